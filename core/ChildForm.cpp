@@ -1,0 +1,70 @@
+#include "core/ChildForm.h"
+
+#include "core/MDIBaseForm.h"
+#include "platform/Platform.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace core {
+
+ChildForm::ChildForm(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+void ChildForm::setCaption(const QString& caption)
+{
+    ensureLoaded();
+    setWindowTitle(caption);
+}
+
+void ChildForm::ensureLoaded()
+{
+    if (m_loaded || m_loading) return;
+    m_loading = true;
+    try {
+        load();
+    } catch (...) {
+        m_loading = false;
+        m_loaded = true; // a failed load is not run again
+        throw;
+    }
+    m_loading = false;
+    m_loaded = true;
+}
+
+void ChildForm::showChild()
+{
+    ensureLoaded();
+    MDIBaseForm* main = MDIBaseForm::existingInstance();
+    if (!m_subWindow && main) {
+        m_subWindow = main->mdiArea()->addSubWindow(this);
+        m_subWindow->setAttribute(Qt::WA_DeleteOnClose);
+        m_subWindow->setWindowIcon(windowIcon());
+        m_subWindow->adjustSize();
+    }
+    if (m_subWindow) {
+        m_subWindow->show();
+        m_subWindow->raise();
+        main->mdiArea()->setActiveSubWindow(m_subWindow);
+    } else {
+        show();
+        raise();
+    }
+}
+
+void ChildForm::closeForm()
+{
+    if (m_subWindow)
+        m_subWindow->close();
+    else
+        close();
+}
+
+void ChildForm::setClientSizeTwips(double width, double height)
+{
+    resize(platform::twipsToPixels(width), platform::twipsToPixels(height));
+}
+
+} // namespace core

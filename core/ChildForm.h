@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+
+namespace core {
+
+// A window that lives inside the main window. The opener creates it, sets
+// its public members, and shows it with showChild(). Its load step runs
+// once: when the opener sets its caption with setCaption(), or else when it
+// is first shown, whichever comes first.
+class ChildForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit ChildForm(QWidget* parent = nullptr);
+
+    void setCaption(const QString& caption);
+    QString caption() const { return windowTitle(); }
+
+    // Loads the window if it is not loaded yet, places it in the main
+    // window (when there is one) and shows it, modeless.
+    void showChild();
+    // Closes the window (and its frame in the main window).
+    void closeForm();
+
+    bool isLoaded() const { return m_loaded; }
+    void ensureLoaded();
+
+    // The window's data slot: what an opener leaves with it.
+    QString tag;
+
+    QMdiSubWindow* subWindow() const { return m_subWindow; }
+
+protected:
+    // The window's load step.
+    virtual void load() {}
+    // The client area the window opens with, in twips; the window's frame
+    // adds to it.
+    void setClientSizeTwips(double width, double height);
+
+private:
+    bool m_loaded = false;
+    bool m_loading = false;
+    QPointer<QMdiSubWindow> m_subWindow;
+};
+
+} // namespace core

@@ -1,0 +1,303 @@
+#include "core/MDIBaseForm.h"
+
+#include "core/Artwork.h"
+#include "core/Module1.h"
+#include "core/frmLogin.h"
+#include "platform/Desktop.h"
+#include "platform/Guard.h"
+#include "platform/Platform.h"
+
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPointer>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+
+namespace {
+QPointer<MDIBaseForm> g_instance;
+
+// Every plain file in "temp"; folders, their contents and hidden files
+// stay. A file that cannot be deleted (open elsewhere) is left behind.
+void emptyTempFolder()
+{
+    const QDir temp(platform::programPath(QStringLiteral("temp")));
+    if (!temp.exists()) return;
+    for (const QString& name : temp.entryList(QDir::Files | QDir::System))
+        QFile::remove(temp.filePath(name));
+}
+} // namespace
+
+MDIBaseForm* MDIBaseForm::instance()
+{
+    if (!g_instance) g_instance = new MDIBaseForm;
+    return g_instance;
+}
+
+MDIBaseForm* MDIBaseForm::existingInstance() { return g_instance; }
+
+MDIBaseForm::MDIBaseForm(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("MDIBaseForm"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Corvane"));
+    setWindowIcon(core::artwork::windowIcon());
+    if (!g_instance) g_instance = this;
+
+    m_mdiArea = new QMdiArea(this);
+    m_mdiArea->setBackground(QBrush(core::artwork::workspaceBackground()));
+    m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(m_mdiArea);
+
+    buildMenus();
+    buildToolbar();
+
+    m_statusBar = new QStatusBar(this);
+    m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
+    auto* panel = new QLabel(m_statusBar);
+    panel->setObjectName(QStringLiteral("StatusBar1Panel1"));
+    panel->setMinimumWidth(platform::twipsToPixels(1440));
+    m_statusBar->addWidget(panel);
+    setStatusBar(m_statusBar);
+
+    // Client area 11880 x 8310 twips, centred on the screen.
+    resize(platform::twipsToPixels(11880), platform::twipsToPixels(8310) + menuBar()->sizeHint().height()
+                                               + m_toolbar->sizeHint().height() + m_statusBar->sizeHint().height());
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - rect().center());
+    }
+}
+
+MDIBaseForm::~MDIBaseForm()
+{
+    if (g_instance == this) g_instance = nullptr;
+}
+
+void MDIBaseForm::buildMenus()
+{
+    auto action = [this](QMenu* menu, const char* name, const QString& caption, bool visible,
+                         void (MDIBaseForm::*handler)()) {
+        QAction* a = menu->addAction(caption);
+        a->setObjectName(QLatin1String(name));
+        a->setVisible(visible);
+        if (handler) connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    auto separator = [](QMenu* menu, const char* name) {
+        QAction* a = menu->addSeparator();
+        a->setObjectName(QLatin1String(name));
+    };
+    auto menu = [this](QMenu* parent, const char* name, const QString& caption, bool visible) {
+        QMenu* m = parent ? parent->addMenu(caption) : menuBar()->addMenu(caption);
+        m->setObjectName(QLatin1String(name));
+        m->menuAction()->setObjectName(QLatin1String(name));
+        m->menuAction()->setVisible(visible);
+        return m;
+    };
+
+    QMenu* file = menu(nullptr, "mnuFile", QStringLiteral("File"), true);
+    action(file, "mnuNewUser", QStringLiteral("New User"), false, &MDIBaseForm::mnuNewUser_Click);
+    action(file, "MnuNewClient", QStringLiteral("New Member"), true, &MDIBaseForm::MnuNewClient_Click);
+    action(file, "MnuExplorer", QStringLiteral("Member Explorer"), true, &MDIBaseForm::MnuExplorer_Click);
+    separator(file, "mnuSep4");
+    action(file, "mnuNewEvent", QStringLiteral("New Event"), true, &MDIBaseForm::mnuNewEvent_Click);
+    action(file, "mnuEventExplorer", QStringLiteral("Event Explorer"), true, &MDIBaseForm::mnuEventExplorer_Click);
+    separator(file, "mnuSep");
+    action(file, "mnuDifferentUser", QStringLiteral("Login as Different User"), false,
+           &MDIBaseForm::mnuDifferentUser_Click);
+    QAction* exit = action(file, "mnuExit", QStringLiteral("Exit"), true, nullptr);
+    connect(exit, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* tools = menu(nullptr, "mnuAdministrator", QStringLiteral("Tools"), false);
+    action(tools, "mnuDoc", QStringLiteral("Document Library"), false, &MDIBaseForm::mnuDoc_Click);
+    separator(tools, "sepMenu");
+    action(tools, "mnuDatabaseEditor", QStringLiteral("Database/Form Editor"), true,
+           &MDIBaseForm::mnuDatabaseEditor_Click);
+    separator(tools, "mnusep1");
+    action(tools, "MnuOptions", QStringLiteral("Options"), true, &MDIBaseForm::MnuOptions_Click);
+    QMenu* admin = menu(tools, "mnuAdmin", QStringLiteral("Administrative"), true);
+    action(admin, "mnuAddNewUser", QStringLiteral("Add New User"), true, &MDIBaseForm::mnuNewUser_Click);
+
+    m_windowsMenu = menu(nullptr, "mnuWindows", QStringLiteral("Windows"), true);
+    connect(m_windowsMenu, &QMenu::aboutToShow, this, &MDIBaseForm::fillWindowsMenu);
+    // The menu needs an entry to open at all; it is rebuilt before it shows.
+    fillWindowsMenu();
+
+    QMenu* help = menu(nullptr, "mnuHelp", QStringLiteral("Help"), false);
+    action(help, "mnuWhoAmI", QStringLiteral("Who Am I"), true, &MDIBaseForm::mnuWhoAmI_Click);
+}
+
+void MDIBaseForm::buildToolbar()
+{
+    m_toolbar = new QToolBar(this);
+    m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
+    m_toolbar->setMovable(false);
+    m_toolbar->setFloatable(false);
+    m_toolbar->setIconSize(QSize(16, 16));
+    addToolBar(Qt::TopToolBarArea, m_toolbar);
+    auto button = [this](const QString& key, const QIcon& icon, const QString& tip) {
+        QAction* a = m_toolbar->addAction(icon, QString());
+        a->setObjectName(key);
+        a->setData(key);
+        a->setToolTip(tip);
+        connect(a, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
+    };
+    button(QStringLiteral("Phone"), core::artwork::phoneIcon(), QStringLiteral("Telephone Conference"));
+    button(QStringLiteral("Find"), core::artwork::findIcon(), QStringLiteral("Find"));
+}
+
+void MDIBaseForm::fillWindowsMenu()
+{
+    m_windowsMenu->clear();
+    const QList<QMdiSubWindow*> windows = m_mdiArea->subWindowList();
+    int number = 0;
+    for (QMdiSubWindow* w : windows) {
+        ++number;
+        const QString text = number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(w->windowTitle())
+                                         : QStringLiteral("%1 %2").arg(number).arg(w->windowTitle());
+        QAction* a = m_windowsMenu->addAction(text);
+        a->setCheckable(true);
+        a->setChecked(w == m_mdiArea->activeSubWindow());
+        connect(a, &QAction::triggered, this, [this, w = QPointer<QMdiSubWindow>(w)] {
+            if (w) m_mdiArea->setActiveSubWindow(w);
+        });
+    }
+    if (windows.isEmpty()) m_windowsMenu->addAction(QStringLiteral("(no windows open)"))->setEnabled(false);
+}
+
+// ---------------------------------------------------------------- current user
+
+namespace {
+QString textOf(const QVariant& v) { return v.isValid() && !v.isNull() ? v.toString() : QString(); }
+} // namespace
+
+void MDIBaseForm::setUFirstName(const QVariant& value) { m_firstName = textOf(value); }
+void MDIBaseForm::setUMiddleName(const QVariant& value)
+{
+    m_middleName = value.isValid() && !value.isNull() ? value.toString() : QStringLiteral(" ");
+}
+void MDIBaseForm::setULastName(const QVariant& value) { m_lastName = textOf(value); }
+void MDIBaseForm::setUserId(const QVariant& value) { m_userId = textOf(value); }
+
+// ---------------------------------------------------------------- load, unload, resize
+
+void MDIBaseForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_loaded) {
+        m_loaded = true;
+        load();
+    }
+}
+
+void MDIBaseForm::load()
+{
+}
+
+void MDIBaseForm::closeEvent(QCloseEvent* event)
+{
+    m_mdiArea->closeAllSubWindows();
+    unload();
+    event->accept();
+}
+
+void MDIBaseForm::unload()
+{
+    if (m_unloaded) return;
+    m_unloaded = true;
+    emptyTempFolder();
+}
+
+void MDIBaseForm::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    const int width = int(platform::pixelsToTwips(this->width()));
+    const int height = int(platform::pixelsToTwips(this->height()));
+    if (!Module1::FirstResizeDone) {
+        Module1::FirstResizeDone = true;
+        OldWidth = width;
+        OldHeight = height;
+        return;
+    }
+    Module1::ResizeFormItself = false;
+    // A baseline of 0 gives no ratio: the controls stay as they are.
+    if (OldWidth != 0 && OldHeight != 0) {
+        platform::silently([&] {
+            Module1::ResizeControls(float(width) / float(OldWidth), float(height) / float(OldHeight), this);
+        });
+    }
+    OldHeight = height;
+    OldWidth = width;
+}
+
+// ---------------------------------------------------------------- commands
+
+void MDIBaseForm::Toolbar1_ButtonClick(const QString& key)
+{
+    if (key == QLatin1String("Phone")) {
+    } else if (key == QLatin1String("Find")) {
+    }
+}
+
+void MDIBaseForm::mnuNewUser_Click()
+{
+    platform::openingWindows(this, [] {});
+}
+
+void MDIBaseForm::MnuNewClient_Click()
+{
+    platform::openingWindows(this, [] {});
+}
+
+void MDIBaseForm::MnuExplorer_Click()
+{
+    platform::openingWindows(this, [] {});
+}
+
+void MDIBaseForm::mnuNewEvent_Click()
+{
+    platform::openingWindows(this, [] {});
+}
+
+void MDIBaseForm::mnuEventExplorer_Click()
+{
+    platform::openingWindows(this, [] {});
+}
+
+void MDIBaseForm::mnuDifferentUser_Click()
+{
+    platform::openingWindows(this, [] {
+        frmLogin* login = frmLogin::instance();
+        login->LogDiffUser = true;
+        login->showForm();
+    });
+}
+
+void MDIBaseForm::mnuDoc_Click()
+{
+    platform::openingWindows(this, [] {});
+}
+
+void MDIBaseForm::mnuDatabaseEditor_Click()
+{
+    platform::openingWindows(this, [] {});
+}
+
+void MDIBaseForm::MnuOptions_Click()
+{
+    platform::openingWindows(this, [] {});
+}
+
+void MDIBaseForm::mnuWhoAmI_Click()
+{
+    platform::message(this, UserId(), platform::kProgramTitle);
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <QVariant>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QStatusBar;
+class QToolBar;
+
+// The program's one main window: it holds every other window as a child
+// window, carries the menus, the toolbar, the status bar and the current
+// user. Closing it ends the run and empties the "temp" folder.
+class MDIBaseForm : public QMainWindow {
+    Q_OBJECT
+public:
+    // The default instance, made on first use.
+    static MDIBaseForm* instance();
+    // The default instance when there is one, else nullptr.
+    static MDIBaseForm* existingInstance();
+
+    explicit MDIBaseForm(QWidget* parent = nullptr);
+    ~MDIBaseForm() override;
+
+    // The current user's level (passed on by "Member Explorer").
+    qint16 UserLevel = 0;
+    // Set by the record view when it is activated; read by nothing.
+    QString PersonalInformationId;
+
+    // The current user's names and key. A setter takes a column value as it
+    // comes; a missing middle name is kept as a single blank.
+    QString UFirstName() const { return m_firstName; }
+    void setUFirstName(const QVariant& value);
+    QString UMiddleName() const { return m_middleName; }
+    void setUMiddleName(const QVariant& value);
+    QString ULastName() const { return m_lastName; }
+    void setULastName(const QVariant& value);
+    QString UserId() const { return m_userId; }
+    void setUserId(const QVariant& value);
+
+    QMdiArea* mdiArea() const { return m_mdiArea; }
+
+    // The toolbar's buttons, by key: "Phone" and "Find".
+    void Toolbar1_ButtonClick(const QString& key);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildToolbar();
+    void load();
+    void unload();
+    void fillWindowsMenu();
+
+    void mnuNewUser_Click();
+    void MnuNewClient_Click();
+    void MnuExplorer_Click();
+    void mnuNewEvent_Click();
+    void mnuEventExplorer_Click();
+    void mnuDifferentUser_Click();
+    void mnuDoc_Click();
+    void mnuDatabaseEditor_Click();
+    void MnuOptions_Click();
+    void mnuWhoAmI_Click();
+
+    QMdiArea* m_mdiArea = nullptr;
+    QToolBar* m_toolbar = nullptr;
+    QStatusBar* m_statusBar = nullptr;
+    QMenu* m_windowsMenu = nullptr;
+    bool m_loaded = false;
+    bool m_unloaded = false;
+
+    QString m_firstName;
+    QString m_middleName;
+    QString m_lastName;
+    QString m_userId;
+
+    // The size at the last resize taken as the baseline, in twips.
+    int OldWidth = 0;
+    int OldHeight = 0;
+};

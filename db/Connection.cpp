@@ -1,0 +1,359 @@
+#include "db/Connection.h"
+
+#include "db/Error.h"
+#include "db/Internal.h"
+#include "db/Sql.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace db {
+
+namespace {
+
+QString nativePath(const QString& path) { return QDir::toNativeSeparators(path); }
+
+// "select * from T ..." or "select T.* from T ...": the recordset can change
+// the rows of T. Returns the table's name, or an empty text.
+struct WholeTableSelect {
+    QString table;
+    QString tableToken;
+    QString rest;
+};
+
+std::optional<WholeTableSelect> wholeTableSelect(const QString& sql)
+{
+    static const QString name = QStringLiteral("(?:[A-Za-z_][A-Za-z0-9_$]*|\\[[^\\]]+\\]|\"(?:[^\"]|\"\")+\")");
+    static const QRegularExpression form(
+        QStringLiteral("^\\s*select\\s+(?:(%1)\\s*\\.\\s*)?\\*\\s+from\\s+(%1)(\\s.*|;\\s*)?$").arg(name),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression restForm(QStringLiteral("^\\s*(?:$|;|where\\b|order\\s+by\\b)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const auto m = form.match(sql);
+    if (!m.hasMatch()) return std::nullopt;
+    const QString rest = m.captured(3);
+    if (!restForm.match(rest).hasMatch()) return std::nullopt;
+    static const QRegularExpression grouping(QStringLiteral("\\b(group\\s+by|having|union|join)\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    if (grouping.match(rest).hasMatch()) return std::nullopt;
+    auto unquote = [](QString t) {
+        if (t.startsWith(QLatin1Char('['))) return t.mid(1, t.size() - 2);
+        if (t.startsWith(QLatin1Char('"'))) return t.mid(1, t.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""));
+        return t;
+    };
+    const QString table = unquote(m.captured(2));
+    if (!m.captured(1).isEmpty() && unquote(m.captured(1)).compare(table, Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    return WholeTableSelect{table, m.captured(2), rest};
+}
+
+} // namespace
+
+ColumnKind kindOfDeclaredType(const char* declaredType)
+{
+    if (!declaredType) return ColumnKind::Text;
+    const QByteArray t = QByteArray(declaredType).toUpper();
+    if (t.contains("DATE") || t.contains("TIME")) return ColumnKind::DateTime;
+    if (t.contains("YESNO") || t.contains("BOOL")) return ColumnKind::YesNo;
+    if (t.contains("BLOB") || t.contains("BINARY")) return ColumnKind::Blob;
+    if (t.contains("INT") || t.contains("REAL") || t.contains("FLOA") || t.contains("DOUB")
+        || t.contains("CURRENCY") || t.contains("NUMERIC") || t.contains("DECIMAL"))
+        return ColumnKind::Number;
+    return ColumnKind::Text;
+}
+
+// ---------------------------------------------------------------- ConnectionData
+
+ConnectionData::~ConnectionData()
+{
+    if (db) sqlite3_close_v2(db);
+}
+
+void ConnectionData::fail(const QString& context) const
+{
+    const int code = db ? sqlite3_extended_errcode(db) : SQLITE_MISUSE;
+    QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("The connection is not open.");
+    if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED)
+        message = QStringLiteral("The database is busy: another window or program is writing to it. Please try again.");
+    if (!context.isEmpty()) message = context + QStringLiteral(": ") + message;
+    throw Error(message, code);
+}
+
+void ConnectionData::check(int rc, const QString& context) const
+{
+    if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE) fail(context);
+}
+
+void ConnectionData::exec(const char* sql) const
+{
+    check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr));
+}
+
+std::shared_ptr<TableInfo> ConnectionData::tableInfo(const QString& table)
+{
+    const QString key = table.toLower();
+    if (auto found = tables.value(key)) return found;
+    Statement st(*this, QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(table)));
+    auto info = std::make_shared<TableInfo>();
+    info->name = table;
+    while (st.step()) {
+        TableColumn c;
+        c.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1)));
+        c.kind = kindOfDeclaredType(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 2)));
+        info->index.insert(c.name.toLower(), int(info->columns.size()));
+        info->columns.push_back(c);
+    }
+    if (info->columns.empty()) return nullptr;
+    tables.insert(key, info);
+    return info;
+}
+
+// ---------------------------------------------------------------- Statement
+
+Statement::Statement(ConnectionData& connection, const QString& sql, bool singleStatement)
+    : m_conn(connection)
+{
+    if (!m_conn.db) throw Error(QStringLiteral("The connection is not open."));
+    const QByteArray utf8 = sql.toUtf8();
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(m_conn.db, utf8.constData(), int(utf8.size()), &m_stmt, &tail) != SQLITE_OK)
+        m_conn.fail();
+    if (!m_stmt) throw Error(QStringLiteral("The statement is empty."));
+    if (singleStatement && tail) {
+        for (const char* p = tail; *p; ++p) {
+            if (*p != ';' && !QChar::isSpace(uchar(*p))) {
+                sqlite3_finalize(m_stmt);
+                m_stmt = nullptr;
+                throw Error(QStringLiteral("Characters found after end of SQL statement."));
+            }
+        }
+    }
+}
+
+Statement::~Statement()
+{
+    if (m_stmt) sqlite3_finalize(m_stmt);
+}
+
+bool Statement::step()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    m_conn.fail();
+}
+
+void Statement::bind(int index, const QVariant& value)
+{
+    int rc = SQLITE_OK;
+    if (!value.isValid() || value.isNull()) {
+        rc = sqlite3_bind_null(m_stmt, index);
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int(m_stmt, index, value.toBool() ? 1 : 0);
+            break;
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            rc = sqlite3_bind_int64(m_stmt, index, value.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            rc = sqlite3_bind_blob64(m_stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()),
+                                     SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray text = value.toString().toUtf8();
+            rc = sqlite3_bind_text64(m_stmt, index, text.constData(), sqlite3_uint64(text.size()),
+                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+        }
+        }
+    }
+    m_conn.check(rc);
+}
+
+// ---------------------------------------------------------------- Connection
+
+Connection::Connection() : d(std::make_shared<ConnectionData>()) {}
+Connection::~Connection() = default;
+Connection::Connection(const Connection&) = default;
+Connection& Connection::operator=(const Connection&) = default;
+
+void Connection::open(const QString& databasePath)
+{
+    if (d->db) throw Error(QStringLiteral("The connection is already open."));
+    const QFileInfo info(databasePath);
+    if (!info.exists())
+        throw Error(QStringLiteral("The database file \"%1\" does not exist.").arg(nativePath(databasePath)));
+    if (!info.isFile())
+        throw Error(QStringLiteral("\"%1\" is a folder, not a database file.").arg(nativePath(databasePath)));
+    sqlite3* handle = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(databasePath).constData(), &handle,
+                                   SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString why = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close_v2(handle);
+        throw Error(QStringLiteral("The database file \"%1\" cannot be opened: %2.").arg(nativePath(databasePath), why), rc);
+    }
+    sqlite3_extended_result_codes(handle, 1);
+    sqlite3_busy_timeout(handle, 10000);
+    // Reading the schema tells a database from any other file.
+    const int check = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (check != SQLITE_OK) {
+        const QString why = QString::fromUtf8(sqlite3_errmsg(handle));
+        sqlite3_close_v2(handle);
+        throw Error(QStringLiteral("The file \"%1\" cannot be read as a database: %2.").arg(nativePath(databasePath), why), check);
+    }
+    sqlite3_exec(handle, "PRAGMA secure_delete = FAST; PRAGMA cache_size = -8192;", nullptr, nullptr, nullptr);
+    d->db = handle;
+    d->path = databasePath;
+    ++d->generation;
+    d->tables.clear();
+}
+
+void Connection::close()
+{
+    if (!d->db) throw Error(QStringLiteral("The connection is not open."));
+    if (d->transactionDepth > 0) sqlite3_exec(d->db, "ROLLBACK", nullptr, nullptr, nullptr);
+    d->transactionDepth = 0;
+    sqlite3_close_v2(d->db);
+    d->db = nullptr;
+    ++d->generation;
+    d->tables.clear();
+}
+
+bool Connection::isOpen() const { return d->db != nullptr; }
+QString Connection::databasePath() const { return d->path; }
+bool Connection::inTransaction() const { return d->transactionDepth > 0; }
+sqlite3* Connection::handle() const { return d->db; }
+
+Recordset Connection::openRecordset(const QString& sql)
+{
+    if (!d->db) throw Error(QStringLiteral("The connection is not open."));
+    const QString translated = translateJet(sql);
+    auto rs = std::make_shared<RecordsetData>();
+    rs->conn = d;
+    rs->generation = d->generation;
+
+    std::optional<WholeTableSelect> whole = wholeTableSelect(translated);
+    if (whole) rs->table = d->tableInfo(whole->table);
+    if (rs->table) {
+        QStringList list{QStringLiteral("rowid")};
+        for (size_t i = 0; i < rs->table->columns.size(); ++i) {
+            const TableColumn& c = rs->table->columns[i];
+            const QString q = quoteIdentifier(c.name);
+            list << (c.kind == ColumnKind::Blob ? QStringLiteral("length(%1) AS %1").arg(q) : q);
+            rs->byName.insert(c.name.toLower(), int(i));
+            rs->columns.push_back({c.name, c.kind, int(i)});
+        }
+        rs->readSql = QStringLiteral("SELECT %1 FROM %2%3").arg(list.join(QStringLiteral(", ")), whole->tableToken, whole->rest);
+        Statement check(*d, rs->readSql); // refuses a bad WHERE now, as the caller expects
+    } else {
+        Statement st(*d, translated);
+        if (sqlite3_column_count(st.get()) == 0)
+            throw Error(QStringLiteral("The statement does not return rows."));
+        const int n = sqlite3_column_count(st.get());
+        for (int i = 0; i < n; ++i) {
+            Column c;
+            c.name = QString::fromUtf8(sqlite3_column_name(st.get(), i));
+            const char* origin = sqlite3_column_origin_name(st.get(), i);
+            c.kind = origin ? kindOfDeclaredType(sqlite3_column_decltype(st.get(), i)) : ColumnKind::Text;
+            if (c.kind == ColumnKind::Blob) c.kind = ColumnKind::Text; // read whole with the row
+            if (!origin) c.tableColumn = -2; // an expression: dates are recognised by their form
+            if (!rs->byName.contains(c.name.toLower())) rs->byName.insert(c.name.toLower(), i);
+            rs->columns.push_back(c);
+        }
+        rs->readSql = translated;
+    }
+    rs->countSql = QStringLiteral("SELECT count(*) FROM (%1)").arg(detail::withoutOrderBy(translated));
+    return Recordset(rs);
+}
+
+Recordset Connection::execute(const QString& sql, qint64* rowsAffected)
+{
+    if (!d->db) throw Error(QStringLiteral("The connection is not open."));
+    const QString translated = translateJet(sql);
+    {
+        Statement st(*d, translated);
+        if (sqlite3_column_count(st.get()) == 0) {
+            while (st.step()) {
+            }
+            if (rowsAffected) *rowsAffected = sqlite3_changes64(d->db);
+            d->tables.clear(); // the statement may have changed a table
+            return Recordset();
+        }
+    }
+    return openRecordset(sql);
+}
+
+// ---------------------------------------------------------------- Transaction
+
+Transaction::Transaction(Connection& connection) : d(connection.d)
+{
+    if (!d->db) throw Error(QStringLiteral("The connection is not open."));
+    if (d->transactionDepth == 0) {
+        d->exec("BEGIN IMMEDIATE");
+        m_owner = true;
+    }
+    ++d->transactionDepth;
+}
+
+Transaction::~Transaction()
+{
+    if (m_done) return;
+    --d->transactionDepth;
+    if (m_owner && d->db) sqlite3_exec(d->db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void Transaction::commit()
+{
+    if (m_done) return;
+    if (m_owner) d->exec("COMMIT");
+    m_done = true;
+    --d->transactionDepth;
+}
+
+// ---------------------------------------------------------------- createDatabase
+
+bool createDatabase(const QString& databasePath, const QString& schemaScript)
+{
+    if (QFileInfo::exists(databasePath)) return false;
+    const QString temporary = databasePath + QStringLiteral(".new");
+    QFile::remove(temporary);
+    sqlite3* handle = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(temporary).constData(), &handle,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    QString why;
+    if (rc == SQLITE_OK) {
+        char* message = nullptr;
+        rc = sqlite3_exec(handle, schemaScript.toUtf8().constData(), nullptr, nullptr, &message);
+        if (rc != SQLITE_OK) why = QString::fromUtf8(message ? message : sqlite3_errstr(rc));
+        sqlite3_free(message);
+    } else {
+        why = QString::fromUtf8(sqlite3_errstr(rc));
+    }
+    sqlite3_close_v2(handle);
+    if (rc != SQLITE_OK) {
+        QFile::remove(temporary);
+        throw Error(QStringLiteral("The database \"%1\" could not be created: %2").arg(nativePath(databasePath), why));
+    }
+    // rename() never replaces an existing file.
+    if (!QFile::rename(temporary, databasePath)) {
+        QFile::remove(temporary);
+        if (QFileInfo::exists(databasePath)) return false;
+        throw Error(QStringLiteral("The database \"%1\" could not be created.").arg(nativePath(databasePath)));
+    }
+    return true;
+}
+
+} // namespace db

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+class QIODevice;
+
+namespace db {
+
+struct RecordsetData;
+class Connection;
+
+// A static snapshot of a query's rows, standing on the first row (or at the
+// end when there is none). Copies share one recordset.
+//
+// Rows are read when first needed, all at once; recordCount() alone only
+// counts them. No lock on the database is held between calls, so other
+// connections can write at any time.
+//
+// A recordset that selects every column of one table ("select * from T
+// ...") can change rows: addNew(), setValue(), update(), deleteCurrent().
+// Its long binary columns are not read with the row: value() reads one
+// whole, getChunk() and copyBlobTo() read it in pieces, and
+// setBlobFromFile() stores a file without holding it in memory.
+//
+// Values: null, qint64, double, QString, QDateTime (date/time columns),
+// bool (Yes/No columns), QByteArray (long binary).
+class Recordset {
+public:
+    Recordset();
+    ~Recordset();
+    Recordset(const Recordset&);
+    Recordset& operator=(const Recordset&);
+
+    bool isOpen() const;
+    void close();
+
+    bool eof() const;
+    bool bof() const;
+    void moveFirst();
+    void moveNext();
+    void movePrevious();
+    void moveLast();
+    qint64 recordCount() const;
+
+    int fieldCount() const;
+    QString fieldName(int index) const;
+    bool hasField(const QString& name) const;
+    // The value of a column of the current row, found by name without regard
+    // to case; throws Error for an unknown name or when there is no current row.
+    QVariant value(const QString& name) const;
+    QVariant value(int index) const;
+    bool isNull(const QString& name) const;
+    // The value as text; a null gives the empty text.
+    QString text(const QString& name) const;
+
+    // Changing rows (recordsets over one table only).
+    void addNew();
+    // Text written into a date/time column may be in the short date or a
+    // time form; text that is neither is refused with an InputError. Empty
+    // text writes null into date/time and number columns.
+    void setValue(const QString& name, const QVariant& value);
+    // The file's bytes become the column's value when the row is written; the
+    // file is read in pieces then, never held whole.
+    void setBlobFromFile(const QString& name, const QString& filePath);
+    // Adds bytes to the column's pending value (the first call replaces the
+    // stored value).
+    void appendChunk(const QString& name, const QByteArray& bytes);
+    // Writes the pending row (new or changed) and reads it back, so the
+    // counter key and the column defaults can be read at once.
+    void update();
+    void updateBatch();
+    void cancelUpdate();
+    // Deletes the current row from the table.
+    void deleteCurrent();
+
+    // Long binary values of the current row.
+    qint64 actualSize(const QString& name) const;
+    QByteArray getChunk(const QString& name, qint64 offset, qint64 length) const;
+    void copyBlobTo(const QString& name, QIODevice& out) const;
+
+private:
+    friend class Connection;
+    explicit Recordset(std::shared_ptr<RecordsetData> data);
+    std::shared_ptr<RecordsetData> d;
+};
+
+} // namespace db

@@ -1,0 +1,258 @@
+#include "db/Sql.h"
+
+#include "db/Error.h"
+#include "db/Internal.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+#include <vector>
+
+namespace db {
+
+QString escapeText(const QString& value)
+{
+    QString out = value;
+    out.replace(QLatin1Char('\''), QLatin1String("''"));
+    return out;
+}
+
+QString quoteText(const QString& value)
+{
+    return QLatin1Char('\'') + escapeText(value) + QLatin1Char('\'');
+}
+
+QString quoteIdentifier(const QString& name)
+{
+    QString out = name;
+    out.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + out + QLatin1Char('"');
+}
+
+QString wholeNumber(const QString& value, const QString& what)
+{
+    static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]{1,18}$"));
+    const QString trimmed = value.trimmed();
+    if (!number.match(trimmed).hasMatch()) {
+        throw InputError(QStringLiteral("%1 \"%2\" is not a whole number.").arg(what, value));
+    }
+    return QString::number(trimmed.toLongLong());
+}
+
+namespace {
+
+enum class Kind { Space, Word, Number, Single, Double, Bracket, Punct };
+
+struct Token {
+    Kind kind;
+    QString text;
+    bool dropped = false;
+};
+
+bool isWordStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
+bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
+
+// Splits a statement into tokens; quoted texts and bracketed names are single
+// tokens, so no rule below ever looks inside a value.
+std::vector<Token> tokenize(const QString& sql)
+{
+    std::vector<Token> tokens;
+    const int n = sql.size();
+    int i = 0;
+    auto quoted = [&](QChar close) {
+        int j = i + 1;
+        while (j < n) {
+            if (sql[j] == close) {
+                if (close != QLatin1Char(']') && j + 1 < n && sql[j + 1] == close) {
+                    j += 2;
+                    continue;
+                }
+                return j + 1;
+            }
+            ++j;
+        }
+        return n; // unterminated: the database reports it
+    };
+    while (i < n) {
+        const QChar c = sql[i];
+        int j = i + 1;
+        Kind kind;
+        if (c.isSpace()) {
+            while (j < n && sql[j].isSpace()) ++j;
+            kind = Kind::Space;
+        } else if (isWordStart(c)) {
+            while (j < n && isWordChar(sql[j])) ++j;
+            kind = Kind::Word;
+        } else if (c.isDigit()) {
+            while (j < n && (sql[j].isDigit() || sql[j] == QLatin1Char('.'))) ++j;
+            kind = Kind::Number;
+        } else if (c == QLatin1Char('\'')) {
+            j = quoted(QLatin1Char('\''));
+            kind = Kind::Single;
+        } else if (c == QLatin1Char('"')) {
+            j = quoted(QLatin1Char('"'));
+            kind = Kind::Double;
+        } else if (c == QLatin1Char('[')) {
+            j = quoted(QLatin1Char(']'));
+            kind = Kind::Bracket;
+        } else {
+            static const QStringList twoChar = {QStringLiteral("<>"), QStringLiteral("<="),
+                                                QStringLiteral(">="), QStringLiteral("!="),
+                                                QStringLiteral("||")};
+            if (i + 1 < n && twoChar.contains(sql.mid(i, 2))) j = i + 2;
+            kind = Kind::Punct;
+        }
+        tokens.push_back({kind, sql.mid(i, j - i)});
+        i = j;
+    }
+    return tokens;
+}
+
+bool isWord(const Token& t, const char* word)
+{
+    return t.kind == Kind::Word && t.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+}
+
+bool isPunct(const Token& t, const char* p)
+{
+    return t.kind == Kind::Punct && t.text == QLatin1String(p);
+}
+
+bool isName(const Token& t)
+{
+    return t.kind == Kind::Word || t.kind == Kind::Bracket || t.kind == Kind::Double;
+}
+
+bool isComparison(const Token& t)
+{
+    static const QStringList ops = {QStringLiteral("="), QStringLiteral("<>"), QStringLiteral("!="),
+                                    QStringLiteral("<"), QStringLiteral(">"), QStringLiteral("<="),
+                                    QStringLiteral(">=")};
+    return (t.kind == Kind::Punct && ops.contains(t.text)) || isWord(t, "like");
+}
+
+} // namespace
+
+QString translateJet(const QString& sql)
+{
+    std::vector<Token> all = tokenize(sql);
+    // Indexes of the tokens that are not white space.
+    std::vector<size_t> s;
+    for (size_t i = 0; i < all.size(); ++i)
+        if (all[i].kind != Kind::Space) s.push_back(i);
+    auto tok = [&](size_t k) -> Token& { return all[s[k]]; };
+    const size_t count = s.size();
+
+    // Drops the token at k and the blank that follows it.
+    auto drop = [&](size_t k) {
+        all[s[k]].dropped = true;
+        if (s[k] + 1 < all.size() && all[s[k] + 1].kind == Kind::Space) all[s[k] + 1].dropped = true;
+    };
+
+    for (size_t k = 0; k < count; ++k) {
+        // DELETE * FROM / DELETE t.col FROM / DELETE col FROM
+        if (isWord(tok(k), "delete") && k + 1 < count) {
+            size_t j = k + 1;
+            if (isPunct(tok(j), "*")) {
+                if (j + 1 < count && isWord(tok(j + 1), "from")) drop(j);
+            } else if (isName(tok(j)) && !isWord(tok(j), "from")) {
+                size_t e = j;
+                while (e + 2 < count && isPunct(tok(e + 1), ".") && isName(tok(e + 2))) e += 2;
+                if (e + 1 < count && isWord(tok(e + 1), "from")) {
+                    for (size_t d = j; d <= e; ++d) drop(d);
+                }
+            }
+        }
+
+        // UPDATE t SET t.a = ..., t.b = ... WHERE ...
+        if (isWord(tok(k), "set") && k > 1) {
+            bool afterUpdate = false;
+            for (size_t b = k; b-- > 0;) {
+                if (isWord(tok(b), "update")) { afterUpdate = true; break; }
+                if (!isName(tok(b)) && !isPunct(tok(b), ".")) break;
+            }
+            if (afterUpdate) {
+                int depth = 0;
+                bool atTarget = true;
+                for (size_t j = k + 1; j < count; ++j) {
+                    const Token& t = tok(j);
+                    if (isPunct(t, "(")) ++depth;
+                    else if (isPunct(t, ")")) --depth;
+                    if (depth == 0 && isWord(t, "where")) break;
+                    if (atTarget && depth == 0 && isName(t) && j + 3 < count && isPunct(tok(j + 1), ".")
+                        && isName(tok(j + 2)) && isPunct(tok(j + 3), "=")) {
+                        drop(j);
+                        all[s[j + 1]].dropped = true;
+                    }
+                    atTarget = depth == 0 && isPunct(t, ",");
+                }
+            }
+        }
+
+        const Token& t = tok(k);
+        const bool afterDot = k > 0 && isPunct(tok(k - 1), ".");
+        const bool beforeDot = k + 1 < count && isPunct(tok(k + 1), ".");
+        const bool beforeParen = k + 1 < count && isPunct(tok(k + 1), "(");
+
+        // Yes / No as values
+        if (t.kind == Kind::Word && !afterDot && !beforeDot && !beforeParen) {
+            if (isWord(t, "yes")) tok(k).text = QStringLiteral("1");
+            else if (isWord(t, "no")) tok(k).text = QStringLiteral("0");
+        }
+
+        // A double-quoted text compared with something is a value, not a name.
+        if (t.kind == Kind::Double && k > 0 && isComparison(tok(k - 1)) && !beforeDot) {
+            QString inner = t.text.mid(1, t.text.size() - 2);
+            inner.replace(QLatin1String("\"\""), QLatin1String("\""));
+            tok(k).text = quoteText(inner);
+        }
+    }
+
+    QString out;
+    out.reserve(sql.size());
+    for (const Token& t : all)
+        if (!t.dropped) out += t.text;
+    return out;
+}
+
+namespace detail {
+QString withoutOrderBy(const QString& sql)
+{
+    std::vector<Token> all = tokenize(sql);
+    int depth = 0;
+    int cut = -1;
+    for (size_t i = 0; i < all.size(); ++i) {
+        const Token& t = all[i];
+        if (isPunct(t, "(")) ++depth;
+        else if (isPunct(t, ")")) --depth;
+        else if (depth == 0 && isWord(t, "order")) {
+            size_t j = i + 1;
+            while (j < all.size() && all[j].kind == Kind::Space) ++j;
+            if (j < all.size() && isWord(all[j], "by")) cut = int(i);
+        }
+    }
+    QString out;
+    for (size_t i = 0; i < all.size() && (cut < 0 || int(i) < cut); ++i) out += all[i].text;
+    out = out.trimmed();
+    while (out.endsWith(QLatin1Char(';'))) out = out.left(out.size() - 1).trimmed();
+    return out;
+}
+} // namespace detail
+
+QString translateJetDefault(const QString& defaultText)
+{
+    const QString d = defaultText.trimmed();
+    if (d.compare(QLatin1String("Date$()"), Qt::CaseInsensitive) == 0
+        || d.compare(QLatin1String("Date()"), Qt::CaseInsensitive) == 0) {
+        return QStringLiteral("(datetime('now', 'localtime', 'start of day'))");
+    }
+    if (d.compare(QLatin1String("Now()"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("(datetime('now', 'localtime'))");
+    static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+(\\.[0-9]+)?$"));
+    if (number.match(d).hasMatch()) return d;
+    QString text = d;
+    if (text.size() >= 2 && text.startsWith(QLatin1Char('"')) && text.endsWith(QLatin1Char('"')))
+        text = text.mid(1, text.size() - 2);
+    return quoteText(text);
+}
+
+} // namespace db

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+namespace db {
+
+// Text that goes between single quotes in a statement: every single quote
+// doubled, nothing else touched.
+QString escapeText(const QString& value);
+
+// The same, with the enclosing quotes: 'O''Brien'.
+QString quoteText(const QString& value);
+
+// A name that goes into a statement as an identifier (a table or a column
+// named by the user): "Medical ""History""". Never square brackets, which
+// cannot hold a "]".
+QString quoteIdentifier(const QString& name);
+
+// A value that stands bare in a statement: it must be a whole number
+// (an optional sign and digits, blanks around it allowed). Returns the
+// number's text; throws InputError naming `what` otherwise.
+QString wholeNumber(const QString& value, const QString& what);
+
+// The statement texts of the program are written in the Jet dialect; this
+// turns one into what SQLite takes, leaving text values untouched:
+//   DELETE * FROM t ...            -> DELETE FROM t ...
+//   DELETE t.col FROM t ...        -> DELETE FROM t ...
+//   UPDATE t SET t.a = 1, t.b = 2  -> UPDATE t SET a = 1, b = 2
+//   ... = yes / ... = No           -> ... = 1 / ... = 0
+//   ... <> "Root"                  -> ... <> 'Root'  (a double-quoted text
+//                                     after a comparison is a value)
+QString translateJet(const QString& sql);
+
+// A column default as the layout generator states it ("Date$()", "Now()",
+// a number or a text) in SQLite's form, ready for DEFAULT.
+QString translateJetDefault(const QString& defaultText);
+
+} // namespace db

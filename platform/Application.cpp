@@ -1,0 +1,28 @@
+#include "platform/Application.h"
+
+#include "platform/Desktop.h"
+#include "platform/Guard.h"
+
+#include <QWidget>
+
+namespace platform {
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("corvane"));
+    setApplicationDisplayName(kProgramTitle);
+}
+
+bool Application::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        const QString why = describeCurrentException();
+        message(qobject_cast<QWidget*>(receiver), QStringLiteral("The last action could not be completed.\n\n") + why,
+                kProgramTitle, Buttons::Ok, Icon::Critical);
+        return false;
+    }
+}
+
+} // namespace platform

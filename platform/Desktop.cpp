@@ -1,0 +1,154 @@
+#include "platform/Desktop.h"
+
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QUrl>
+#include <stdexcept>
+
+namespace platform {
+
+namespace {
+
+class RealDesktop final : public Desktop {
+public:
+    RealDesktop() { m_clock.start(); }
+
+    Answer message(QWidget* parent, const QString& text, const QString& title, Buttons buttons, Icon icon) override
+    {
+        QMessageBox box(parent);
+        box.setWindowTitle(title);
+        box.setText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+        switch (icon) {
+        case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
+        case Icon::Information: box.setIcon(QMessageBox::Information); break;
+        case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
+        case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
+        case Icon::Question: box.setIcon(QMessageBox::Question); break;
+        }
+        switch (buttons) {
+        case Buttons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+        case Buttons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+        case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+        case Buttons::YesNoCancel:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            break;
+        }
+        switch (box.exec()) {
+        case QMessageBox::Yes: return Answer::Yes;
+        case QMessageBox::No: return Answer::No;
+        case QMessageBox::Cancel: return Answer::Cancel;
+        default: return buttons == Buttons::Ok ? Answer::Ok : (buttons == Buttons::OkCancel ? Answer::Cancel : Answer::No);
+        }
+    }
+
+    QString openFile(QWidget* parent, const FileDialogRequest& r) override
+    {
+        return QFileDialog::getOpenFileName(parent, r.title, r.fileName, qtFileFilter(r.filter));
+    }
+
+    QString saveFile(QWidget* parent, const FileDialogRequest& r) override
+    {
+        return QFileDialog::getSaveFileName(parent, r.title, r.fileName, qtFileFilter(r.filter));
+    }
+
+    bool shellOpen(QWidget*, const QString& path) override
+    {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    }
+
+    void print(QWidget*, const QString& text) override
+    {
+        if (QPrinterInfo::defaultPrinter().isNull() && QPrinterInfo::availablePrinterNames().isEmpty())
+            throw std::runtime_error("No printer is installed on this computer.");
+        QPrinter printer(QPrinter::HighResolution);
+        QPainter painter;
+        if (!painter.begin(&printer)) throw std::runtime_error("The printer could not be started.");
+        const QFontMetrics metrics(painter.font(), &printer);
+        const int lineHeight = metrics.lineSpacing();
+        const QRect page = painter.viewport();
+        const int tabStop = metrics.horizontalAdvance(QLatin1Char('x')) * 8;
+        int y = metrics.ascent();
+        for (const QString& line : text.split(QLatin1Char('\n'))) {
+            if (y > page.height()) {
+                printer.newPage();
+                y = metrics.ascent();
+            }
+            // Tabs advance to the next stop of eight characters.
+            int x = 0;
+            const QStringList pieces = QString(line).remove(QLatin1Char('\r')).split(QLatin1Char('\t'));
+            for (int i = 0; i < pieces.size(); ++i) {
+                painter.drawText(x, y, pieces[i]);
+                x += metrics.horizontalAdvance(pieces[i]);
+                if (i + 1 < pieces.size()) x = (x / tabStop + 1) * tabStop;
+            }
+            y += lineHeight;
+        }
+        painter.end();
+    }
+
+    QVariant setting(const QString& application, const QString& section, const QString& key,
+                     const QVariant& defaultValue) override
+    {
+        QSettings s(QStringLiteral("Corvane"), application);
+        return s.value(section + QLatin1Char('/') + key, defaultValue);
+    }
+
+    void saveSetting(const QString& application, const QString& section, const QString& key,
+                     const QVariant& value) override
+    {
+        QSettings s(QStringLiteral("Corvane"), application);
+        s.setValue(section + QLatin1Char('/') + key, value);
+    }
+
+    QDateTime now() override { return QDateTime::currentDateTime(); }
+    qint64 elapsedMs() override { return m_clock.elapsed(); }
+
+private:
+    QElapsedTimer m_clock;
+};
+
+Desktop* g_installed = nullptr;
+
+} // namespace
+
+Desktop& desktop()
+{
+    static RealDesktop real;
+    return g_installed ? *g_installed : real;
+}
+
+void setDesktop(Desktop* d) { g_installed = d; }
+
+Answer message(QWidget* parent, const QString& text, const QString& title, Buttons buttons, Icon icon)
+{
+    return desktop().message(parent, text, title, buttons, icon);
+}
+
+QString qtFileFilter(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    static const QRegularExpression trailingPatterns(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts[i];
+        description.remove(trailingPatterns);
+        QStringList patterns;
+        for (QString p : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            p = p.trimmed();
+            patterns << (p == QLatin1String("*.*") ? QStringLiteral("*") : p);
+        }
+        out << QStringLiteral("%1 (%2)").arg(description.trimmed(), patterns.join(QLatin1Char(' ')));
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+} // namespace platform

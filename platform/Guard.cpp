@@ -1,0 +1,64 @@
+#include "platform/Guard.h"
+
+#include "db/Error.h"
+#include "platform/Desktop.h"
+
+#include <exception>
+#include <new>
+
+namespace platform {
+
+QString describeCurrentException()
+{
+    try {
+        throw;
+    } catch (const db::Error& e) {
+        return e.message();
+    } catch (const std::bad_alloc&) {
+        return QStringLiteral("Out of memory");
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("An unknown error occurred");
+    }
+}
+
+bool guarded(QWidget* parent, const QString& whatFailed, const std::function<void()>& body)
+{
+    try {
+        body();
+        return true;
+    } catch (const db::InputError& e) {
+        // Input the program refused: the reason is the whole message.
+        message(parent, e.message(), kProgramTitle, Buttons::Ok, Icon::Warning);
+    } catch (...) {
+        const QString why = describeCurrentException();
+        message(parent, whatFailed.isEmpty() ? why : whatFailed + QStringLiteral("\n\n") + why, kProgramTitle,
+                Buttons::Ok, Icon::Critical);
+    }
+    return false;
+}
+
+bool silently(const std::function<void()>& body)
+{
+    try {
+        body();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool openingWindows(QWidget* parent, const std::function<void()>& body)
+{
+    try {
+        body();
+        return true;
+    } catch (const std::bad_alloc&) {
+        message(parent, QStringLiteral("Out of memory\r\nToo Many windows are currently open"), kProgramTitle);
+    } catch (...) {
+    }
+    return false;
+}
+
+} // namespace platform

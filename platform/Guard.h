@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace platform {
+
+// The program's title, shown on message boxes that name no other.
+inline const QString kProgramTitle = QStringLiteral("Corvane Solo");
+// The product name that some message boxes carry as their title.
+inline const QString kProductName = QStringLiteral("Corvane");
+
+// Runs a handler body. A failure never leaves the handler: the user sees a
+// message box (the program's title, a critical icon) that says what failed
+// and why, and false is returned. `whatFailed` is a whole sentence, such as
+// "The member could not be saved.".
+bool guarded(QWidget* parent, const QString& whatFailed, const std::function<void()>& body);
+
+// For handlers that end silently on a failure.
+bool silently(const std::function<void()>& body);
+
+// For handlers that open windows: running out of memory shows the failure's
+// description and "Too Many windows are currently open"; every other failure
+// ends the handler silently.
+bool openingWindows(QWidget* parent, const std::function<void()>& body);
+
+// The plain text of the exception being handled.
+QString describeCurrentException();
+
+} // namespace platform

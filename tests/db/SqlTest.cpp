@@ -1,0 +1,103 @@
+#include "db/Error.h"
+#include "db/Sql.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Case {
+    const char* jet;
+    const char* sqlite;
+};
+
+// Statement texts of the program that SQLite does not take as they stand,
+// and what the database layer sends instead.
+const Case kTranslations[] = {
+    {"delete * from memberinformation where MemberId = 12", "delete from memberinformation where MemberId = 12"},
+    {"DELETE * FROM MemberInterest WHERE (MemberInterestId =7)", "DELETE FROM MemberInterest WHERE (MemberInterestId =7)"},
+    {"DELETE * FROM contributions WHERE (ContributionId =3)", "DELETE FROM contributions WHERE (ContributionId =3)"},
+    {"DELETE * FROM MeetingInfo WHERE (MeetingId =9)", "DELETE FROM MeetingInfo WHERE (MeetingId =9)"},
+    {"delete * from EventInformation where EventIdentification = 4", "delete from EventInformation where EventIdentification = 4"},
+    {"DELETE Attachments.AttachmentsId FROM Attachments WHERE (AttachmentsId =5)",
+     "DELETE FROM Attachments WHERE (AttachmentsId =5)"},
+    {"DELETE EventMemberInfoId FROM EventMemberInfo WHERE (EventMemberInfoId =2)",
+     "DELETE FROM EventMemberInfo WHERE (EventMemberInfoId =2)"},
+    {"select * from [MemberInformation] Where [LastName] like 'A%' and Active = yes",
+     "select * from [MemberInformation] Where [LastName] like 'A%' and Active = 1"},
+    {"SELECT * FROM MemberInformation  WHERE ((MemberInformation.Active=Yes) AND (MemberInformation.MemberId=1))",
+     "SELECT * FROM MemberInformation  WHERE ((MemberInformation.Active=1) AND (MemberInformation.MemberId=1))"},
+    {"select * from CategoryInfo Where CategoryActive = Yes", "select * from CategoryInfo Where CategoryActive = 1"},
+    {"select * from x where Flag = No", "select * from x where Flag = 0"},
+    {"UPDATE MemberInformation SET MemberInformation.FirstName = 'Ann', MemberInformation.Zip = '1' "
+     "WHERE (MemberInformation.MemberId=3);",
+     "UPDATE MemberInformation SET FirstName = 'Ann', Zip = '1' WHERE (MemberInformation.MemberId=3);"},
+    {"UPDATE MemberInterest SET MemberInterest.Interest = 'a', MemberInterest.InterestDescription = 'b' "
+     "WHERE (MemberInterest.MemberInterestId=1);",
+     "UPDATE MemberInterest SET Interest = 'a', InterestDescription = 'b' WHERE (MemberInterest.MemberInterestId=1);"},
+    {"UPDATE [Personal Information] SET [Personal Information].[First Name] = 'x' WHERE PersonalInformationId=1",
+     "UPDATE [Personal Information] SET [First Name] = 'x' WHERE PersonalInformationId=1"},
+    {"SELECT ObjectTbl.* From ObjectTbl Where (((ObjectTbl.ObjectType) <> \"Root\")) ORDER BY ObjectTbl.ObjectIndex;",
+     "SELECT ObjectTbl.* From ObjectTbl Where (((ObjectTbl.ObjectType) <> 'Root')) ORDER BY ObjectTbl.ObjectIndex;"},
+    {"select * from t where a = \"it's\"", "select * from t where a = 'it''s'"},
+};
+
+TEST(JetDialect, TranslatesWhatSQLiteDoesNotTake)
+{
+    for (const Case& c : kTranslations) {
+        SCOPED_TRACE(c.jet);
+        EXPECT_EQ(db::translateJet(QString::fromUtf8(c.jet)).toStdString(), std::string(c.sqlite));
+    }
+}
+
+TEST(JetDialect, LeavesTextValuesAndNamesAlone)
+{
+    const char* unchanged[] = {
+        // Words that look like the dialect inside values stay as typed.
+        "UPDATE EmployerInformation SET Name = 'Yes No; delete * from x -- ''' WHERE (MemberId=1);",
+        "INSERT INTO MemberInterest (Interest, InterestDescription, MemberId) values ('DELETE t.c FROM t','no',1)",
+        "select * from Attachments where AttachmentsName = 'say \"Root\" = \"x\"'",
+        // Identifiers in double quotes (names built by the program) are names.
+        "select * from \"Medical History\" where PersonalInformationId=5",
+        "select \"a\".\"b\" from \"a\" where \"a\".\"b\" = 'x'",
+        // Qualified names in WHERE and ORDER BY are valid as they are.
+        "SELECT EventInformation.* FROM EventInformation WHERE (((EventInformation.EventName) Like 'A%'))  ORDER BY EventName ASC",
+        "SELECT Max([Attachments].[attachmentVersion]) AS AttachmentVersion From Attachments",
+    };
+    for (const char* sql : unchanged) {
+        SCOPED_TRACE(sql);
+        EXPECT_EQ(db::translateJet(QString::fromUtf8(sql)).toStdString(), std::string(sql));
+    }
+}
+
+TEST(JetDialect, ColumnDefaults)
+{
+    EXPECT_EQ(db::translateJetDefault(QStringLiteral("Date$()")), QStringLiteral("(datetime('now', 'localtime', 'start of day'))"));
+    EXPECT_EQ(db::translateJetDefault(QStringLiteral("Now()")), QStringLiteral("(datetime('now', 'localtime'))"));
+    EXPECT_EQ(db::translateJetDefault(QStringLiteral("1")), QStringLiteral("1"));
+    EXPECT_EQ(db::translateJetDefault(QStringLiteral("\"it's\"")), QStringLiteral("'it''s'"));
+}
+
+TEST(Quoting, TextAndIdentifiers)
+{
+    EXPECT_EQ(db::escapeText(QStringLiteral("O'Brien''s")), QStringLiteral("O''Brien''''s"));
+    EXPECT_EQ(db::quoteText(QStringLiteral("a'b")), QStringLiteral("'a''b'"));
+    EXPECT_EQ(db::quoteIdentifier(QStringLiteral("Tab ]\"x")), QStringLiteral("\"Tab ]\"\"x\""));
+}
+
+TEST(Quoting, WholeNumbers)
+{
+    EXPECT_EQ(db::wholeNumber(QStringLiteral(" 42 "), QStringLiteral("The version")), QStringLiteral("42"));
+    EXPECT_EQ(db::wholeNumber(QStringLiteral("-7"), QStringLiteral("The key")), QStringLiteral("-7"));
+    for (const char* bad : {"", "1.5", "1 or 1=1", "12abc", "--1", "1;drop table x"}) {
+        SCOPED_TRACE(bad);
+        try {
+            db::wholeNumber(QString::fromUtf8(bad), QStringLiteral("The version"));
+            ADD_FAILURE() << "accepted";
+        } catch (const db::InputError& e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("The version \""))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().endsWith(QStringLiteral("\" is not a whole number."))) << e.message().toStdString();
+        }
+    }
+}
+
+} // namespace
