@@ -1,0 +1,156 @@
+#include "core/Controls.h"
+
+#include "db/Recordset.h"
+#include "platform/Platform.h"
+
+#include <QHeaderView>
+
+namespace core::controls {
+
+QLabel* label(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* l = new QLabel(caption, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+QLineEdit* textBox(QWidget* parent, const QString& name)
+{
+    auto* t = new QLineEdit(parent);
+    t->setObjectName(name);
+    return t;
+}
+
+QPlainTextEdit* multiLineBox(QWidget* parent, const QString& name)
+{
+    auto* t = new QPlainTextEdit(parent);
+    t->setObjectName(name);
+    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    t->setLineWrapMode(QPlainTextEdit::NoWrap);
+    t->setTabChangesFocus(true);
+    return t;
+}
+
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QGroupBox* frame(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* f = new QGroupBox(caption, parent);
+    f->setObjectName(name);
+    return f;
+}
+
+QComboBox* oneLineList(QWidget* parent, const QString& name, const QStringList& entries)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->setEditable(false);
+    c->addItems(entries);
+    c->setCurrentIndex(-1);
+    c->setMaxVisibleItems(12);
+    return c;
+}
+
+QString chosenText(const QComboBox* list)
+{
+    return list->currentIndex() < 0 ? QString() : list->itemText(list->currentIndex());
+}
+
+void chooseExactly(QComboBox* list, const QString& text)
+{
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->itemText(i) == text) {
+            list->setCurrentIndex(i);
+            return;
+        }
+    }
+    list->setCurrentIndex(-1);
+}
+
+QTreeWidget* reportList(QWidget* parent, const QString& name, bool multiSelect)
+{
+    auto* l = new QTreeWidget(parent);
+    l->setObjectName(name);
+    l->setRootIsDecorated(false);
+    l->setUniformRowHeights(true);
+    l->setAllColumnsShowFocus(true);
+    l->setSortingEnabled(false);
+    l->setItemsExpandable(false);
+    l->setAlternatingRowColors(true);
+    l->setSelectionBehavior(QAbstractItemView::SelectRows);
+    l->setSelectionMode(multiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    l->setContextMenuPolicy(Qt::PreventContextMenu);
+    l->header()->setStretchLastSection(false);
+    l->header()->setSectionsMovable(false);
+    l->setColumnCount(0);
+    return l;
+}
+
+void setColumns(QTreeWidget* list, const QStringList& headers, const QList<int>& widthsTwips)
+{
+    list->setColumnCount(int(headers.size()));
+    list->setHeaderLabels(headers);
+    for (int i = 0; i < headers.size(); ++i) {
+        const int twips = i < widthsTwips.size() && widthsTwips[i] > 0 ? widthsTwips[i] : 1440;
+        list->setColumnWidth(i, platform::twipsToPixels(twips));
+    }
+}
+
+QTreeWidgetItem* addRow(QTreeWidget* list, const QStringList& cells, const QVariant& tag)
+{
+    auto* row = new QTreeWidgetItem(list, cells);
+    if (tag.isValid()) setRowTag(row, tag);
+    return row;
+}
+
+QString rowTag(const QTreeWidgetItem* row)
+{
+    return row ? row->data(0, Qt::UserRole).toString() : QString();
+}
+
+void setRowTag(QTreeWidgetItem* row, const QVariant& tag)
+{
+    row->setData(0, Qt::UserRole, tag.isNull() ? QVariant() : QVariant(tag.toString()));
+}
+
+QTreeWidgetItem* selectedRow(const QTreeWidget* list)
+{
+    const QList<QTreeWidgetItem*> selected = list->selectedItems();
+    if (!selected.isEmpty()) return selected.first();
+    return nullptr;
+}
+
+QMenu* popupMenu(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* m = new QMenu(caption, parent);
+    m->setObjectName(name);
+    return m;
+}
+
+QAction* menuEntry(QMenu* menu, const QString& name, const QString& caption)
+{
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(name);
+    return a;
+}
+
+QAction* menuSeparator(QMenu* menu, const QString& name)
+{
+    QAction* a = menu->addSeparator();
+    a->setObjectName(name);
+    return a;
+}
+
+QString cellText(const db::Recordset& rs, const QString& column)
+{
+    return rs.text(column);
+}
+
+} // namespace core::controls

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStringList>
+#include <QTreeWidget>
+#include <QVariant>
+
+namespace db {
+class Recordset;
+}
+
+// Small builders for the controls every window uses, each given the name
+// the program knows it by (its object name).
+namespace core::controls {
+
+QLabel* label(QWidget* parent, const QString& name, const QString& caption);
+QLineEdit* textBox(QWidget* parent, const QString& name);
+QPlainTextEdit* multiLineBox(QWidget* parent, const QString& name);
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption);
+QGroupBox* frame(QWidget* parent, const QString& name, const QString& caption);
+// A one-line list of fixed entries with nothing chosen at first.
+QComboBox* oneLineList(QWidget* parent, const QString& name, const QStringList& entries);
+// The text of the chosen entry, or the empty text when none is chosen.
+QString chosenText(const QComboBox* list);
+// Chooses the entry whose text equals `text` exactly; none when no entry does.
+void chooseExactly(QComboBox* list, const QString& text);
+
+// A list in report view: rows of cells under column headers, whole rows
+// selected, no sorting of its own.
+QTreeWidget* reportList(QWidget* parent, const QString& name, bool multiSelect = false);
+// Replaces the column headers; widths in twips (0 leaves the default width).
+void setColumns(QTreeWidget* list, const QStringList& headers, const QList<int>& widthsTwips = {});
+// Adds a row: the row's text and its sub-items, and the row's data slot.
+QTreeWidgetItem* addRow(QTreeWidget* list, const QStringList& cells, const QVariant& tag = QVariant());
+// The data slot of a row, as text.
+QString rowTag(const QTreeWidgetItem* row);
+void setRowTag(QTreeWidgetItem* row, const QVariant& tag);
+// The first selected row; nullptr when no row is selected.
+QTreeWidgetItem* selectedRow(const QTreeWidget* list);
+
+// A pop-up menu (never shown in a menu bar) and its entries.
+QMenu* popupMenu(QWidget* parent, const QString& name, const QString& caption);
+QAction* menuEntry(QMenu* menu, const QString& name, const QString& caption);
+QAction* menuSeparator(QMenu* menu, const QString& name);
+
+// The text a list cell shows for a column of the current row; a null gives
+// the empty text.
+QString cellText(const db::Recordset& rs, const QString& column);
+
+} // namespace core::controls

@@ -1,0 +1,366 @@
+#include "members/DisplayMembers.h"
+
+#include "core/CLsDataBaseConnection.h"
+#include "core/Controls.h"
+#include "core/Database.h"
+#include "db/Sql.h"
+#include "platform/Desktop.h"
+#include "platform/Guard.h"
+#include "platform/Platform.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace core::controls;
+
+namespace {
+
+// Label-over-box pairs on a grid: each entry takes `span` of the grid's
+// columns, starting at `column`, in the given row.
+struct Field {
+    QLineEdit* box;
+    QWidget* input;
+    QString caption;
+    int row;
+    int column;
+    int span;
+};
+
+void layOutFields(QGroupBox* frame, const std::vector<Field>& fields, QWidget* buttons)
+{
+    auto* grid = new QGridLayout(frame);
+    grid->setHorizontalSpacing(platform::twipsToPixels(180));
+    grid->setVerticalSpacing(2);
+    for (const Field& f : fields) {
+        QWidget* input = f.input ? f.input : f.box;
+        auto* caption = new QLabel(f.caption, frame);
+        caption->setBuddy(input);
+        grid->addWidget(caption, f.row * 2, f.column, 1, f.span);
+        grid->addWidget(input, f.row * 2 + 1, f.column, 1, f.span);
+        grid->setRowMinimumHeight(f.row * 2 + 1, platform::twipsToPixels(420));
+    }
+    for (int c = 0; c < 3; ++c) grid->setColumnStretch(c, 1);
+    grid->setRowStretch(100, 1);
+    grid->addWidget(buttons, 101, 0, 1, 3);
+}
+
+QWidget* buttonRow(QWidget* parent, std::initializer_list<QPushButton*> buttons)
+{
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addStretch();
+    for (QPushButton* b : buttons) {
+        b->setParent(row);
+        b->setMinimumWidth(platform::twipsToPixels(1455));
+        layout->addWidget(b);
+    }
+    return row;
+}
+
+} // namespace
+
+const QStringList& DisplayMembers::States()
+{
+    static const QStringList states = {
+        QStringLiteral("Alabama"), QStringLiteral("Alaska"), QStringLiteral("Arizona "), QStringLiteral("Arkansas"),
+        QStringLiteral("California "), QStringLiteral("Colorado "), QStringLiteral("Connecticut"),
+        QStringLiteral("Delaware"), QStringLiteral("Florida"), QStringLiteral("Georgia"), QStringLiteral("Hawaii"),
+        QStringLiteral("Idaho"), QStringLiteral("Illinois"), QStringLiteral("Indiana"), QStringLiteral("Iowa"),
+        QStringLiteral("Kansas"), QStringLiteral("Kentucky"), QStringLiteral("Louisiana"), QStringLiteral("Maine"),
+        QStringLiteral("Maryland"), QStringLiteral("Massachusetts"), QStringLiteral("Michigan"),
+        QStringLiteral("Minnesota"), QStringLiteral("Mississippi"), QStringLiteral("Missouri"),
+        QStringLiteral("Montana"), QStringLiteral("Nebraska"), QStringLiteral("Nevada"),
+        QStringLiteral("New Hampshire"), QStringLiteral("New Jersey"), QStringLiteral("New Mexico"),
+        QStringLiteral("New York"), QStringLiteral("North Carolina"), QStringLiteral("North Dakota"),
+        QStringLiteral("Ohio"), QStringLiteral("Oklahoma"), QStringLiteral("Oregon"), QStringLiteral("Pennsylvania"),
+        QStringLiteral("Rhode Island"), QStringLiteral("South Carolina"), QStringLiteral("South Dakota"),
+        QStringLiteral("Tennessee"), QStringLiteral("Texas"), QStringLiteral("Utah"), QStringLiteral("Vermont"),
+        QStringLiteral("Virginia "), QStringLiteral("Washington"), QStringLiteral("West Virginia"),
+        QStringLiteral("Wisconsin"), QStringLiteral("Wyoming")};
+    return states;
+}
+
+DisplayMembers::DisplayMembers(QWidget* parent) : core::ChildForm(parent)
+{
+    setObjectName(QStringLiteral("DisplayMembers"));
+    setWindowTitle(QStringLiteral("Corvane Member Information"));
+    setFixedSize(platform::twipsToPixels(8715), platform::twipsToPixels(7920));
+
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    platform::placeTwips(SSTab1, 60, 120, 8550, 7695);
+    SSTab1->setUsesScrollButtons(false);
+    SSTab1->setDocumentMode(false);
+
+    const QStringList captions = {QStringLiteral("Member Information"), QStringLiteral("Employer"),
+                                  QStringLiteral("Event"),              QStringLiteral("Contributions"),
+                                  QStringLiteral("Attachements"),       QStringLiteral("Interest"),
+                                  QStringLiteral("Notes")};
+    QList<QWidget*> pages;
+    for (int i = 0; i < captions.size(); ++i) {
+        auto* page = new QWidget;
+        page->setObjectName(QStringLiteral("SSTab1Page%1").arg(i));
+        SSTab1->addTab(page, captions[i]);
+        pages << page;
+    }
+    buildMemberTab(pages[0]);
+    buildEmployerTab(pages[1]);
+    buildEventTab(pages[2]);
+    buildContributionsTab(pages[3]);
+    buildAttachmentsTab(pages[4]);
+    buildInterestTab(pages[5]);
+    buildNotesTab(pages[6]);
+    SSTab1->setCurrentIndex(0);
+}
+
+DisplayMembers::~DisplayMembers() = default;
+
+void DisplayMembers::setMemberIdentification(const QVariant& value)
+{
+    MemberId = db::wholeNumber(value.toString(), QStringLiteral("The member key")).toLongLong();
+}
+
+QPushButton* DisplayMembers::closeButton(QWidget* parent, const QString& name)
+{
+    QPushButton* b = button(parent, name, QStringLiteral("Close"));
+    connect(b, &QPushButton::clicked, this, &DisplayMembers::closeForm);
+    return b;
+}
+
+void DisplayMembers::attachPopup(QTreeWidget* list, QMenu* menu)
+{
+    m_popups.insert(list->viewport(), qMakePair(list, menu));
+    list->viewport()->installEventFilter(this);
+}
+
+bool DisplayMembers::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        auto it = m_popups.constFind(watched);
+        if (it != m_popups.constEnd()) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::RightButton && it->first->topLevelItemCount() > 0)
+                it->second->popup(mouse->globalPosition().toPoint());
+        }
+    }
+    return core::ChildForm::eventFilter(watched, event);
+}
+
+void DisplayMembers::runStatement(const QString& sql)
+{
+    core::runStatement(sql);
+}
+
+// ---------------------------------------------------------------- load
+
+void DisplayMembers::load()
+{
+    // Each loader reports its own failure and the next one still runs, so
+    // one bad table never leaves the whole window empty.
+    const std::pair<void (DisplayMembers::*)(), const char*> loaders[] = {
+        {&DisplayMembers::LoadMemberInformation, "The member's details could not be loaded."},
+        {&DisplayMembers::LoadAttachmentList, "The member's attachments could not be loaded."},
+        {&DisplayMembers::LoadEmployerInformation, "The member's employer could not be loaded."},
+        {&DisplayMembers::LoadInterestList, "The member's interests could not be loaded."},
+        {&DisplayMembers::LoadPhoneNoteList, "The member's notes could not be loaded."},
+        {&DisplayMembers::LoadContributionList, "The member's contributions could not be loaded."},
+        {&DisplayMembers::FillEventLists, "The list of events could not be loaded."},
+        {&DisplayMembers::LoadMemberEventList, "The member's events could not be loaded."},
+    };
+    for (const auto& [loader, failure] : loaders)
+        platform::guarded(this, QString::fromLatin1(failure), [&] { (this->*loader)(); });
+}
+
+// ---------------------------------------------------------------- member tab
+
+void DisplayMembers::buildMemberTab(QWidget* page)
+{
+    auto* pageLayout = new QVBoxLayout(page);
+    fraMember = frame(page, QStringLiteral("fraMember"), QStringLiteral("Member Information"));
+    pageLayout->addWidget(fraMember);
+
+    txtFirstName = textBox(fraMember, QStringLiteral("txtFirstName"));
+    txtMiddleName = textBox(fraMember, QStringLiteral("txtMiddleName"));
+    txtLastName = textBox(fraMember, QStringLiteral("txtLastName"));
+    txtAddressOne = textBox(fraMember, QStringLiteral("txtAddressOne"));
+    txtAddressTwo = textBox(fraMember, QStringLiteral("txtAddressTwo"));
+    txtCity = textBox(fraMember, QStringLiteral("txtCity"));
+    LstState = oneLineList(fraMember, QStringLiteral("LstState"), States());
+    txtZip = textBox(fraMember, QStringLiteral("txtZip"));
+    txtHomePhone = textBox(fraMember, QStringLiteral("txtHomePhone"));
+    txtCellPhone = textBox(fraMember, QStringLiteral("txtCellPhone"));
+    txtEMailAddress = textBox(fraMember, QStringLiteral("txtEMailAddress"));
+    butEditMember = button(fraMember, QStringLiteral("butEditMember"), QStringLiteral("Update"));
+    butCloseMember = closeButton(fraMember, QStringLiteral("butCloseMember"));
+    connect(butEditMember, &QPushButton::clicked, this, &DisplayMembers::butEditMember_Click);
+
+    layOutFields(fraMember,
+                 {{txtFirstName, nullptr, QStringLiteral("First Name"), 0, 0, 1},
+                  {txtMiddleName, nullptr, QStringLiteral("Middle Name"), 0, 1, 1},
+                  {txtLastName, nullptr, QStringLiteral("Last Name"), 0, 2, 1},
+                  {txtAddressOne, nullptr, QStringLiteral("Address One"), 1, 0, 3},
+                  {txtAddressTwo, nullptr, QStringLiteral("Address Two"), 2, 0, 3},
+                  {txtCity, nullptr, QStringLiteral("City"), 3, 0, 1},
+                  {nullptr, LstState, QStringLiteral("State"), 3, 1, 1},
+                  {txtZip, nullptr, QStringLiteral("Zip"), 3, 2, 1},
+                  {txtHomePhone, nullptr, QStringLiteral("Home Phone Number"), 4, 0, 1},
+                  {txtCellPhone, nullptr, QStringLiteral("Cell Phone Number"), 4, 1, 1},
+                  {txtEMailAddress, nullptr, QStringLiteral("EMail Address"), 5, 0, 3}},
+                 buttonRow(fraMember, {butEditMember, butCloseMember}));
+}
+
+void DisplayMembers::LoadMemberInformation()
+{
+    CLsDataBaseConnection data;
+    db::Recordset rs = data.CreateRecordset(QStringLiteral("SELECT * FROM MemberInformation ")
+                                            + QStringLiteral(" WHERE ((MemberInformation.Active=Yes) AND (MemberInformation.MemberId=")
+                                            + memberKey() + QStringLiteral("))"));
+    m_memberLoaded = !rs.eof();
+    if (!m_memberLoaded) return;
+    const std::pair<QLineEdit*, const char*> boxes[] = {
+        {txtFirstName, "FirstName"},   {txtMiddleName, "MiddleName"}, {txtLastName, "LastName"},
+        {txtAddressOne, "AddressOne"}, {txtAddressTwo, "AddressTwo"}, {txtCity, "City"},
+        {txtZip, "Zip"},               {txtHomePhone, "HomePhone"},   {txtCellPhone, "CellPhone"},
+        {txtEMailAddress, "EMailAddress"}};
+    for (const auto& [box, column] : boxes)
+        if (!rs.isNull(QLatin1String(column))) box->setText(rs.text(QLatin1String(column)));
+    if (!rs.isNull(QStringLiteral("State"))) chooseExactly(LstState, rs.text(QStringLiteral("State")));
+}
+
+void DisplayMembers::butEditMember_Click()
+{
+    platform::guarded(this, QStringLiteral("The member's changes could not be saved."), [this] {
+        if (!m_memberLoaded) {
+            platform::message(this, QStringLiteral("This member was not found in the database, so nothing was saved."),
+                              platform::kProductName, platform::Buttons::Ok, platform::Icon::Warning);
+            return;
+        }
+        auto q = [](const QLineEdit* box) { return db::escapeText(box->text()); };
+        const QString sql =
+            QStringLiteral("UPDATE MemberInformation SET MemberInformation.FirstName = '") + q(txtFirstName)
+            + QStringLiteral("', MemberInformation.MiddleName = '") + q(txtMiddleName)
+            + QStringLiteral("', MemberInformation.LastName = '") + q(txtLastName)
+            + QStringLiteral("', MemberInformation.AddressOne = '") + q(txtAddressOne)
+            + QStringLiteral("', MemberInformation.AddressTwo = '") + q(txtAddressTwo)
+            + QStringLiteral("', MemberInformation.City = '") + q(txtCity)
+            + QStringLiteral("', MemberInformation.State = '") + db::escapeText(chosenText(LstState))
+            + QStringLiteral("', MemberInformation.HomePhone = '") + q(txtHomePhone)
+            + QStringLiteral("', MemberInformation.CellPhone = '") + q(txtCellPhone)
+            + QStringLiteral("', MemberInformation.EMailAddress = '") + q(txtEMailAddress)
+            + QStringLiteral("', MemberInformation.Zip = '") + q(txtZip) + QStringLiteral("'")
+            + QStringLiteral(" WHERE (MemberInformation.MemberId=") + memberKey() + QStringLiteral(");");
+        if (core::runStatement(sql) == 0) {
+            platform::message(this, QStringLiteral("This member was not found in the database, so nothing was saved."),
+                              platform::kProductName, platform::Buttons::Ok, platform::Icon::Warning);
+            return;
+        }
+        platform::message(this, QStringLiteral("Changes have been saved"), platform::kProductName,
+                          platform::Buttons::Ok, platform::Icon::Information);
+    });
+}
+
+// ---------------------------------------------------------------- employer tab
+
+void DisplayMembers::buildEmployerTab(QWidget* page)
+{
+    auto* pageLayout = new QVBoxLayout(page);
+    fraEmployer = frame(page, QStringLiteral("fraEmployer"), QStringLiteral("Employer Information"));
+    pageLayout->addWidget(fraEmployer);
+
+    txtEmployerName = textBox(fraEmployer, QStringLiteral("txtEmployerName"));
+    txtEmployerAddressOne = textBox(fraEmployer, QStringLiteral("txtEmployerAddressOne"));
+    txtEmployerAddressTwo = textBox(fraEmployer, QStringLiteral("txtEmployerAddressTwo"));
+    txtEmployerCity = textBox(fraEmployer, QStringLiteral("txtEmployerCity"));
+    LstEmployerState = oneLineList(fraEmployer, QStringLiteral("LstEmployerState"), States());
+    txtEmployerZip = textBox(fraEmployer, QStringLiteral("txtEmployerZip"));
+    txtEmployerPhoneNumber = textBox(fraEmployer, QStringLiteral("txtEmployerPhoneNumber"));
+    txtEmployerExtension = textBox(fraEmployer, QStringLiteral("txtEmployerExtension"));
+    txtEmail = textBox(fraEmployer, QStringLiteral("txtEmail"));
+    txtWebAddress = textBox(fraEmployer, QStringLiteral("txtWebAddress"));
+    butEditEmployer = button(fraEmployer, QStringLiteral("butEditEmployer"), QStringLiteral("Update"));
+    butEmployerClose = closeButton(fraEmployer, QStringLiteral("butEmployerClose"));
+    connect(butEditEmployer, &QPushButton::clicked, this, &DisplayMembers::butEditEmployer_Click);
+
+    layOutFields(fraEmployer,
+                 {{txtEmployerName, nullptr, QStringLiteral("Employer Name"), 0, 0, 3},
+                  {txtEmployerAddressOne, nullptr, QStringLiteral("Address One"), 1, 0, 3},
+                  {txtEmployerAddressTwo, nullptr, QStringLiteral("Address Two"), 2, 0, 3},
+                  {txtEmployerCity, nullptr, QStringLiteral("City"), 3, 0, 1},
+                  {nullptr, LstEmployerState, QStringLiteral("State"), 3, 1, 1},
+                  {txtEmployerZip, nullptr, QStringLiteral("Zip"), 3, 2, 1},
+                  {txtEmployerPhoneNumber, nullptr, QStringLiteral("Phone Number"), 4, 0, 1},
+                  {txtEmployerExtension, nullptr, QStringLiteral("Extension"), 4, 1, 1},
+                  {txtEmail, nullptr, QStringLiteral("EMail Address"), 5, 0, 3},
+                  {txtWebAddress, nullptr, QStringLiteral("Web Address"), 6, 0, 3}},
+                 buttonRow(fraEmployer, {butEditEmployer, butEmployerClose}));
+}
+
+void DisplayMembers::LoadEmployerInformation()
+{
+    CLsDataBaseConnection data;
+    db::Recordset rs = data.CreateRecordset(QStringLiteral("SELECT * FROM EmployerInformation WHERE (MemberId=")
+                                            + memberKey() + QStringLiteral(")"));
+    if (rs.eof()) return;
+    const std::pair<QLineEdit*, const char*> boxes[] = {
+        {txtEmployerName, "Name"},       {txtEmployerAddressOne, "AddressOne"},
+        {txtEmployerAddressTwo, "AddressTwo"}, {txtEmployerCity, "City"},
+        {txtEmployerZip, "Zip"},         {txtEmployerPhoneNumber, "PhoneNumber"},
+        {txtEmployerExtension, "Extension"}, {txtEmail, "EMailAddress"},
+        {txtWebAddress, "WebAddress"}};
+    for (const auto& [box, column] : boxes)
+        if (!rs.isNull(QLatin1String(column))) box->setText(rs.text(QLatin1String(column)));
+    if (!rs.isNull(QStringLiteral("State"))) chooseExactly(LstEmployerState, rs.text(QStringLiteral("State")));
+}
+
+void DisplayMembers::butEditEmployer_Click()
+{
+    platform::guarded(this, QStringLiteral("The employer's changes could not be saved."), [this] {
+        auto q = [](const QLineEdit* box) { return db::escapeText(box->text()); };
+        const QString state = db::escapeText(chosenText(LstEmployerState));
+        const QString update =
+            QStringLiteral("UPDATE EmployerInformation SET Name = '") + q(txtEmployerName)
+            + QStringLiteral("', AddressOne = '") + q(txtEmployerAddressOne)
+            + QStringLiteral("', AddressTwo = '") + q(txtEmployerAddressTwo)
+            + QStringLiteral("', City = '") + q(txtEmployerCity)
+            + QStringLiteral("', State = '") + state
+            + QStringLiteral("', Zip = '") + q(txtEmployerZip)
+            + QStringLiteral("', PhoneNumber = '") + q(txtEmployerPhoneNumber)
+            + QStringLiteral("', Extension = '") + q(txtEmployerExtension)
+            + QStringLiteral("', EmailAddress = '") + q(txtEmail)
+            + QStringLiteral("', WebAddress = '") + q(txtWebAddress) + QStringLiteral("'")
+            + QStringLiteral(" WHERE (MemberId=") + memberKey() + QStringLiteral(");");
+
+        db::Connection connection = core::openConnection();
+        db::Transaction transaction(connection);
+        qint64 changed = 0;
+        connection.execute(update, &changed);
+        if (changed == 0) {
+            // No employer row yet: the employer data is stored as a new row,
+            // but only for a member that exists.
+            db::Recordset member = connection.openRecordset(
+                QStringLiteral("select MemberId from MemberInformation where MemberId = ") + memberKey());
+            if (member.eof()) {
+                platform::message(this, QStringLiteral("This member was not found in the database, so nothing was saved."),
+                                  platform::kProductName, platform::Buttons::Ok, platform::Icon::Warning);
+                return;
+            }
+            connection.execute(
+                QStringLiteral("INSERT INTO EmployerInformation (MemberId, Name, AddressOne, AddressTwo, City, State, "
+                               "Zip, PhoneNumber, Extension, EmailAddress, WebAddress) values (")
+                + memberKey() + QStringLiteral(", '") + q(txtEmployerName) + QStringLiteral("', '")
+                + q(txtEmployerAddressOne) + QStringLiteral("', '") + q(txtEmployerAddressTwo) + QStringLiteral("', '")
+                + q(txtEmployerCity) + QStringLiteral("', '") + state + QStringLiteral("', '") + q(txtEmployerZip)
+                + QStringLiteral("', '") + q(txtEmployerPhoneNumber) + QStringLiteral("', '")
+                + q(txtEmployerExtension) + QStringLiteral("', '") + q(txtEmail) + QStringLiteral("', '")
+                + q(txtWebAddress) + QStringLiteral("')"));
+        }
+        transaction.commit();
+        connection.close();
+        platform::message(this, QStringLiteral("Changes have been saved"), platform::kProductName,
+                          platform::Buttons::Ok, platform::Icon::Information);
+    });
+}

@@ -1,0 +1,183 @@
+#pragma once
+
+#include "core/ChildForm.h"
+
+#include <QHash>
+#include <QPair>
+#include <QStringList>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QAction;
+
+// The member record window: one member's record on seven tabs (member,
+// employer, events, contributions, attachments, interests, phone notes).
+//
+// The opener sets MemberId, then the caption (which loads the window: every
+// tab is filled from the database), then MemberIdentification and the tag,
+// and shows it.
+class DisplayMembers : public core::ChildForm {
+    Q_OBJECT
+public:
+    explicit DisplayMembers(QWidget* parent = nullptr);
+    ~DisplayMembers() override;
+
+    // The key of the member shown (MemberInformation.MemberId).
+    qint64 MemberId = 0;
+    // Reads MemberId; writing converts the value (text or number) to a key
+    // and stores it in MemberId, loading nothing.
+    qint64 MemberIdentification() const { return MemberId; }
+    void setMemberIdentification(const QVariant& value);
+
+    // The fifty entries of both state lists, four of them ending in a blank.
+    static const QStringList& States();
+
+    QTabWidget* SSTab1 = nullptr;
+
+    // Member tab
+    QGroupBox* fraMember = nullptr;
+    QLineEdit* txtFirstName = nullptr;
+    QLineEdit* txtMiddleName = nullptr;
+    QLineEdit* txtLastName = nullptr;
+    QLineEdit* txtAddressOne = nullptr;
+    QLineEdit* txtAddressTwo = nullptr;
+    QLineEdit* txtCity = nullptr;
+    QComboBox* LstState = nullptr;
+    QLineEdit* txtZip = nullptr;
+    QLineEdit* txtHomePhone = nullptr;
+    QLineEdit* txtCellPhone = nullptr;
+    QLineEdit* txtEMailAddress = nullptr;
+    QPushButton* butEditMember = nullptr;
+    QPushButton* butCloseMember = nullptr;
+
+    // Employer tab
+    QGroupBox* fraEmployer = nullptr;
+    QLineEdit* txtEmployerName = nullptr;
+    QLineEdit* txtEmployerAddressOne = nullptr;
+    QLineEdit* txtEmployerAddressTwo = nullptr;
+    QLineEdit* txtEmployerCity = nullptr;
+    QComboBox* LstEmployerState = nullptr;
+    QLineEdit* txtEmployerZip = nullptr;
+    QLineEdit* txtEmployerPhoneNumber = nullptr;
+    QLineEdit* txtEmployerExtension = nullptr;
+    QLineEdit* txtEmail = nullptr;
+    QLineEdit* txtWebAddress = nullptr;
+    QPushButton* butEditEmployer = nullptr;
+    QPushButton* butEmployerClose = nullptr;
+
+    // Event tab (assigned events)
+    QGroupBox* fraEvent = nullptr;
+    QTreeWidget* lstEvent = nullptr;
+    QPushButton* butAssignEvent = nullptr;
+    QPushButton* butCloseEvent = nullptr;
+    QLabel* lblEventSelect = nullptr;
+    QListWidget* lstEventSelect = nullptr;
+    QLabel* lblEventActualTimeStarted = nullptr;
+    QLineEdit* txtEventActualTimeStarted = nullptr;
+    QLabel* lblEventActualTimeFinished = nullptr;
+    QLineEdit* txtEventActualTimeFinished = nullptr;
+    QLabel* LblEventActualDate = nullptr;
+    QLineEdit* txtEventActualDate = nullptr;
+    QLabel* lblEventComments = nullptr;
+    QLineEdit* txtEventComments = nullptr;
+    QPushButton* CmdEventSave = nullptr;
+    QPushButton* cmdEventCancel = nullptr;
+    QMenu* mnuEventsOptions = nullptr;
+    QAction* mnuEditEvent = nullptr;
+    QAction* mnuDeleteEvent = nullptr;
+
+    // Contributions tab
+    QGroupBox* fraContributions = nullptr;
+    QTreeWidget* lstContributions = nullptr;
+    QPushButton* butAddContributions = nullptr;
+    QPushButton* butCloseContributions = nullptr;
+    QLabel* lblCOntribution = nullptr;
+    QLineEdit* txtContribution = nullptr;
+    QLabel* lblContributionNote = nullptr;
+    QPlainTextEdit* txtContributionNote = nullptr;
+    QPushButton* cmdSaveContribution = nullptr;
+    QPushButton* CmdCancelContribution = nullptr;
+    QMenu* mnuContributions = nullptr;
+    QAction* mnuDeleteContribution = nullptr;
+
+    // Attachements tab
+    QGroupBox* Frame4 = nullptr;
+    QTreeWidget* lstAttachement = nullptr;
+    QCheckBox* Check1 = nullptr;
+    QPushButton* butAddAttachement = nullptr;
+    QPushButton* butCLoseAttachment = nullptr;
+    QMenu* MnuViewOptions = nullptr;
+    QAction* MnuSaveAs = nullptr;
+    QAction* MnuView = nullptr;
+    QAction* MnuDeleteAttachment = nullptr;
+
+    // Interest tab
+    QGroupBox* fraInterest = nullptr;
+    QTreeWidget* lstInterest = nullptr;
+    QPushButton* butAddInterest = nullptr;
+    QPushButton* butCloseInterest = nullptr;
+    QLabel* lblInterest = nullptr;
+    QLineEdit* txtInterest = nullptr;
+    QLabel* lblInterestDescription = nullptr;
+    QPlainTextEdit* txtInterestDescription = nullptr;
+    QPushButton* cmdAddInterest = nullptr;
+    QPushButton* CMdInterestCancel = nullptr;
+    QMenu* mnuInterest = nullptr;
+    QAction* mnuInterestEdit = nullptr;
+    QAction* MnuDeleteInterest = nullptr;
+
+    // Notes tab
+    QGroupBox* fraNotes = nullptr;
+    QPushButton* butClosePhone = nullptr;
+
+protected:
+    void load() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Building the tabs (one source file each beyond the first two).
+    void buildMemberTab(QWidget* page);
+    void buildEmployerTab(QWidget* page);
+    void buildEventTab(QWidget* page);
+    void buildContributionsTab(QWidget* page);
+    void buildAttachmentsTab(QWidget* page);
+    void buildInterestTab(QWidget* page);
+    void buildNotesTab(QWidget* page);
+    // Every Close button closes the whole window.
+    QPushButton* closeButton(QWidget* parent, const QString& name);
+    // A right-button release over the list opens the menu at the pointer,
+    // when the list holds at least one row.
+    void attachPopup(QTreeWidget* list, QMenu* menu);
+    QHash<QObject*, QPair<QTreeWidget*, QMenu*>> m_popups;
+    // Whether the member tab found the member (active) at load.
+    bool m_memberLoaded = false;
+
+    // The loaders, run by load() in this order.
+    void LoadMemberInformation();
+    void LoadAttachmentList();
+    void LoadEmployerInformation();
+    void LoadInterestList();
+    void LoadPhoneNoteList();
+    void LoadContributionList();
+    void FillEventLists();
+    void LoadMemberEventList();
+
+    // Member and employer tabs
+    void butEditMember_Click();
+    void butEditEmployer_Click();
+
+    // Runs an insert, update or delete on a connection of its own.
+    void runStatement(const QString& sql);
+    // The member's key as it stands in statements.
+    QString memberKey() const { return QString::number(MemberId); }
+};
