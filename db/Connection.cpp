@@ -93,21 +93,74 @@ void ConnectionData::exec(const char* sql) const
 
 std::shared_ptr<TableInfo> ConnectionData::tableInfo(const QString& table)
 {
+    // Another connection may have changed a table since it was read.
+    qint64 version = 0;
+    {
+        Statement st(*this, QStringLiteral("PRAGMA schema_version"));
+        if (st.step()) version = sqlite3_column_int64(st.get(), 0);
+    }
+    if (version != tablesSchemaVersion) {
+        tables.clear();
+        tablesSchemaVersion = version;
+    }
     const QString key = table.toLower();
     if (auto found = tables.value(key)) return found;
     Statement st(*this, QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(table)));
     auto info = std::make_shared<TableInfo>();
     info->name = table;
+    QStringList keyColumns;
+    bool integerKey = false;
     while (st.step()) {
         TableColumn c;
         c.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1)));
-        c.kind = kindOfDeclaredType(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 2)));
+        const char* declared = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 2));
+        c.kind = kindOfDeclaredType(declared);
+        if (sqlite3_column_int(st.get(), 5) > 0) {
+            keyColumns << c.name;
+            integerKey = declared && qstricmp(declared, "INTEGER") == 0;
+        }
         info->index.insert(c.name.toLower(), int(info->columns.size()));
         info->columns.push_back(c);
     }
     if (info->columns.empty()) return nullptr;
+    if (keyColumns.size() == 1 && integerKey) {
+        // An INTEGER PRIMARY KEY is the row id; AUTOINCREMENT keeps it from
+        // being reused.
+        int autoIncrement = 0;
+        if (sqlite3_table_column_metadata(db, nullptr, table.toUtf8().constData(), keyColumns[0].toUtf8().constData(),
+                                          nullptr, nullptr, nullptr, nullptr, &autoIncrement) == SQLITE_OK)
+            info->stableRowid = autoIncrement != 0;
+    }
     tables.insert(key, info);
     return info;
+}
+
+// ---------------------------------------------------------------- WriteScope
+
+WriteScope::WriteScope(ConnectionData& connection) : m_conn(connection), m_own(connection.transactionDepth == 0)
+{
+    m_conn.exec(m_own ? "BEGIN IMMEDIATE" : "SAVEPOINT recordset_write");
+    ++m_conn.transactionDepth;
+}
+
+WriteScope::~WriteScope()
+{
+    if (m_done) return;
+    --m_conn.transactionDepth;
+    if (!m_conn.db) return;
+    if (m_own) {
+        sqlite3_exec(m_conn.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    } else {
+        sqlite3_exec(m_conn.db, "ROLLBACK TO recordset_write", nullptr, nullptr, nullptr);
+        sqlite3_exec(m_conn.db, "RELEASE recordset_write", nullptr, nullptr, nullptr);
+    }
+}
+
+void WriteScope::commit()
+{
+    m_conn.exec(m_own ? "COMMIT" : "RELEASE recordset_write");
+    m_done = true;
+    --m_conn.transactionDepth;
 }
 
 // ---------------------------------------------------------------- Statement
@@ -197,6 +250,9 @@ void Connection::open(const QString& databasePath)
         throw Error(QStringLiteral("The database file \"%1\" does not exist.").arg(nativePath(databasePath)));
     if (!info.isFile())
         throw Error(QStringLiteral("\"%1\" is a folder, not a database file.").arg(nativePath(databasePath)));
+    // SQLite would take an empty file for a new database and write into it.
+    if (info.size() == 0)
+        throw Error(QStringLiteral("The file \"%1\" is empty: it is not a database.").arg(nativePath(databasePath)));
     sqlite3* handle = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(databasePath).constData(), &handle,
                                    SQLITE_OPEN_READWRITE, nullptr);
@@ -218,7 +274,9 @@ void Connection::open(const QString& databasePath)
     d->db = handle;
     d->path = databasePath;
     ++d->generation;
+    d->transactionDepth = 0;
     d->tables.clear();
+    d->tablesSchemaVersion = -1;
 }
 
 void Connection::close()
@@ -306,11 +364,13 @@ Transaction::Transaction(Connection& connection) : d(connection.d)
         m_owner = true;
     }
     ++d->transactionDepth;
+    m_generation = d->generation;
 }
 
 Transaction::~Transaction()
 {
-    if (m_done) return;
+    // Closing the connection has ended the transaction already.
+    if (m_done || d->generation != m_generation) return;
     --d->transactionDepth;
     if (m_owner && d->db) sqlite3_exec(d->db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
@@ -318,6 +378,8 @@ Transaction::~Transaction()
 void Transaction::commit()
 {
     if (m_done) return;
+    if (d->generation != m_generation)
+        throw Error(QStringLiteral("The transaction cannot be committed: its connection has been closed."));
     if (m_owner) d->exec("COMMIT");
     m_done = true;
     --d->transactionDepth;

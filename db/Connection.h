@@ -66,6 +66,7 @@ public:
 
 private:
     std::shared_ptr<ConnectionData> d;
+    quint64 m_generation = 0;
     bool m_owner = false;
     bool m_done = false;
 };

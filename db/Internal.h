@@ -25,6 +25,10 @@ struct TableColumn {
 struct TableInfo {
     QString name;
     std::vector<TableColumn> columns;
+    // The row ids are counter keys that are never handed out again, so a
+    // row id names one row for good. Otherwise a deleted row's id can come
+    // back with a newer row.
+    bool stableRowid = false;
     QHash<QString, int> index; // lower-case name -> column
     int find(const QString& column) const { return index.value(column.toLower(), -1); }
 };
@@ -35,6 +39,7 @@ struct ConnectionData {
     quint64 generation = 0;
     int transactionDepth = 0;
     QHash<QString, std::shared_ptr<TableInfo>> tables;
+    qint64 tablesSchemaVersion = -1; // the schema the cached tables were read from
 
     ~ConnectionData();
     [[noreturn]] void fail(const QString& context = QString()) const;
@@ -42,6 +47,23 @@ struct ConnectionData {
     void exec(const char* sql) const;
     // Columns of a table, or null when there is no such table.
     std::shared_ptr<TableInfo> tableInfo(const QString& table);
+};
+
+// Makes the writes within its scope all-or-nothing: an immediate transaction
+// of its own, or a savepoint within a transaction already open on the
+// connection. Without commit() everything is undone.
+class WriteScope {
+public:
+    explicit WriteScope(ConnectionData& connection);
+    ~WriteScope();
+    WriteScope(const WriteScope&) = delete;
+    WriteScope& operator=(const WriteScope&) = delete;
+    void commit();
+
+private:
+    ConnectionData& m_conn;
+    bool m_own;
+    bool m_done = false;
 };
 
 // A prepared statement, finalized when it goes out of scope.

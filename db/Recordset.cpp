@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QIODevice>
 #include <QLocale>
+#include <QSet>
 #include <QStringList>
+#include <optional>
 
 namespace db {
 
@@ -121,8 +123,12 @@ RecordsetData& openData(const std::shared_ptr<RecordsetData>& d)
 void materialize(RecordsetData& d)
 {
     if (d.materialized) return;
+    // Rows added through this recordset before its rows were read stay at its
+    // end, in the order they were added, as in a snapshot taken at opening.
     std::vector<Row> added = std::move(d.rows);
     const qint64 currentRowid = (d.pos >= 0 && d.pos < qint64(added.size())) ? added[d.pos].rowid : -1;
+    QSet<qint64> addedIds;
+    for (const Row& row : added) addedIds.insert(row.rowid);
     d.rows.clear();
     {
         Statement st(*d.conn, d.readSql);
@@ -130,23 +136,19 @@ void materialize(RecordsetData& d)
         const int n = int(d.columns.size());
         while (st.step()) {
             Row row;
-            if (d.table) row.rowid = sqlite3_column_int64(st.get(), 0);
+            if (d.table) {
+                row.rowid = sqlite3_column_int64(st.get(), 0);
+                if (addedIds.contains(row.rowid)) continue;
+            }
             row.values.reserve(n);
             for (int i = 0; i < n; ++i) row.values.push_back(readValue(st.get(), i + offset, d.columns[i]));
             d.rows.push_back(std::move(row));
         }
     }
-    for (Row& row : added) {
-        bool present = false;
-        for (const Row& r : d.rows) {
-            if (r.rowid == row.rowid) { present = true; break; }
-        }
-        if (!present) d.rows.push_back(std::move(row));
-    }
     d.pos = 0;
-    if (currentRowid >= 0) {
-        for (size_t i = 0; i < d.rows.size(); ++i)
-            if (d.rows[i].rowid == currentRowid) d.pos = qint64(i);
+    for (Row& row : added) {
+        if (row.rowid == currentRowid) d.pos = qint64(d.rows.size());
+        d.rows.push_back(std::move(row));
     }
     d.materialized = true;
     d.count = -1;
@@ -176,7 +178,9 @@ const TableInfo& writableTable(const RecordsetData& d)
     return *d.table;
 }
 
-Row readBack(RecordsetData& d, qint64 rowid)
+// The row as it is stored now, read as the recordset reads it; empty when
+// there is no row with that id.
+std::optional<Row> readRow(RecordsetData& d, qint64 rowid)
 {
     QStringList list;
     for (const TableColumn& c : d.table->columns) {
@@ -186,11 +190,32 @@ Row readBack(RecordsetData& d, qint64 rowid)
     Statement st(*d.conn, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
                               .arg(list.join(QStringLiteral(", ")), quoteIdentifier(d.table->name)));
     st.bind(1, rowid);
-    if (!st.step()) throw Error(QStringLiteral("The row just written could not be read back."));
+    if (!st.step()) return std::nullopt;
     Row row;
     row.rowid = rowid;
     for (size_t i = 0; i < d.columns.size(); ++i) row.values.push_back(readValue(st.get(), int(i), d.columns[i]));
     return row;
+}
+
+Row readBack(RecordsetData& d, qint64 rowid)
+{
+    std::optional<Row> row = readRow(d, rowid);
+    if (!row) throw Error(QStringLiteral("The row just written could not be read back."));
+    return std::move(*row);
+}
+
+// Before a row of the snapshot is changed or deleted: it must still be the
+// row that was read. Where row ids can be handed out again, a row with the
+// same id and other values is taken for a newer row.
+void checkStillThere(RecordsetData& d, const Row& row, bool deleting)
+{
+    const std::optional<Row> stored = readRow(d, row.rowid);
+    const bool same = stored && (d.table->stableRowid || stored->values == row.values);
+    if (same) return;
+    const QString what = deleting ? QStringLiteral("deleted") : QStringLiteral("updated");
+    if (d.table->stableRowid)
+        throw Error(QStringLiteral("The row could not be %1: it has been deleted meanwhile.").arg(what));
+    throw Error(QStringLiteral("The row could not be %1: it has been deleted or changed meanwhile.").arg(what));
 }
 
 // A handle on one stored long binary value.
@@ -453,12 +478,10 @@ void Recordset::update()
     for (const auto& [col, size] : fileSizes) files.push_back(col);
 
     ConnectionData& conn = *r.conn;
-    // One transaction for the row and its streamed files.
-    const bool own = conn.transactionDepth == 0;
-    if (own) conn.exec("BEGIN IMMEDIATE");
-    ++conn.transactionDepth;
-    try {
-        qint64 rowid;
+    // The row and its streamed files are written together or not at all.
+    qint64 rowid;
+    {
+        WriteScope scope(conn);
         if (r.mode == RecordsetData::Mode::Adding) {
             QStringList cols, marks;
             for (const auto& [col, v] : values) {
@@ -480,7 +503,9 @@ void Recordset::update()
             st.step();
             rowid = sqlite3_last_insert_rowid(conn.db);
         } else {
-            rowid = currentRow(r).rowid;
+            const Row& current = currentRow(r);
+            rowid = current.rowid;
+            checkStillThere(r, current, false);
             QStringList sets;
             for (const auto& [col, v] : values) sets << quoteIdentifier(table.columns[col].name) + QStringLiteral(" = ?");
             for (int col : files) sets << quoteIdentifier(table.columns[col].name) + QStringLiteral(" = zeroblob(?)");
@@ -491,25 +516,18 @@ void Recordset::update()
             for (int col : files) st.bind(i++, fileSizes[col]);
             st.bind(i, rowid);
             st.step();
-            if (sqlite3_changes64(conn.db) == 0)
-                throw Error(QStringLiteral("The row could not be found for updating: it has been deleted meanwhile."));
         }
         for (int col : files) streamFileInto(r, col, rowid, r.pendingFiles[col], fileSizes[col]);
-        if (own) conn.exec("COMMIT");
-        --conn.transactionDepth;
+        scope.commit();
+    }
 
-        Row row = readBack(r, rowid);
-        if (r.mode == RecordsetData::Mode::Adding) {
-            r.rows.push_back(std::move(row));
-            r.pos = qint64(r.rows.size()) - 1;
-            r.count = -1;
-        } else {
-            r.rows[r.pos] = std::move(row);
-        }
-    } catch (...) {
-        --conn.transactionDepth;
-        if (own && conn.db) sqlite3_exec(conn.db, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
+    Row row = readBack(r, rowid);
+    if (r.mode == RecordsetData::Mode::Adding) {
+        r.rows.push_back(std::move(row));
+        r.pos = qint64(r.rows.size()) - 1;
+        r.count = -1;
+    } else {
+        r.rows[r.pos] = std::move(row);
     }
     r.mode = RecordsetData::Mode::None;
     r.pending.clear();
@@ -531,9 +549,14 @@ void Recordset::deleteCurrent()
     RecordsetData& r = openData(d);
     const TableInfo& table = writableTable(r);
     Row& row = currentRow(r);
-    Statement st(*r.conn, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteIdentifier(table.name)));
-    st.bind(1, row.rowid);
-    st.step();
+    {
+        WriteScope scope(*r.conn);
+        checkStillThere(r, row, true);
+        Statement st(*r.conn, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteIdentifier(table.name)));
+        st.bind(1, row.rowid);
+        st.step();
+        scope.commit();
+    }
     row.deleted = true;
     r.count = -1;
 }

@@ -39,6 +39,17 @@ const Case kTranslations[] = {
     {"SELECT ObjectTbl.* From ObjectTbl Where (((ObjectTbl.ObjectType) <> \"Root\")) ORDER BY ObjectTbl.ObjectIndex;",
      "SELECT ObjectTbl.* From ObjectTbl Where (((ObjectTbl.ObjectType) <> 'Root')) ORDER BY ObjectTbl.ObjectIndex;"},
     {"select * from t where a = \"it's\"", "select * from t where a = 'it''s'"},
+    {"select * from EventInformation Where Active = Yes", "select * from EventInformation Where Active = 1"},
+    {"SELECT EventInformation.* FROM EventInformation WHERE (((EventInformation.EventName) Like 'A%') AND "
+     "((EventInformation.Active)=Yes))  ORDER BY EventName ASC",
+     "SELECT EventInformation.* FROM EventInformation WHERE (((EventInformation.EventName) Like 'A%') AND "
+     "((EventInformation.Active)=1))  ORDER BY EventName ASC"},
+    {"UPDATE Contributions SET Contributions.ContributionAmount = '5', Contributions.ContributionNotes = 'n' "
+     "WHERE (Contributions.ContributionId =4);",
+     "UPDATE Contributions SET ContributionAmount = '5', ContributionNotes = 'n' WHERE (Contributions.ContributionId =4);"},
+    {"UPDATE EventInformation SET EventInformation.EventName = 'a', EventInformation.EventEndTimeAmPm = 'PM' "
+     "WHERE (EventInformation.EventIdentification=2)",
+     "UPDATE EventInformation SET EventName = 'a', EventEndTimeAmPm = 'PM' WHERE (EventInformation.EventIdentification=2)"},
 };
 
 TEST(JetDialect, TranslatesWhatSQLiteDoesNotTake)

@@ -1,0 +1,446 @@
+// Recordsets: writing rows through them, the keys and defaults the database
+// fills in, date/time columns, letter case and exact text.
+
+#include "db/Connection.h"
+#include "db/DateTime.h"
+#include "db/Error.h"
+#include "db/Recordset.h"
+#include "db/Sql.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TestEnv.h"
+
+#include <QDateTime>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_support::EnvTest;
+
+QString str(const char* text) { return QString::fromUtf8(text); }
+
+class RecordsetTest : public EnvTest {
+protected:
+    void SetUp() override { connection.open(env.databasePath()); }
+    db::Recordset open(const QString& sql) { return connection.openRecordset(sql); }
+    QStringList column(const QString& sql, const QString& name)
+    {
+        QStringList out;
+        for (db::Recordset rs = open(sql); !rs.eof(); rs.moveNext()) out << rs.text(name);
+        return out;
+    }
+    db::Connection connection;
+};
+
+// ---------------------------------------------------------------- writes
+
+enum class Filled { Yes, One, Today, Now };
+
+struct DefaultCase {
+    const char* table;
+    const char* key; // counter key, or empty
+    const char* column;
+    const char* value;
+    std::vector<std::pair<const char*, Filled>> defaults;
+};
+
+const DefaultCase kDefaults[] = {
+    {"MemberInformation", "MemberId", "LastName", "Smith", {{"Active", Filled::Yes}}},
+    {"EventInformation", "EventIdentification", "EventName", "Picnic",
+     {{"Active", Filled::Yes}, {"EventDate", Filled::Today}}},
+    {"Personal Information", "PersonalInformationId", "First Name", "Dora", {{"Active", Filled::One}}},
+    {"TabInfo", "TabId", "TabNam", "Contacts", {{"TabEdit", Filled::One}}},
+    {"FieldInfo", "", "FieldName", "Phone", {{"FieldEdit", Filled::One}}},
+    {"Contributions", "ContributionId", "ContributionNotes", "Dues", {{"ContributionDate", Filled::Now}}},
+    {"Attachments", "AttachmentsId", "AttachmentsName", "a.txt", {{"AttachmentsDate", Filled::Now}}},
+    {"MeetingInfo", "MeetingId", "MeetingSubject", "Call", {{"MeetingEnteredDate", Filled::Now}}},
+    {"Resources", "DocumentId", "DocumentName", "form.pdf", {{"DocumentDate", Filled::Today}}},
+};
+
+TEST_F(RecordsetTest, UpdateGivesTheKeyAndTheDefaultsAtOnce)
+{
+    for (const DefaultCase& c : kDefaults) {
+        SCOPED_TRACE(c.table);
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+        db::Recordset rs = open(QStringLiteral("select * from %1").arg(db::quoteIdentifier(str(c.table))));
+        rs.addNew();
+        rs.setValue(str(c.column), str(c.value));
+        rs.update();
+        const QDateTime after = QDateTime::currentDateTime().addSecs(1);
+        EXPECT_EQ(rs.text(str(c.column)), str(c.value));
+        if (*c.key) {
+            EXPECT_EQ(rs.value(str(c.key)).typeId(), QMetaType::LongLong);
+            EXPECT_GT(rs.value(str(c.key)).toLongLong(), 0);
+        }
+        for (const auto& [name, filled] : c.defaults) {
+            SCOPED_TRACE(name);
+            const QVariant v = rs.value(str(name));
+            switch (filled) {
+            case Filled::Yes: EXPECT_EQ(v, QVariant(true)); break;
+            case Filled::One: EXPECT_EQ(v, QVariant(qint64(1))); break;
+            case Filled::Today:
+                ASSERT_EQ(v.typeId(), QMetaType::QDateTime);
+                EXPECT_TRUE(v.toDateTime() == QDateTime(before.date(), QTime(0, 0))
+                            || v.toDateTime() == QDateTime(after.date(), QTime(0, 0)));
+                break;
+            case Filled::Now:
+                ASSERT_EQ(v.typeId(), QMetaType::QDateTime);
+                EXPECT_GE(v.toDateTime(), before.addMSecs(-before.time().msec()));
+                EXPECT_LE(v.toDateTime(), after);
+                break;
+            }
+        }
+        // The database holds what the recordset shows.
+        EXPECT_EQ(env.scalar(QStringLiteral("select count(*) from %1 where %2 = '%3'")
+                                 .arg(db::quoteIdentifier(str(c.table)), db::quoteIdentifier(str(c.column)), str(c.value))),
+                  QVariant(qint64(1)));
+    }
+}
+
+TEST_F(RecordsetTest, EditsAndDeletesReachTheTable)
+{
+    for (const char* name : {"Adams", "Baker", "Carter"}) env.insert("MemberInformation", {{"LastName", name}});
+    db::Recordset rs = open("select * from MemberInformation");
+    EXPECT_EQ(rs.recordCount(), 3);
+    rs.moveNext();
+    rs.setValue("City", "Mesa");
+    rs.setValue("zip", "85201"); // names without regard to case
+    rs.updateBatch();
+    EXPECT_EQ(rs.text("City"), "Mesa");
+    EXPECT_EQ(env.scalar("select City || '/' || Zip from MemberInformation where LastName = 'Baker'"), QVariant("Mesa/85201"));
+    EXPECT_EQ(env.scalar("select count(*) from MemberInformation where City is not null"), QVariant(qint64(1)));
+
+    rs.deleteCurrent();
+    EXPECT_EQ(rs.recordCount(), 2);
+    EXPECT_THROW(rs.value("LastName"), db::Error); // the deleted row is no longer current
+    rs.moveNext();
+    EXPECT_EQ(rs.text("LastName"), "Carter");
+    EXPECT_EQ(column("select * from MemberInformation", "LastName"), (QStringList{"Adams", "Carter"}));
+
+    // A new row, written, then changed through the same recordset.
+    rs.addNew();
+    rs.setValue("LastName", "Dunn");
+    rs.update();
+    const qint64 key = rs.value("MemberId").toLongLong();
+    rs.setValue("FirstName", "Dee");
+    rs.update();
+    EXPECT_EQ(env.scalar(QStringLiteral("select FirstName from MemberInformation where MemberId = %1").arg(key)), QVariant("Dee"));
+    EXPECT_EQ(env.scalar("select count(*) from MemberInformation"), QVariant(qint64(3)));
+}
+
+TEST_F(RecordsetTest, NewRowIsTheLastRowEvenWhenOthersWroteMeanwhile)
+{
+    db::Connection other;
+    other.open(env.databasePath());
+    env.insert("Personal Information", {{"First Name", "Ann"}});
+    db::Recordset rs = open("select * from [Personal Information]");
+    rs.addNew();
+    rs.setValue("First Name", "Mine");
+    rs.updateBatch();
+    other.execute("INSERT INTO [Personal Information] ([First Name]) VALUES ('Theirs')");
+    rs.moveLast();
+    EXPECT_EQ(rs.text("First Name"), "Mine");
+    EXPECT_EQ(env.scalar(QStringLiteral("select [First Name] from [Personal Information] where PersonalInformationId = %1")
+                             .arg(rs.value("PersonalInformationId").toLongLong())),
+              QVariant("Mine"));
+}
+
+struct VanishedCase {
+    const char* table;
+    const char* column;
+};
+
+// With and without a counter key: a table without one reuses the place of
+// the highest row once it is deleted.
+const VanishedCase kVanished[] = {{"MemberInformation", "LastName"}, {"EmployerInformation", "Name"},
+                                  {"FieldInfo", "FieldName"}};
+
+TEST_F(RecordsetTest, ARowDeletedMeanwhileIsNeitherEditedNorDeleted)
+{
+    db::Connection other;
+    other.open(env.databasePath());
+    for (const VanishedCase& c : kVanished) {
+        SCOPED_TRACE(c.table);
+        const QString table = str(c.table);
+        const QString col = str(c.column);
+        other.execute("delete from " + table); // the shipped rows
+        env.insert(table, {{col, "first"}});
+        env.insert(table, {{col, "second"}});
+        for (bool deleting : {false, true}) {
+            db::Recordset rs = open("select * from " + table);
+            rs.moveLast();
+            ASSERT_EQ(rs.text(col), "second");
+            other.execute(QStringLiteral("delete from %1 where %2 = 'second'").arg(table, col));
+            other.execute(QStringLiteral("insert into %1 (%2) values ('newer')").arg(table, col));
+            try {
+                if (deleting) {
+                    rs.deleteCurrent();
+                } else {
+                    rs.setValue(col, "edited");
+                    rs.update();
+                }
+                ADD_FAILURE() << "the change was not refused";
+            } catch (const db::Error& e) {
+                EXPECT_TRUE(e.message().contains("deleted")) << e.message().toStdString();
+            }
+            EXPECT_EQ(column("select * from " + table, col), (QStringList{"first", "newer"}));
+            other.execute(QStringLiteral("update %1 set %2 = 'second' where %2 = 'newer'").arg(table, col));
+        }
+    }
+}
+
+TEST_F(RecordsetTest, OnlyARecordsetOverOneWholeTableChangesRows)
+{
+    env.insert("MemberInformation", {{"LastName", "Smith"}, {"MemberTypeId", 1}});
+    const char* const readOnly[] = {
+        "SELECT MemberInformation.MemberId, MemberType.MemberType FROM MemberInformation LEFT JOIN MemberType ON "
+        "MemberInformation.MemberTypeId = MemberType.MemberTypeId",
+        "select LastName from MemberInformation",
+        "select count(*) from MemberInformation",
+        "select * from MemberInformation, MemberType",
+        "select * from MemberInformation inner join MemberType on MemberInformation.MemberTypeId = MemberType.MemberTypeId",
+        "select * from MemberInformation group by LastName",
+        "select * from MemberInformation where 1 = 1 union select * from MemberInformation",
+        "select * from (select * from MemberInformation)",
+        "SELECT DISTINCT * FROM MemberInformation",
+    };
+    for (const char* sql : readOnly) {
+        SCOPED_TRACE(sql);
+        db::Recordset rs = open(str(sql));
+        ASSERT_FALSE(rs.eof());
+        const qint64 rows = rs.recordCount();
+        EXPECT_THROW(rs.addNew(), db::Error);
+        EXPECT_THROW(rs.setValue(rs.fieldName(0), 7), db::Error);
+        EXPECT_THROW(rs.deleteCurrent(), db::Error);
+        EXPECT_EQ(rs.recordCount(), rows);
+    }
+    EXPECT_EQ(env.scalar("select count(*) || MemberId || LastName from MemberInformation"), QVariant("11Smith"));
+}
+
+// ---------------------------------------------------------------- keys
+
+TEST_F(RecordsetTest, CounterKeysAreNeverUsedTwice)
+{
+    const char* const keyed[][3] = {
+        {"Security", "SecurityId", "UserName"},
+        {"MemberInformation", "MemberId", "LastName"},
+        {"MemberInterest", "MemberInterestId", "Interest"},
+        {"Contributions", "ContributionId", "ContributionNotes"},
+        {"EventMemberInfo", "EventMemberInfoId", "EventName"},
+        {"MeetingInfo", "MeetingId", "MeetingSubject"},
+        {"Attachments", "AttachmentsId", "AttachmentsName"},
+        {"EventInformation", "EventIdentification", "EventName"},
+        {"Personal Information", "PersonalInformationId", "First Name"},
+        {"TabInfo", "TabId", "TabNam"},
+        {"Resources", "DocumentId", "DocumentName"},
+    };
+    for (const auto& k : keyed) {
+        SCOPED_TRACE(k[0]);
+        const QString table = db::quoteIdentifier(str(k[0]));
+        connection.execute("delete from " + table); // the shipped rows too
+        qint64 last = 0;
+        for (const char* v : {"a", "b", "c"}) last = env.insert(str(k[0]), {{str(k[2]), v}});
+        connection.execute(QStringLiteral("delete from %1 where %2 = %3").arg(table, str(k[1])).arg(last));
+        const qint64 next = env.insert(str(k[0]), {{str(k[2]), "d"}});
+        EXPECT_GT(next, last);
+        connection.execute("delete from " + table);
+        EXPECT_GT(env.insert(str(k[0]), {{str(k[2]), "e"}}), next);
+    }
+}
+
+TEST_F(RecordsetTest, KeysBeyondSixteenBitsWork)
+{
+    for (qint64 start : {qint64(32767), qint64(65535), qint64(2147483647), qint64(5000000000)}) {
+        SCOPED_TRACE(start);
+        connection.execute(QStringLiteral("UPDATE sqlite_sequence SET seq = %1 WHERE name = 'MemberInformation'").arg(start));
+        if (env.scalar("select count(*) from sqlite_sequence where name = 'MemberInformation'").toLongLong() == 0)
+            connection.execute(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES ('MemberInformation', %1)").arg(start));
+        const qint64 key = env.insert("MemberInformation", {{"LastName", "Big"}});
+        EXPECT_EQ(key, start + 1);
+        const QString keyText = QString::number(key);
+        db::Recordset rs = open("select * from MemberInformation where MemberId = " + db::wholeNumber(keyText, "The member"));
+        ASSERT_FALSE(rs.eof());
+        EXPECT_EQ(rs.text("MemberId"), keyText);
+        rs.setValue("City", "Tempe");
+        rs.update();
+        EXPECT_EQ(env.scalar("select City from MemberInformation where MemberId = " + keyText), QVariant("Tempe"));
+    }
+}
+
+// ---------------------------------------------------------------- dates and times
+
+struct DateCase {
+    const char* text;
+    QDateTime value;
+};
+
+TEST_F(RecordsetTest, DateAndTimeTextGoesInAndComesBackAsDateTime)
+{
+    const QDate timeOnly = db::timeOnlyDate();
+    const DateCase cases[] = {
+        {"12/14/2026", QDateTime(QDate(2026, 12, 14), QTime(0, 0))},
+        {"1/5/2027", QDateTime(QDate(2027, 1, 5), QTime(0, 0))},
+        {"10:30:15", QDateTime(timeOnly, QTime(10, 30, 15))},
+        {"10:30", QDateTime(timeOnly, QTime(10, 30))},
+        {"9:05 AM", QDateTime(timeOnly, QTime(9, 5))},
+        {"9:05 PM", QDateTime(timeOnly, QTime(21, 5))},
+        {"12:00:01 AM", QDateTime(timeOnly, QTime(0, 0, 1))},
+        {"12/14/2026 10:30:15", QDateTime(QDate(2026, 12, 14), QTime(10, 30, 15))},
+        {"12/14/2026 9:05 PM", QDateTime(QDate(2026, 12, 14), QTime(21, 5))},
+        {"2026-12-14 10:30:15", QDateTime(QDate(2026, 12, 14), QTime(10, 30, 15))},
+        {"2026-12-14", QDateTime(QDate(2026, 12, 14), QTime(0, 0))},
+        {" 12/14/2026 ", QDateTime(QDate(2026, 12, 14), QTime(0, 0))},
+    };
+    for (const DateCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        db::Recordset rs = open("select * from MeetingInfo");
+        rs.addNew();
+        rs.setValue("MeetingDate", str(c.text));
+        rs.update();
+        EXPECT_EQ(rs.value("MeetingDate"), QVariant(c.value));
+        const QString key = rs.text("MeetingId");
+        EXPECT_EQ(env.scalar("select typeof(MeetingDate) || ':' || MeetingDate from MeetingInfo where MeetingId = " + key),
+                  QVariant("text:" + db::canonicalDateTime(c.value)));
+        db::Recordset again = open("select * from MeetingInfo where MeetingId = " + key);
+        EXPECT_EQ(again.value("meetingdate"), QVariant(c.value));
+    }
+    // Date-times and dates go in as they are; empty text writes a null.
+    db::Recordset rs = open("select * from MeetingInfo");
+    rs.addNew();
+    rs.setValue("MeetingStartTime", QDateTime(timeOnly, QTime(8, 0)));
+    rs.setValue("MeetingEndTime", QDate(2026, 1, 2));
+    rs.setValue("MeetingDate", "");
+    rs.update();
+    EXPECT_EQ(rs.value("MeetingStartTime"), QVariant(QDateTime(timeOnly, QTime(8, 0))));
+    EXPECT_EQ(rs.value("MeetingEndTime"), QVariant(QDateTime(QDate(2026, 1, 2), QTime(0, 0))));
+    EXPECT_TRUE(rs.isNull("MeetingDate"));
+}
+
+TEST_F(RecordsetTest, TextThatIsNoDateIsRefusedAndNothingIsWritten)
+{
+    const qint64 key = env.insert("MeetingInfo", {{"MeetingDate", "12/14/2026"}, {"MeetingSubject", "kept"}});
+    const char* const bad[] = {"tomorrow", "13/45/2026", "2/30/2026", "25:00", "10:61", "12/14", "12/14/2026 noon",
+                               "2026-12-14'; delete from MeetingInfo; --", "0"};
+    for (const char* text : bad) {
+        SCOPED_TRACE(text);
+        db::Recordset rs = open(QStringLiteral("select * from MeetingInfo where MeetingId = %1").arg(key));
+        rs.setValue("MeetingSubject", "changed");
+        EXPECT_THROW(rs.setValue("MeetingDate", str(text)), db::InputError);
+        rs.cancelUpdate();
+        db::Recordset adding = open("select * from MeetingInfo");
+        adding.addNew();
+        try {
+            adding.setValue("MeetingStartTime", str(text));
+            ADD_FAILURE() << "accepted";
+        } catch (const db::InputError& e) {
+            EXPECT_TRUE(e.message().contains(str(text))) << e.message().toStdString();
+        }
+        adding.cancelUpdate();
+    }
+    EXPECT_EQ(env.scalar("select count(*) || MeetingSubject || MeetingDate from MeetingInfo"),
+              QVariant("1kept2026-12-14 00:00:00"));
+}
+
+TEST(DateTimeText, ListsShowDatesShortAndTimesLong)
+{
+    const QDate timeOnly = db::timeOnlyDate();
+    const std::pair<QVariant, const char*> cases[] = {
+        {QDateTime(timeOnly, QTime(10, 30, 15)), "10:30:15 AM"},
+        {QDateTime(timeOnly, QTime(0, 0)), "12:00:00 AM"},
+        {QDateTime(QDate(2026, 12, 14), QTime(0, 0)), "12/14/2026"},
+        {QDateTime(QDate(2026, 12, 14), QTime(21, 5, 0)), "12/14/2026 9:05:00 PM"},
+        {QVariant(), ""},
+        {QVariant(qint64(40001)), "40001"},
+        {QVariant(25.5), "25.5"},
+        {QVariant(true), "True"},
+        {QVariant("Arizona "), "Arizona "},
+    };
+    for (const auto& [value, text] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(db::displayText(value), str(text));
+    }
+}
+
+// ---------------------------------------------------------------- text
+
+TEST_F(RecordsetTest, TextComparesWithoutRegardToCase)
+{
+    for (const char* name : {"carter", "Smith", "adams", "Baker", "SMITHERS"}) env.insert("MemberInformation", {{"LastName", name}});
+    EXPECT_EQ(column("select * from MemberInformation where LastName = 'smith'", "LastName"), QStringList{"Smith"});
+    EXPECT_EQ(column("select * from MemberInformation where LastName like 'sMiTh%'", "LastName"),
+              (QStringList{"Smith", "SMITHERS"}));
+    EXPECT_EQ(column("select * from MemberInformation order by LastName", "LastName"),
+              (QStringList{"adams", "Baker", "carter", "Smith", "SMITHERS"}));
+    EXPECT_EQ(column("select * from MemberInformation order by LastName desc", "LastName"),
+              (QStringList{"SMITHERS", "Smith", "carter", "Baker", "adams"}));
+
+    for (const char* name : {"Report.doc", "report.doc", "REPORT.DOC", "other.txt"})
+        env.insert("Attachments", {{"AttachmentsName", name}, {"MemberId", 1}});
+    EXPECT_EQ(env.scalar("select count(*) from Attachments where AttachmentsName = 'report.Doc'"), QVariant(qint64(3)));
+    EXPECT_EQ(column("select AttachmentsName, count(*) as n from Attachments group by AttachmentsName order by 1", "n"),
+              (QStringList{"1", "3"}));
+    env.insert("Security", {{"UserName", "Admin"}});
+    EXPECT_EQ(env.scalar("SELECT count(*) FROM Security where UserName = 'ADMIN'"), QVariant(qint64(1)));
+}
+
+TEST_F(RecordsetTest, TextComesBackExactlyAsTyped)
+{
+    const char* const texts[] = {"Arizona ", "  two leading", "O'Brien", "it''s", "100% sure_", "say \"hi\"",
+                                 "semi; colon -- dash /* c */", "tab\tnew\r\nline", "Zoë Ünïcödé 名前", "[x]", ""};
+    for (const char* t : texts) {
+        SCOPED_TRACE(t);
+        // Through a recordset.
+        db::Recordset rs = open("select * from MemberInformation");
+        rs.addNew();
+        rs.setValue("LastName", str(t));
+        rs.update();
+        const QString key = rs.text("MemberId");
+        // Through a statement, quoted by the helper.
+        connection.execute("UPDATE MemberInformation SET City = " + db::quoteText(str(t)) + " WHERE MemberId = " + key);
+        db::Recordset back = open("select * from MemberInformation where MemberId = " + key);
+        EXPECT_EQ(back.value("LastName"), QVariant(str(t)));
+        EXPECT_EQ(back.value("City"), QVariant(str(t)));
+        EXPECT_FALSE(back.isNull("LastName")); // empty text stays text, not null
+        // And found again by its exact text.
+        EXPECT_EQ(env.scalar("select count(*) from MemberInformation where LastName = " + db::quoteText(str(t))
+                             + " and City = '" + db::escapeText(str(t)) + "'"),
+                  QVariant(qint64(1)));
+    }
+    // A text box that was never filled writes empty text too.
+    db::Recordset rs = open("select * from FieldInfo");
+    rs.addNew();
+    rs.setValue("FieldName", "Phone");
+    rs.setValue("FieldDescription", QString());
+    rs.update();
+    EXPECT_EQ(env.scalar("select typeof(FieldDescription) from FieldInfo where FieldName = 'Phone'"), QVariant("text"));
+}
+
+TEST_F(RecordsetTest, EscapedValuesChangeNothingElse)
+{
+    env.insert("MemberInformation", {{"LastName", "Keep"}, {"City", "Tucson"}});
+    const qint64 target = env.insert("MemberInformation", {{"LastName", "Target"}});
+    const char* const hostile[] = {
+        "x'; DELETE FROM MemberInformation; --",
+        "'); DROP TABLE MemberInformation; --",
+        "x' OR '1'='1",
+        "a'' -- ;",
+        "\\'; UPDATE MemberInformation SET City = 'owned' WHERE '1'='1",
+    };
+    for (const char* value : hostile) {
+        SCOPED_TRACE(value);
+        const QString v = str(value);
+        connection.execute(QStringLiteral("UPDATE MemberInformation SET City = '%1' WHERE (MemberId=%2);")
+                               .arg(db::escapeText(v))
+                               .arg(target));
+        connection.execute("INSERT INTO MemberInterest (Interest, InterestDescription, MemberId) values ('"
+                           + db::escapeText(v) + "','" + db::escapeText(v) + "'," + QString::number(target) + ")");
+        EXPECT_EQ(env.scalar(QStringLiteral("select City from MemberInformation where MemberId = %1").arg(target)), QVariant(v));
+        EXPECT_EQ(env.scalar("select count(*) from MemberInformation where LastName like '" + db::escapeText(v) + "%'"),
+                  QVariant(qint64(0)));
+        EXPECT_EQ(column("select * from MemberInformation order by MemberId", "City"), (QStringList{"Tucson", v}));
+        EXPECT_EQ(column("select * from MemberInterest where MemberId = " + QString::number(target), "Interest").last(), v);
+    }
+    EXPECT_EQ(env.scalar("select count(*) from MemberInterest"), QVariant(qint64(std::size(hostile))));
+}
+
+} // namespace
