@@ -223,6 +223,6 @@ INSERT INTO TabInfo (TabNam, TabDescription, TabEdit) VALUES
 
 INSERT INTO FieldInfo (TabId, FieldName, FieldDescription, FieldDisplayOrder,
                        fieldLeft, fieldTop, labelLeft, labelTop, fieldWidth, FieldEdit) VALUES
-  (1, 'First Name',  'First name',  1, '3120', '295',  '240', '295',  '2895', 1),
-  (1, 'Middle Name', 'Middle name', 2, '3120', '710',  '240', '710',  '2895', 1),
-  (1, 'Last Name',   'Last name',   3, '3120', '1125', '240', '1125', '2895', 1);
+  (1, 'First Name',  'First name',  1, '3240', '295',  '240', '295',  '2895', 1),
+  (1, 'Middle Name', 'Middle name', 2, '3240', '710',  '240', '710',  '2895', 1),
+  (1, 'Last Name',   'Last name',   3, '3240', '1125', '240', '1125', '2895', 1);

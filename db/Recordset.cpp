@@ -5,6 +5,7 @@
 #include "db/Internal.h"
 #include "db/Sql.h"
 
+#include <QDir>
 #include <QFile>
 #include <QIODevice>
 #include <QLocale>
@@ -251,25 +252,44 @@ private:
     sqlite3_blob* m_blob = nullptr;
 };
 
-void streamFileInto(RecordsetData& d, int tableColumn, qint64 rowid, const QString& path, qint64 expected)
+QString native(const QString& path) { return QDir::toNativeSeparators(path); }
+
+// A long binary value that is written after its row: the row gets a zero-filled
+// value of the right size, which is then filled in place, so that neither the
+// statement nor the database makes a copy of the whole value.
+struct BlobStream {
+    int column = 0;
+    qint64 size = 0;
+    QString file;     // the bytes come from this file ...
+    QByteArray bytes; // ... or from memory
+};
+
+void streamInto(RecordsetData& d, const BlobStream& stream, qint64 rowid)
 {
-    QFile file(path);
+    if (stream.size == 0) return;
+    Blob blob(d, stream.column, rowid, true);
+    if (stream.file.isEmpty()) {
+        for (qint64 done = 0; done < stream.size; done += kChunk)
+            blob.write(stream.bytes.constData() + done, int(std::min(kChunk, stream.size - done)), done);
+        return;
+    }
+    QFile file(stream.file);
     if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("The file \"%1\" cannot be read: %2").arg(path, file.errorString()));
-    Blob blob(d, tableColumn, rowid, true);
-    QByteArray buffer(int(std::min(kChunk, std::max<qint64>(expected, 1))), Qt::Uninitialized);
+        throw Error(QStringLiteral("The file \"%1\" cannot be read: %2").arg(native(stream.file), file.errorString()));
+    QByteArray buffer(int(std::min(kChunk, stream.size)), Qt::Uninitialized);
     qint64 done = 0;
-    while (done < expected) {
-        const qint64 want = std::min<qint64>(buffer.size(), expected - done);
+    while (done < stream.size) {
+        const qint64 want = std::min<qint64>(buffer.size(), stream.size - done);
         const qint64 got = file.read(buffer.data(), want);
         if (got <= 0)
-            throw Error(QStringLiteral("The file \"%1\" could not be read to its end: %2").arg(path, file.errorString()));
+            throw Error(QStringLiteral("The file \"%1\" could not be read to its end: %2")
+                            .arg(native(stream.file), file.errorString()));
         blob.write(buffer.constData(), int(got), done);
         done += got;
     }
     char extra;
     if (file.read(&extra, 1) > 0)
-        throw Error(QStringLiteral("The file \"%1\" changed while it was being stored.").arg(path));
+        throw Error(QStringLiteral("The file \"%1\" changed while it was being stored.").arg(native(stream.file)));
 }
 
 } // namespace
@@ -448,9 +468,12 @@ void Recordset::appendChunk(const QString& name, const QByteArray& bytes)
     if (p == r.pending.end() || p->second.typeId() != QMetaType::QByteArray) {
         r.pending[col] = bytes;
     } else {
+        // Taken out of the variant first, so that the bytes grow in place
+        // instead of being copied whole for every piece.
         QByteArray joined = p->second.toByteArray();
+        p->second = QVariant();
         joined.append(bytes);
-        p->second = joined;
+        p->second = QVariant(std::move(joined));
     }
 }
 
@@ -460,64 +483,71 @@ void Recordset::update()
     if (r.mode == RecordsetData::Mode::None) return;
     const TableInfo& table = writableTable(r);
 
-    // Files to stream in: their sizes reserve the space first.
-    std::map<int, qint64> fileSizes;
+    // Long binary values are written after their row, in pieces; files are
+    // checked first, so that an unreadable one stops everything before it starts.
+    std::vector<BlobStream> streams;
     for (const auto& [col, path] : r.pendingFiles) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
-            throw Error(QStringLiteral("The file \"%1\" cannot be read: %2").arg(path, file.errorString()));
+            throw Error(QStringLiteral("The file \"%1\" cannot be read: %2").arg(native(path), file.errorString()));
         if (file.size() > 1000000000)
-            throw Error(QStringLiteral("The file \"%1\" is too large to be stored (the limit is 1,000,000,000 bytes).").arg(path));
-        fileSizes[col] = file.size();
+            throw Error(QStringLiteral("The file \"%1\" is too large to be stored (the limit is 1,000,000,000 bytes).")
+                            .arg(native(path)));
+        streams.push_back({col, file.size(), path, {}});
+    }
+    std::vector<std::pair<int, QVariant>> values;
+    for (const auto& [col, v] : r.pending) {
+        if (table.columns[col].kind == ColumnKind::Blob && v.typeId() == QMetaType::QByteArray) {
+            const QByteArray bytes = v.toByteArray();
+            streams.push_back({col, bytes.size(), {}, bytes});
+        } else {
+            values.emplace_back(col, v);
+        }
     }
 
-    QStringList names;
-    std::vector<std::pair<int, QVariant>> values;
-    for (const auto& [col, v] : r.pending) values.emplace_back(col, v);
-    std::vector<int> files;
-    for (const auto& [col, size] : fileSizes) files.push_back(col);
-
     ConnectionData& conn = *r.conn;
-    // The row and its streamed files are written together or not at all.
+    // The row and its long binary values are written together or not at all.
     qint64 rowid;
     {
         WriteScope scope(conn);
+        QStringList cols, marks;
+        for (const auto& [col, v] : values) {
+            cols << quoteIdentifier(table.columns[col].name);
+            marks << QStringLiteral("?");
+        }
+        for (const BlobStream& stream : streams) {
+            cols << quoteIdentifier(table.columns[stream.column].name);
+            marks << QStringLiteral("zeroblob(?)");
+        }
+        QString sql;
         if (r.mode == RecordsetData::Mode::Adding) {
-            QStringList cols, marks;
-            for (const auto& [col, v] : values) {
-                cols << quoteIdentifier(table.columns[col].name);
-                marks << QStringLiteral("?");
-            }
-            for (int col : files) {
-                cols << quoteIdentifier(table.columns[col].name);
-                marks << QStringLiteral("zeroblob(?)");
-            }
-            const QString sql = cols.isEmpty()
+            sql = cols.isEmpty()
                 ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdentifier(table.name))
                 : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                       .arg(quoteIdentifier(table.name), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        } else {
+            const Row& current = currentRow(r);
+            checkStillThere(r, current, false);
+            QStringList sets;
+            for (int i = 0; i < cols.size(); ++i) sets << cols[i] + QStringLiteral(" = ") + marks[i];
+            sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                      .arg(quoteIdentifier(table.name), sets.join(QStringLiteral(", ")));
+        }
+        {
             Statement st(conn, sql);
             int i = 1;
             for (const auto& [col, v] : values) st.bind(i++, v);
-            for (int col : files) st.bind(i++, fileSizes[col]);
-            st.step();
-            rowid = sqlite3_last_insert_rowid(conn.db);
-        } else {
-            const Row& current = currentRow(r);
-            rowid = current.rowid;
-            checkStillThere(r, current, false);
-            QStringList sets;
-            for (const auto& [col, v] : values) sets << quoteIdentifier(table.columns[col].name) + QStringLiteral(" = ?");
-            for (int col : files) sets << quoteIdentifier(table.columns[col].name) + QStringLiteral(" = zeroblob(?)");
-            Statement st(conn, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                                   .arg(quoteIdentifier(table.name), sets.join(QStringLiteral(", "))));
-            int i = 1;
-            for (const auto& [col, v] : values) st.bind(i++, v);
-            for (int col : files) st.bind(i++, fileSizes[col]);
-            st.bind(i, rowid);
-            st.step();
+            for (const BlobStream& stream : streams) st.bind(i++, stream.size);
+            if (r.mode == RecordsetData::Mode::Adding) {
+                st.step();
+                rowid = sqlite3_last_insert_rowid(conn.db);
+            } else {
+                rowid = currentRow(r).rowid;
+                st.bind(i, rowid);
+                st.step();
+            }
         }
-        for (int col : files) streamFileInto(r, col, rowid, r.pendingFiles[col], fileSizes[col]);
+        for (const BlobStream& stream : streams) streamInto(r, stream, rowid);
         scope.commit();
     }
 

@@ -1,0 +1,277 @@
+// Long binary values: stored and read back byte for byte, in pieces, without
+// holding whole files in memory, and never half-written.
+
+#include "db/Connection.h"
+#include "db/Error.h"
+#include "db/Recordset.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TestEnv.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+#include <malloc.h>
+
+namespace {
+
+using testing_support::EnvTest;
+
+QByteArray randomBytes(qint64 size, quint32 seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator generator(seed);
+    const qint64 words = size / 4;
+    generator.fillRange(reinterpret_cast<quint32*>(bytes.data()), words);
+    for (qint64 i = words * 4; i < size; ++i) bytes[i] = char(generator.generate());
+    return bytes;
+}
+
+// The highest resident memory of the process since reset(), from the kernel.
+class PeakMemory {
+public:
+    static bool available() { return QFile::exists(QStringLiteral("/proc/self/clear_refs")); }
+    void reset()
+    {
+        // Large blocks always come from the system and go back to it when
+        // freed, so that a freed block does not hide a later one.
+        static const bool fixed = mallopt(M_MMAP_THRESHOLD, 256 * 1024) == 1;
+        Q_UNUSED(fixed);
+        malloc_trim(0);
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+        m_base = field("VmHWM");
+    }
+    qint64 growth() const { return field("VmHWM") - m_base; }
+
+private:
+    static qint64 field(const char* name)
+    {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly)) return 0;
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith(name)) return line.mid(line.indexOf(':') + 1).trimmed().split(' ').first().toLongLong() * 1024;
+        return 0;
+    }
+    qint64 m_base = 0;
+};
+
+constexpr qint64 kMB = 1024 * 1024;
+
+class LongBinaryTest : public EnvTest {
+protected:
+    void SetUp() override { connection.open(env.databasePath()); }
+
+    // Stores a file as a new attachment and returns its key.
+    qint64 storeFile(const QString& path, const QString& name = QStringLiteral("f.bin"))
+    {
+        db::Recordset rs = connection.openRecordset(QStringLiteral("select * from Attachments"));
+        rs.addNew();
+        rs.setValue(QStringLiteral("AttachmentsName"), name);
+        rs.setBlobFromFile(QStringLiteral("Attachments"), path);
+        rs.update();
+        return rs.value(QStringLiteral("AttachmentsId")).toLongLong();
+    }
+
+    db::Recordset row(qint64 key)
+    {
+        db::Recordset rs = connection.openRecordset(QStringLiteral("select * from Attachments where AttachmentsId = %1").arg(key));
+        EXPECT_FALSE(rs.eof());
+        return rs;
+    }
+
+    // Reads a stored value back in every way there is and compares it.
+    void expectStored(qint64 key, const QByteArray& bytes)
+    {
+        db::Recordset rs = row(key);
+        EXPECT_FALSE(rs.isNull(QStringLiteral("Attachments")));
+        EXPECT_EQ(rs.actualSize(QStringLiteral("Attachments")), bytes.size());
+        EXPECT_EQ(env.scalar(QStringLiteral("select typeof(Attachments) || length(Attachments) from Attachments "
+                                            "where AttachmentsId = %1").arg(key)),
+                  QVariant(QStringLiteral("blob%1").arg(bytes.size())));
+
+        QBuffer copy;
+        copy.open(QIODevice::WriteOnly);
+        rs.copyBlobTo(QStringLiteral("Attachments"), copy);
+        EXPECT_TRUE(copy.data() == bytes) << "copyBlobTo differs";
+
+        const qint64 piece = bytes.size() > kMB ? 3 * kMB + 17 : 7;
+        QByteArray joined;
+        for (qint64 at = 0; at < bytes.size(); at += piece)
+            joined += rs.getChunk(QStringLiteral("Attachments"), at, piece);
+        EXPECT_TRUE(joined == bytes) << "getChunk pieces differ";
+        EXPECT_TRUE(rs.getChunk(QStringLiteral("Attachments"), bytes.size(), 10).isEmpty());
+
+        const QVariant whole = rs.value(QStringLiteral("Attachments"));
+        EXPECT_EQ(whole.typeId(), QMetaType::QByteArray);
+        EXPECT_FALSE(whole.isNull());
+        EXPECT_TRUE(whole.toByteArray() == bytes) << "value differs";
+    }
+
+    db::Connection connection;
+};
+
+TEST_F(LongBinaryTest, ValuesComeBackByteForByte)
+{
+    const qint64 sizes[] = {0, 1, 65535, 65536, 65537, 50 * kMB};
+    quint32 seed = 1;
+    for (qint64 size : sizes) {
+        SCOPED_TRACE(size);
+        const QByteArray bytes = randomBytes(size, seed++);
+        const QString path = testing_support::writeFile(env.path(QStringLiteral("in.bin")), bytes);
+        expectStored(storeFile(path), bytes);
+
+        // In pieces, as many as it takes.
+        db::Recordset rs = connection.openRecordset(QStringLiteral("select * from Attachments"));
+        rs.addNew();
+        const qint64 piece = size > kMB ? 64 * 1024 : 3;
+        if (size == 0) rs.appendChunk(QStringLiteral("Attachments"), QByteArray());
+        for (qint64 at = 0; at < size; at += piece) rs.appendChunk(QStringLiteral("Attachments"), bytes.mid(at, piece));
+        rs.update();
+        expectStored(rs.value(QStringLiteral("AttachmentsId")).toLongLong(), bytes);
+
+        // Whole, as a value.
+        rs.addNew();
+        rs.setValue(QStringLiteral("Attachments"), bytes);
+        rs.update();
+        expectStored(rs.value(QStringLiteral("AttachmentsId")).toLongLong(), bytes);
+    }
+}
+
+TEST_F(LongBinaryTest, AStoredValueIsReplacedWhole)
+{
+    const qint64 key = storeFile(testing_support::writeFile(env.path(QStringLiteral("a.bin")), randomBytes(300000, 7)));
+    const QByteArray shorter = randomBytes(1000, 8);
+    db::Recordset rs = row(key);
+    rs.setBlobFromFile(QStringLiteral("Attachments"), testing_support::writeFile(env.path(QStringLiteral("b.bin")), shorter));
+    rs.update();
+    EXPECT_EQ(rs.actualSize(QStringLiteral("Attachments")), shorter.size());
+    expectStored(key, shorter);
+    EXPECT_THROW(rs.setBlobFromFile(QStringLiteral("AttachmentsName"), env.path(QStringLiteral("b.bin"))), db::Error);
+}
+
+TEST_F(LongBinaryTest, AFileThatCannotBeReadWritesNothing)
+{
+    const QByteArray kept = randomBytes(5000, 3);
+    const qint64 key = storeFile(testing_support::writeFile(env.path(QStringLiteral("kept.bin")), kept), "kept.bin");
+    QDir(env.folder()).mkdir(QStringLiteral("a folder"));
+    struct Case {
+        const char* name;
+        bool vanishes;
+    };
+    const Case cases[] = {{"vanished.bin", true}, {"never there.bin", false}, {"a folder", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = env.path(QString::fromUtf8(c.name));
+        if (c.vanishes) testing_support::writeFile(path, randomBytes(200000, 4));
+        for (bool adding : {true, false}) {
+            db::Recordset rs = adding ? connection.openRecordset(QStringLiteral("select * from Attachments")) : row(key);
+            if (adding) rs.addNew();
+            rs.setValue(QStringLiteral("AttachmentsName"), QStringLiteral("changed"));
+            rs.setBlobFromFile(QStringLiteral("Attachments"), path);
+            if (c.vanishes) QFile::remove(path);
+            try {
+                rs.update();
+                ADD_FAILURE() << "stored";
+            } catch (const db::Error& e) {
+                EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(path))) << e.message().toStdString();
+            }
+            rs.cancelUpdate();
+            EXPECT_EQ(env.scalar("select count(*) || AttachmentsName from Attachments"), QVariant("1kept.bin"));
+            expectStored(key, kept);
+            if (c.vanishes) testing_support::writeFile(path, randomBytes(200000, 4));
+        }
+    }
+}
+
+TEST_F(LongBinaryTest, RollingBackATransactionTakesStoredFilesWithIt)
+{
+    const QString path = testing_support::writeFile(env.path(QStringLiteral("t.bin")), randomBytes(3 * kMB, 5));
+    {
+        db::Transaction transaction(connection);
+        storeFile(path);
+        connection.execute(QStringLiteral("INSERT INTO MemberInformation (LastName) VALUES ('x')"));
+        EXPECT_EQ(env.scalar("select count(*) from Attachments"), QVariant(qint64(0))) << "seen before it was committed";
+    }
+    EXPECT_EQ(env.scalar("select count(*) from Attachments"), QVariant(qint64(0)));
+    EXPECT_EQ(env.scalar("select count(*) from MemberInformation"), QVariant(qint64(0)));
+    // A failed row inside a caller's transaction leaves the caller's other writes alone.
+    db::Transaction transaction(connection);
+    connection.execute(QStringLiteral("INSERT INTO MemberInformation (LastName) VALUES ('kept')"));
+    db::Recordset rs = connection.openRecordset(QStringLiteral("select * from Attachments"));
+    rs.addNew();
+    rs.setBlobFromFile(QStringLiteral("Attachments"), env.path(QStringLiteral("missing.bin")));
+    EXPECT_THROW(rs.update(), db::Error);
+    rs.cancelUpdate();
+    transaction.commit();
+    EXPECT_EQ(env.scalar("select count(*) from Attachments"), QVariant(qint64(0)));
+    EXPECT_EQ(env.scalar("select LastName from MemberInformation"), QVariant("kept"));
+}
+
+TEST_F(LongBinaryTest, StoredFilesAreReadOnlyWhenAskedFor)
+{
+    if (!PeakMemory::available()) GTEST_SKIP() << "no /proc/self/clear_refs";
+    const qint64 size = 20 * kMB;
+    const QString path = env.path(QStringLiteral("big.bin"));
+    PeakMemory peak;
+    QByteArray first;
+    for (quint32 i = 0; i < 3; ++i) {
+        {
+            const QByteArray bytes = randomBytes(size, 100 + i);
+            if (i == 0) first = bytes;
+            testing_support::writeFile(path, bytes);
+        }
+        peak.reset();
+        storeFile(path, QStringLiteral("big%1.bin").arg(i));
+        EXPECT_LT(peak.growth(), size / 2) << "storing held the file in memory";
+    }
+
+    db::Connection reader;
+    reader.open(env.databasePath());
+    peak.reset();
+    db::Recordset rs = reader.openRecordset(QStringLiteral("select * from Attachments"));
+    EXPECT_EQ(rs.recordCount(), 3);
+    QStringList names;
+    for (; !rs.eof(); rs.moveNext()) {
+        names << rs.text(QStringLiteral("AttachmentsName"));
+        EXPECT_EQ(rs.actualSize(QStringLiteral("Attachments")), size);
+    }
+    EXPECT_EQ(names, (QStringList{"big0.bin", "big1.bin", "big2.bin"}));
+    EXPECT_LT(peak.growth(), 8 * kMB) << "reading the rows read the stored files";
+
+    rs.moveFirst();
+    QFile out(env.path(QStringLiteral("out.bin")));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    peak.reset();
+    rs.copyBlobTo(QStringLiteral("Attachments"), out);
+    EXPECT_LT(peak.growth(), size / 2) << "copying held the file in memory";
+    out.close();
+    EXPECT_TRUE(testing_support::readFile(out.fileName()) == first);
+}
+
+TEST_F(LongBinaryTest, ValuesWrittenFromMemoryAreNotCopiedAgain)
+{
+    if (!PeakMemory::available()) GTEST_SKIP() << "no /proc/self/clear_refs";
+    const qint64 size = 20 * kMB;
+    const QByteArray bytes = randomBytes(size, 9);
+    PeakMemory peak;
+    for (bool inPieces : {false, true}) {
+        SCOPED_TRACE(inPieces);
+        peak.reset();
+        db::Recordset rs = connection.openRecordset(QStringLiteral("select * from Attachments"));
+        rs.addNew();
+        if (inPieces) {
+            for (qint64 at = 0; at < size; at += kMB) rs.appendChunk(QStringLiteral("Attachments"), bytes.mid(at, kMB));
+        } else {
+            rs.setValue(QStringLiteral("Attachments"), bytes);
+        }
+        rs.update();
+        // Pieces are joined once (and the joined bytes may have room to
+        // grow); the database takes the value from there.
+        EXPECT_LT(peak.growth(), inPieces ? 2 * size : size / 2);
+        EXPECT_EQ(rs.actualSize(QStringLiteral("Attachments")), size);
+    }
+}
+
+} // namespace
