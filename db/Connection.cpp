@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryFile>
 
 namespace db {
 
@@ -390,8 +391,17 @@ void Transaction::commit()
 bool createDatabase(const QString& databasePath, const QString& schemaScript)
 {
     if (QFileInfo::exists(databasePath)) return false;
-    const QString temporary = databasePath + QStringLiteral(".new");
-    QFile::remove(temporary);
+    // The database is made under a name of its own beside the target and
+    // then renamed, so that a half-made file never bears the target's name.
+    QString temporary;
+    {
+        QTemporaryFile file(databasePath + QStringLiteral(".XXXXXX.new"));
+        file.setAutoRemove(false);
+        if (!file.open())
+            throw Error(QStringLiteral("The database \"%1\" could not be created: %2")
+                            .arg(nativePath(databasePath), file.errorString()));
+        temporary = file.fileName();
+    }
     sqlite3* handle = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(temporary).constData(), &handle,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);

@@ -320,34 +320,53 @@ bool Recordset::bof() const
     return r.pos < 0 || r.rows.empty();
 }
 
+namespace {
+// The nearest row from `from` on in direction `step` (+1 or -1) that has not
+// been deleted; the end (or the position before the first row) when there
+// is none.
+qint64 liveRow(const RecordsetData& r, qint64 from, int step)
+{
+    const qint64 n = qint64(r.rows.size());
+    for (qint64 i = from; i >= 0 && i < n; i += step)
+        if (!r.rows[i].deleted) return i;
+    return step > 0 ? n : -1;
+}
+} // namespace
+
+// Moving off a row that is being changed or added writes it first.
 void Recordset::moveFirst()
 {
     RecordsetData& r = openData(d);
+    update();
     materialize(r);
-    r.pos = 0;
+    r.pos = liveRow(r, 0, 1);
 }
 
 void Recordset::moveNext()
 {
     RecordsetData& r = openData(d);
+    update();
     materialize(r);
     if (r.pos >= qint64(r.rows.size())) noCurrentRecord();
-    ++r.pos;
+    r.pos = liveRow(r, r.pos + 1, 1);
 }
 
 void Recordset::movePrevious()
 {
     RecordsetData& r = openData(d);
+    update();
     materialize(r);
     if (r.pos < 0) noCurrentRecord();
-    --r.pos;
+    r.pos = liveRow(r, r.pos - 1, -1);
 }
 
 void Recordset::moveLast()
 {
     RecordsetData& r = openData(d);
+    update();
     materialize(r);
-    r.pos = r.rows.empty() ? 0 : qint64(r.rows.size()) - 1;
+    r.pos = r.rows.empty() ? 0 : liveRow(r, qint64(r.rows.size()) - 1, -1);
+    if (r.pos < 0) r.pos = qint64(r.rows.size());
 }
 
 qint64 Recordset::recordCount() const
@@ -578,6 +597,11 @@ void Recordset::deleteCurrent()
 {
     RecordsetData& r = openData(d);
     const TableInfo& table = writableTable(r);
+    // The row being added is not stored yet: deleting it drops it. Changes
+    // pending on a row go with the row.
+    const bool adding = r.mode == RecordsetData::Mode::Adding;
+    if (r.mode != RecordsetData::Mode::None) cancelUpdate();
+    if (adding) return;
     Row& row = currentRow(r);
     {
         WriteScope scope(*r.conn);

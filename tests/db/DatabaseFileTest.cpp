@@ -36,7 +36,11 @@ TEST(DatabaseFile, CreatingNeverReplacesAFile)
     EXPECT_EQ(testing_support::readFile(path), QByteArray("precious, not a database"));
 
     QFile::remove(path);
+    const QString besides = path + QStringLiteral(".new");
+    testing_support::writeFile(besides, "a file of the user's");
     ASSERT_TRUE(core::createShippedDatabase(path));
+    EXPECT_EQ(testing_support::readFile(besides), QByteArray("a file of the user's"));
+    QFile::remove(besides);
     const QByteArray made = testing_support::readFile(path);
     EXPECT_FALSE(core::createShippedDatabase(path));
     EXPECT_EQ(testing_support::readFile(path), made);

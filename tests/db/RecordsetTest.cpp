@@ -128,6 +128,58 @@ TEST_F(RecordsetTest, EditsAndDeletesReachTheTable)
     EXPECT_EQ(env.scalar("select count(*) from MemberInformation"), QVariant(qint64(3)));
 }
 
+TEST_F(RecordsetTest, MovingOffAChangedRowWritesItThere)
+{
+    for (const char* name : {"Adams", "Baker", "Carter"}) env.insert("MemberInformation", {{"LastName", name}});
+    auto cities = [&] { return column("select * from MemberInformation order by MemberId", "City"); };
+    db::Recordset rs = open("select * from MemberInformation");
+    rs.setValue("City", "Avondale");
+    rs.moveNext();
+    EXPECT_EQ(cities(), (QStringList{"Avondale", "", ""}));
+    rs.setValue("City", "Buckeye");
+    rs.movePrevious();
+    EXPECT_EQ(cities(), (QStringList{"Avondale", "Buckeye", ""}));
+    rs.setValue("City", "Chandler");
+    rs.moveLast();
+    rs.setValue("City", "Casa Grande");
+    rs.moveFirst();
+    EXPECT_EQ(cities(), (QStringList{"Chandler", "Buckeye", "Casa Grande"}));
+    rs.addNew();
+    rs.setValue("LastName", "Dunn");
+    rs.moveFirst();
+    EXPECT_EQ(column("select * from MemberInformation order by MemberId", "LastName"),
+              (QStringList{"Adams", "Baker", "Carter", "Dunn"}));
+    EXPECT_EQ(rs.text("LastName"), "Adams");
+}
+
+TEST_F(RecordsetTest, DeletingWalksOverDeletedRows)
+{
+    for (const char* name : {"Adams", "Baker", "Carter", "Dunn"}) env.insert("FieldInfo", {{"FieldName", name}, {"FieldEdit", 2}});
+    db::Recordset rs = open("select * from FieldInfo where FieldEdit = 2");
+    // A row being added is dropped; changes pending on a row go with it.
+    rs.addNew();
+    rs.setValue("FieldName", "Never");
+    rs.deleteCurrent();
+    EXPECT_EQ(rs.text("FieldName"), "Adams");
+    rs.setValue("FieldDescription", "pending");
+    rs.deleteCurrent();
+    rs.moveFirst();
+    EXPECT_EQ(rs.text("FieldName"), "Baker");
+    rs.moveLast();
+    rs.deleteCurrent();
+    rs.movePrevious();
+    EXPECT_EQ(rs.text("FieldName"), "Carter");
+    rs.moveNext();
+    EXPECT_TRUE(rs.eof());
+    // The designer's way: delete, move to the next row.
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) rs.deleteCurrent();
+    EXPECT_EQ(rs.recordCount(), 0);
+    rs.moveFirst();
+    EXPECT_TRUE(rs.eof());
+    EXPECT_EQ(env.scalar("select count(*) from FieldInfo where FieldEdit = 2 or FieldName = 'Never'"), QVariant(qint64(0)));
+    EXPECT_EQ(env.scalar("select count(*) from FieldInfo"), QVariant(qint64(3))); // the shipped fields
+}
+
 TEST_F(RecordsetTest, NewRowIsTheLastRowEvenWhenOthersWroteMeanwhile)
 {
     db::Connection other;
