@@ -7,7 +7,18 @@ namespace db {
 
 namespace {
 const QString kCanonical = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+// A date in the given form. A two-digit year means 1930 to 2029, as the
+// system's date settings have it by default.
+QDate readDate(const QLocale& locale, const QString& text, const QString& format)
+{
+    QDate date = locale.toDate(text, format);
+    if (date.isValid() && !format.contains(QLatin1String("yyyy")) && format.contains(QLatin1String("yy"))
+        && date.year() < 1930)
+        date = date.addYears(100);
+    return date;
 }
+} // namespace
 
 QDate timeOnlyDate() { return QDate(1899, 12, 30); }
 
@@ -71,7 +82,7 @@ std::optional<QDateTime> parseDateTimeText(const QString& raw, const QLocale& lo
                                      QStringLiteral("h:m:sAP"),
                                      QStringLiteral("h:mAP")};
     for (const QString& f : dateFormats) {
-        const QDate d = locale.toDate(text, f);
+        const QDate d = readDate(locale, text, f);
         if (d.isValid()) return QDateTime(d, QTime(0, 0));
     }
     for (const QString& f : timeFormats) {
@@ -85,7 +96,7 @@ std::optional<QDateTime> parseDateTimeText(const QString& raw, const QLocale& lo
         const QString datePart = text.left(blank);
         const QString timePart = text.mid(blank + 1);
         for (const QString& df : dateFormats) {
-            const QDate d = locale.toDate(datePart, df);
+            const QDate d = readDate(locale, datePart, df);
             if (!d.isValid()) continue;
             for (const QString& tf : timeFormats) {
                 QTime t = locale.toTime(timePart, tf);

@@ -332,6 +332,10 @@ TEST_F(RecordsetTest, DateAndTimeTextGoesInAndComesBackAsDateTime)
     const DateCase cases[] = {
         {"12/14/2026", QDateTime(QDate(2026, 12, 14), QTime(0, 0))},
         {"1/5/2027", QDateTime(QDate(2027, 1, 5), QTime(0, 0))},
+        {"12/14/26", QDateTime(QDate(2026, 12, 14), QTime(0, 0))}, // two-digit years: 1930 to 2029
+        {"1/1/29", QDateTime(QDate(2029, 1, 1), QTime(0, 0))},
+        {"1/1/30", QDateTime(QDate(1930, 1, 1), QTime(0, 0))},
+        {"12/14/26 9:05 am", QDateTime(QDate(2026, 12, 14), QTime(9, 5))},
         {"10:30:15", QDateTime(timeOnly, QTime(10, 30, 15))},
         {"10:30", QDateTime(timeOnly, QTime(10, 30))},
         {"9:05 AM", QDateTime(timeOnly, QTime(9, 5))},
