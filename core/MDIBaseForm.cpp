@@ -3,6 +3,7 @@
 #include "core/Artwork.h"
 #include "core/Module1.h"
 #include "core/frmLogin.h"
+#include "members/FrmDataBaseExplorer.h"
 #include "platform/Desktop.h"
 #include "platform/Guard.h"
 #include "platform/Platform.h"
@@ -201,6 +202,8 @@ void MDIBaseForm::showEvent(QShowEvent* event)
 
 void MDIBaseForm::load()
 {
+    platform::guarded(this, QStringLiteral("The member explorer could not be opened."),
+                      [] { (new FrmDataBaseExplorer)->showChild(); });
 }
 
 void MDIBaseForm::closeEvent(QCloseEvent* event)
@@ -260,7 +263,11 @@ void MDIBaseForm::MnuNewClient_Click()
 
 void MDIBaseForm::MnuExplorer_Click()
 {
-    platform::openingWindows(this, [] {});
+    platform::openingWindows(this, [this] {
+        auto* explorer = new FrmDataBaseExplorer;
+        explorer->UserLevel = UserLevel;
+        explorer->showChild();
+    });
 }
 
 void MDIBaseForm::mnuNewEvent_Click()
