@@ -13,6 +13,7 @@
 #include "platform/Platform.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -26,6 +27,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -100,7 +102,7 @@ FrmDataBaseExplorer::FrmDataBaseExplorer(QWidget* parent) : core::ChildForm(pare
     for (QLabel* caption : {LblMemberListing, LblMemberInformation}) {
         caption->setFrameShape(QFrame::StyledPanel);
         caption->setFrameShadow(QFrame::Sunken);
-        caption->setIndent(6);
+        caption->setIndent(4);
         caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         caption->setTextFormat(Qt::PlainText);
     }
@@ -213,6 +215,8 @@ QTreeWidgetItem* FrmDataBaseExplorer::addLetterNode(const QString& nodeName)
 
 void FrmDataBaseExplorer::LoadMemberTree()
 {
+    // Only users hang under letters; member letters need no room for a branch.
+    TreClassView->setRootIsDecorated(UserLevel >= 99);
     if (UserLevel >= 99)
         loadUsersByLetter();
     else
@@ -274,8 +278,7 @@ void FrmDataBaseExplorer::loadLetterCounts()
     }
     rs.close();
     letters.DbClose();
-    LblMemberListing->setText(QStringLiteral("Members - ") + QString::number(total)
-                              + QStringLiteral(" (Click to Refresh)"));
+    setListingCaption(QStringLiteral("Members - ") + QString::number(total) + QStringLiteral(" (Click to Refresh)"));
 }
 
 void FrmDataBaseExplorer::loadUsersByLetter()
@@ -317,7 +320,27 @@ void FrmDataBaseExplorer::loadUsersByLetter()
     }
     rs.close();
     letters.DbClose();
-    LblMemberListing->setText(QStringLiteral("Members - 0 (Click to Refresh)"));
+    setListingCaption(QStringLiteral("Members - 0 (Click to Refresh)"));
+}
+
+void FrmDataBaseExplorer::setListingCaption(const QString& text)
+{
+    LblMemberListing->setText(text);
+    LblMemberListing->setToolTip(text);
+    fitListingCaption();
+}
+
+void FrmDataBaseExplorer::fitListingCaption()
+{
+    // The caption is wider than the tree in most desktop fonts: it takes a
+    // smaller size, down to 7 points, rather than losing its end.
+    QFont font = this->font();
+    if (font.pointSizeF() <= 0) return;
+    const QString text = LblMemberListing->text();
+    const int room = LblMemberListing->contentsRect().width() - 2 * LblMemberListing->indent();
+    while (font.pointSizeF() > 7 && QFontMetrics(font).horizontalAdvance(text) > room)
+        font.setPointSizeF(std::max(7.0, font.pointSizeF() - 0.5));
+    LblMemberListing->setFont(font);
 }
 
 void FrmDataBaseExplorer::rebuildTree()
@@ -385,6 +408,7 @@ void FrmDataBaseExplorer::Picture1_MouseMove(Qt::MouseButtons buttons, double xT
         setLeftWidth(LstStudenInformation, listLeft, listWidth);
         setLeftWidth(LblMemberInformation, listLeft, listWidth);
         setLeftWidth(LblMemberListing, toTwips(LblMemberListing->x()), w);
+        fitListingCaption();
     });
 }
 

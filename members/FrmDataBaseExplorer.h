@@ -61,6 +61,8 @@ private:
     void loadUsersByLetter();
     QTreeWidgetItem* addLetterNode(const QString& nodeName);
     void rebuildTree();
+    void setListingCaption(const QString& text);
+    void fitListingCaption();
     void LblMemberListing_Click();
     void TreClassView_Click();
     void Picture1_MouseMove(Qt::MouseButtons buttons, double xTwips);
