@@ -29,6 +29,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -36,20 +37,21 @@ namespace {
 const QString kDeleteMember = QStringLiteral("Delete Member");
 const QString kNodeKeyPrefix = QStringLiteral("ClientManager");
 
-// The list's columns: header text and the field its header sorts by.
+// The list's columns: header text, the field its header sorts by, and the
+// result column it shows.
 struct ListColumn {
     const char* header;
     const char* sortField;
+    const char* field;
 };
 const ListColumn kListColumns[] = {
-    {"Member Id", "MemberId"},     {"Member Type", "MemberType"}, {"First Name", "FirstName"},
-    {"Middle Name", "MiddleName"}, {"Last Name", "LastName"},     {"Address", "AddressOne"},
-    {"City", "City"},              {"State", "State"},           {"Zip", "ZIP"},
-    {"Home Phone", "HomePhone"},   {"Cell Phone", "CellPhone"},
+    {"Member Id", "MemberId", "MemberId"},       {"Member Type", "MemberType", "MemberType"},
+    {"First Name", "FirstName", "FirstName"},    {"Middle Name", "MiddleName", "MiddleName"},
+    {"Last Name", "LastName", "LastName"},       {"Address", "AddressOne", "AddressOne"},
+    {"City", "City", "City"},                    {"State", "State", "State"},
+    {"Zip", "ZIP", "Zip"},                       {"Home Phone", "HomePhone", "HomePhone"},
+    {"Cell Phone", "CellPhone", "CellPhone"},
 };
-// The result column behind each list column, in list order.
-const char* const kListFields[] = {"MemberId", "MemberType", "FirstName", "MiddleName", "LastName", "AddressOne",
-                                   "City",     "State",      "Zip",       "HomePhone",  "CellPhone"};
 constexpr int kColumnCount = int(std::size(kListColumns));
 
 // The hourglass while the window works, back to the usual pointer however
@@ -112,7 +114,6 @@ FrmDataBaseExplorer::FrmDataBaseExplorer(QWidget* parent) : core::ChildForm(pare
     TreClassView->setColumnCount(1);
     TreClassView->setHeaderHidden(true);
     TreClassView->setSelectionMode(QAbstractItemView::SingleSelection);
-    TreClassView->setExpandsOnDoubleClick(true);
     platform::placeTwips(TreClassView, 60, 900, 2475, 7215);
     connect(TreClassView, &QTreeWidget::itemClicked, this, [this] { TreClassView_Click(); });
 
@@ -223,38 +224,43 @@ void FrmDataBaseExplorer::LoadMemberTree()
         loadLetterCounts();
 }
 
-namespace {
-
-// The keys of the letter nodes the tree holds. A letter row whose key is
-// already there (the same NodeName twice) is shown once.
-QSet<QString> letterKeys(const QTreeWidget* tree)
+void FrmDataBaseExplorer::forEachLetter(const std::function<void(const QString& nodeName)>& body)
 {
     QSet<QString> keys;
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        keys.insert(tree->topLevelItem(i)->data(0, FrmDataBaseExplorer::kKeyRole).toString());
-    return keys;
+    for (int i = 0; i < TreClassView->topLevelItemCount(); ++i)
+        keys.insert(TreClassView->topLevelItem(i)->data(0, kKeyRole).toString());
+
+    CLsDataBaseConnection letters;
+    db::Recordset rs = letters.CreateRecordset(QStringLiteral("select * from NodeInformation Where NodeActive = 1"));
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString nodeName = rs.text(QStringLiteral("NodeName"));
+        // Node keys are unique: a NodeName that repeats gives one node.
+        if (keys.contains(kNodeKeyPrefix + nodeName)) continue;
+        keys.insert(kNodeKeyPrefix + nodeName);
+        body(nodeName);
+    }
+    rs.close();
+    letters.DbClose();
 }
 
-} // namespace
+QIcon FrmDataBaseExplorer::folderIcon(bool openWhenSelected) const
+{
+    const QIcon closed = ImageList1.value(QStringLiteral("ClosedFolder"));
+    if (!openWhenSelected) return closed;
+    QIcon icon;
+    icon.addPixmap(closed.pixmap(16), QIcon::Normal);
+    icon.addPixmap(ImageList1.value(QStringLiteral("OpenFolder")).pixmap(16), QIcon::Selected);
+    return icon;
+}
 
 void FrmDataBaseExplorer::loadLetterCounts()
 {
-    QIcon letterIcon;
-    letterIcon.addPixmap(ImageList1.value(QStringLiteral("ClosedFolder")).pixmap(16), QIcon::Normal);
-    letterIcon.addPixmap(ImageList1.value(QStringLiteral("OpenFolder")).pixmap(16), QIcon::Selected);
-    QSet<QString> keys = letterKeys(TreClassView);
+    const QIcon letterIcon = folderIcon(true);
     const QBrush grey = palette().brush(QPalette::Disabled, QPalette::Text);
-
     qint64 total = 0;
-    CLsDataBaseConnection letters;
-    db::Recordset rs = letters.CreateRecordset(QStringLiteral("select * from NodeInformation Where NodeActive = 1"));
     // One connection serves the count of every letter, opened and closed for each.
     CLsDataBaseConnection counter;
-    for (; !rs.eof(); rs.moveNext()) {
-        const QString nodeName = rs.text(QStringLiteral("NodeName"));
-        if (keys.contains(kNodeKeyPrefix + nodeName)) continue;
-        keys.insert(kNodeKeyPrefix + nodeName);
-
+    forEachLetter([&](const QString& nodeName) {
         // Only the number of rows is asked, so the rows themselves are never read.
         db::Recordset members = counter.CreateRecordset(
             QStringLiteral("select * from [MemberInformation] Where [LastName] like '") + db::escapeText(nodeName)
@@ -275,29 +281,17 @@ void FrmDataBaseExplorer::loadLetterCounts()
         }
         node->setData(0, kTagRole, nodeName);
         node->setIcon(0, letterIcon);
-    }
-    rs.close();
-    letters.DbClose();
+    });
     setListingCaption(QStringLiteral("Members - ") + QString::number(total) + QStringLiteral(" (Click to Refresh)"));
 }
 
 void FrmDataBaseExplorer::loadUsersByLetter()
 {
     LblMemberInformation->setText(QStringLiteral("Description"));
-    const QIcon letterIcon = ImageList1.value(QStringLiteral("ClosedFolder"));
-    QIcon userIcon;
-    userIcon.addPixmap(ImageList1.value(QStringLiteral("ClosedFolder")).pixmap(16), QIcon::Normal);
-    userIcon.addPixmap(ImageList1.value(QStringLiteral("OpenFolder")).pixmap(16), QIcon::Selected);
-    QSet<QString> keys = letterKeys(TreClassView);
-
-    CLsDataBaseConnection letters;
-    db::Recordset rs = letters.CreateRecordset(QStringLiteral("select * from NodeInformation Where NodeActive = 1"));
+    const QIcon letterIcon = folderIcon(false);
+    const QIcon userIcon = folderIcon(true);
     CLsDataBaseConnection users;
-    for (; !rs.eof(); rs.moveNext()) {
-        const QString nodeName = rs.text(QStringLiteral("NodeName"));
-        if (keys.contains(kNodeKeyPrefix + nodeName)) continue;
-        keys.insert(kNodeKeyPrefix + nodeName);
-
+    forEachLetter([&](const QString& nodeName) {
         QTreeWidgetItem* letter = addLetterNode(nodeName);
         letter->setIcon(0, letterIcon);
 
@@ -317,9 +311,7 @@ void FrmDataBaseExplorer::loadUsersByLetter()
         letter->addChildren(children);
         ur.close();
         users.DbClose();
-    }
-    rs.close();
-    letters.DbClose();
+    });
     setListingCaption(QStringLiteral("Members - 0 (Click to Refresh)"));
 }
 
@@ -447,17 +439,22 @@ void FrmDataBaseExplorer::LoadMemberList()
     for (int i = 0; i < kColumnCount; ++i) {
         fields[i] = -1;
         for (int f = 0; f < rs.fieldCount(); ++f)
-            if (rs.fieldName(f).compare(QLatin1String(kListFields[i]), Qt::CaseInsensitive) == 0) fields[i] = f;
-        if (fields[i] < 0) throw db::Error(QStringLiteral("The member list has no column %1.").arg(kListFields[i]));
+            if (rs.fieldName(f).compare(QLatin1String(kListColumns[i].field), Qt::CaseInsensitive) == 0) fields[i] = f;
+        if (fields[i] < 0) throw db::Error(QStringLiteral("The member list has no column %1.").arg(kListColumns[i].field));
     }
     QList<QTreeWidgetItem*> rows;
-    for (; !rs.eof(); rs.moveNext()) {
-        QStringList cells;
-        cells.reserve(kColumnCount);
-        for (int i = 0; i < kColumnCount; ++i) cells << rs.value(fields[i]).toString();
-        auto* row = new QTreeWidgetItem(cells);
-        row->setData(0, Qt::UserRole, cells.first());
-        rows << row;
+    try {
+        for (; !rs.eof(); rs.moveNext()) {
+            QStringList cells;
+            cells.reserve(kColumnCount);
+            for (int i = 0; i < kColumnCount; ++i) cells << rs.value(fields[i]).toString();
+            auto* row = new QTreeWidgetItem(cells);
+            core::controls::setRowTag(row, cells.first());
+            rows << row;
+        }
+    } catch (...) {
+        qDeleteAll(rows);
+        throw;
     }
     rs.close();
     data.DbClose();

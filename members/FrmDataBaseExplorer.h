@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QString>
+#include <functional>
 
 class QAction;
 class QFrame;
@@ -59,6 +60,10 @@ private:
     void LoadMemberTree();
     void loadLetterCounts();
     void loadUsersByLetter();
+    // Runs `body` for each active letter row, in table order.
+    void forEachLetter(const std::function<void(const QString& nodeName)>& body);
+    // The closed folder; with openWhenSelected, the open folder while selected.
+    QIcon folderIcon(bool openWhenSelected) const;
     QTreeWidgetItem* addLetterNode(const QString& nodeName);
     void rebuildTree();
     void setListingCaption(const QString& text);
