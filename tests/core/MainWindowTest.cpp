@@ -1,3 +1,4 @@
+#include "core/ChildForm.h"
 #include "core/MDIBaseForm.h"
 #include "tests/support/TestEnv.h"
 
@@ -145,6 +146,29 @@ TEST_F(MainWindowTest, ClosingWithoutATempFolderEndsNormally)
     settle();
     EXPECT_EQ(MDIBaseForm::existingInstance(), nullptr);
     EXPECT_TRUE(env.desktop.messages.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, TheWindowsMenuListsTheOpenChildWindows)
+{
+    MDIBaseForm* main = env.mainWindow();
+    for (const char* title : {"First window", "Second window"}) {
+        auto* w = new core::ChildForm;
+        w->setCaption(QString::fromLatin1(title));
+        w->showChild();
+    }
+    settle();
+    QMenu* windows = find<QMenu>(main, QStringLiteral("mnuWindows"));
+    QMetaObject::invokeMethod(windows, "aboutToShow");
+    QStringList entries;
+    for (QAction* a : windows->actions()) entries << a->text();
+    EXPECT_EQ(entries, QStringList({"&1 First window", "&2 Second window"}));
+    EXPECT_TRUE(windows->actions().last()->isChecked()); // the active one
+    windows->actions().first()->trigger();
+    EXPECT_EQ(main->mdiArea()->activeSubWindow()->windowTitle(), QStringLiteral("First window"));
 }
 
 } // namespace
