@@ -223,8 +223,11 @@ void MDIBaseForm::unload()
 void MDIBaseForm::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    const int width = int(platform::pixelsToTwips(this->width()));
-    const int height = int(platform::pixelsToTwips(this->height()));
+    handleResize(int(platform::pixelsToTwips(this->width())), int(platform::pixelsToTwips(this->height())));
+}
+
+void MDIBaseForm::handleResize(int width, int height)
+{
     if (!Module1::FirstResizeDone) {
         Module1::FirstResizeDone = true;
         OldWidth = width;

@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -93,8 +94,9 @@ DisplayMembers::DisplayMembers(QWidget* parent) : core::ChildForm(parent)
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
     platform::placeTwips(SSTab1, 60, 120, 8550, 7695);
-    SSTab1->setUsesScrollButtons(false);
-    SSTab1->setDocumentMode(false);
+    // Seven tabs in one row: slightly tighter tabs keep them all in view.
+    SSTab1->setUsesScrollButtons(true);
+    SSTab1->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 7px; }"));
 
     const QStringList captions = {QStringLiteral("Member Information"), QStringLiteral("Employer"),
                                   QStringLiteral("Event"),              QStringLiteral("Contributions"),
