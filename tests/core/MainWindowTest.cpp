@@ -165,9 +165,10 @@ TEST_F(MainWindowTest, TheWindowsMenuListsTheOpenChildWindows)
     QMetaObject::invokeMethod(windows, "aboutToShow");
     QStringList entries;
     for (QAction* a : windows->actions()) entries << a->text();
-    EXPECT_EQ(entries, QStringList({"&1 First window", "&2 Second window"}));
+    // The member explorer that the main window's load opened comes first.
+    EXPECT_EQ(entries, QStringList({"&1 Corvane Member Explorer", "&2 First window", "&3 Second window"}));
     EXPECT_TRUE(windows->actions().last()->isChecked()); // the active one
-    windows->actions().first()->trigger();
+    windows->actions().at(1)->trigger();
     EXPECT_EQ(main->mdiArea()->activeSubWindow()->windowTitle(), QStringLiteral("First window"));
 }
 

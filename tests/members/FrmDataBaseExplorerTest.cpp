@@ -289,6 +289,37 @@ TEST_F(ExplorerTest, AMissingDatabaseIsReportedAndTheWindowRecovers)
     EXPECT_EQ(env.desktop.messages.size(), 1u);
 }
 
+TEST_F(ExplorerTest, EachMenuChoiceOpensAnotherExplorerWithItsOwnListAndCounts)
+{
+    addMember(QStringLiteral("Archer"));
+    addMember(QStringLiteral("Abbott"));
+    MDIBaseForm* main = env.mainWindow();
+    QAction* menu = main->findChild<QAction*>(QStringLiteral("MnuExplorer"));
+    menu->trigger();
+    menu->trigger();
+    const QList<FrmDataBaseExplorer*> all = explorers(main);
+    ASSERT_EQ(all.size(), 3);
+    FrmDataBaseExplorer* first = all[0];
+    FrmDataBaseExplorer* second = all[1];
+
+    // Each explorer keeps its own order: a first click on a column sorts it
+    // ascending in either.
+    for (FrmDataBaseExplorer* w : {first, second}) {
+        clickLetter(w, QStringLiteral("A"));
+        clickHeader(w, QStringLiteral("Last Name"));
+        EXPECT_EQ(column(w, kLastName), QStringList({"Abbott", "Archer"}));
+        EXPECT_TRUE(w->LblMemberInformation->text().endsWith(QStringLiteral("in ascending order")));
+    }
+
+    clickRow(first, 0);
+    env.desktop.answers.push_back(Answer::Yes);
+    clickDeleteButton(first);
+    EXPECT_EQ(letter(first, QStringLiteral("A"))->text(0), QStringLiteral("A     (1)"));
+    // The other explorer shows what it read until it is refreshed.
+    EXPECT_EQ(letter(second, QStringLiteral("A"))->text(0), QStringLiteral("A     (2)"));
+    EXPECT_EQ(second->LstStudenInformation->topLevelItemCount(), 2);
+}
+
 // ---------------------------------------------------------------- administrator tree
 
 TEST_F(ExplorerTest, AdministratorTreeListsUsersUnderTheirLetters)
