@@ -3,6 +3,7 @@
 #include "core/Artwork.h"
 #include "core/Module1.h"
 #include "core/frmLogin.h"
+#include "events/FrmAddEvent.h"
 #include "platform/Desktop.h"
 #include "platform/Guard.h"
 #include "platform/Platform.h"
@@ -268,7 +269,7 @@ void MDIBaseForm::MnuExplorer_Click()
 
 void MDIBaseForm::mnuNewEvent_Click()
 {
-    platform::openingWindows(this, [] {});
+    platform::openingWindows(this, [] { FrmAddEvent::defaultInstance()->showChild(); });
 }
 
 void MDIBaseForm::mnuEventExplorer_Click()
