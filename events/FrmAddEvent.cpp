@@ -11,6 +11,7 @@
 
 #include <QCloseEvent>
 #include <QPointer>
+#include <algorithm>
 
 using namespace core::controls;
 
@@ -82,6 +83,19 @@ FrmAddEvent::FrmAddEvent(QWidget* parent) : core::ChildForm(parent)
     place(lstStartTime, 7440, 480, 615, 255);
     lstEndTime = oneLineList(Frame1, QStringLiteral("lstEndTime"), amPm);
     place(lstEndTime, 7380, 1080, 675, 255);
+
+    // The desktop's font may need more room than the design gives: no
+    // caption is clipped, and the Am/Pm lists get the size the style needs
+    // to show "AM" or "PM", staying inside the frame.
+    for (QLabel* caption : Frame1->findChildren<QLabel*>())
+        caption->resize(std::max(caption->width(), caption->sizeHint().width()), caption->height());
+    for (QComboBox* list : {lstStartTime, lstEndTime}) {
+        QRect r = list->geometry();
+        r.setSize(r.size().expandedTo(list->sizeHint()));
+        const int right = Frame1->width() - platform::twipsToPixels(60);
+        if (r.right() > right) r.moveRight(right);
+        list->setGeometry(r);
+    }
 
     // The dates are picked from the calendar only.
     txtEventStartDate->setReadOnly(true);

@@ -114,6 +114,7 @@ void DisplayMembers::LoadContributionList()
                 amount.isNull() ? QString() : currencyText(amount), cellText(rs, QStringLiteral("ContributionNotes"))},
                rs.value(QStringLiteral("ContributionId")));
     }
+    fitColumns(lstContributions);
     data.DbClose();
 }
 

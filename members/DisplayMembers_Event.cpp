@@ -96,7 +96,9 @@ void DisplayMembers::buildEventTab(QWidget* page)
 
     auto* layout = new QVBoxLayout(fraEvent);
     layout->addWidget(lstEvent, 1);
-    layout->addLayout(columns, 1);
+    // No stretch here: in list mode the hidden entry area must take no room;
+    // in entry mode the pick-list grows into the list's place by itself.
+    layout->addLayout(columns);
     layout->addWidget(lblEventComments);
     layout->addWidget(txtEventComments);
     layout->addWidget(commandRow(fraEvent, {butAssignEvent, CmdEventSave, cmdEventCancel, butCloseEvent}));
@@ -142,6 +144,7 @@ void DisplayMembers::LoadMemberEventList()
                 cellText(rs, QStringLiteral("EventActualDate")), cellText(rs, QStringLiteral("EventComments"))},
                key);
     }
+    fitColumns(lstEvent);
     data.DbClose();
 }
 

@@ -71,6 +71,7 @@ void DisplayMembers::LoadInterestList()
                {cellText(rs, QStringLiteral("Interest")), cellText(rs, QStringLiteral("InterestDescription"))},
                rs.value(QStringLiteral("MemberInterestId")));
     }
+    fitColumns(lstInterest);
     data.DbClose();
 }
 

@@ -7,9 +7,11 @@
 #include "platform/Platform.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVariant>
+#include <algorithm>
 
 namespace members::tabs {
 
@@ -34,6 +36,16 @@ QWidget* commandRow(QWidget* parent, std::initializer_list<QPushButton*> buttons
 void setShown(std::initializer_list<QWidget*> widgets, bool shown)
 {
     for (QWidget* w : widgets) w->setVisible(shown);
+}
+
+void fitColumns(QTreeWidget* list)
+{
+    const int standard = platform::twipsToPixels(1440);
+    list->header()->setStretchLastSection(true);
+    for (int c = 0; c + 1 < list->columnCount(); ++c) {
+        list->resizeColumnToContents(c);
+        list->setColumnWidth(c, std::clamp(list->columnWidth(c), standard, 3 * standard));
+    }
 }
 
 QString controlTag(const QObject* control)

@@ -20,6 +20,11 @@ QWidget* commandRow(QWidget* parent, std::initializer_list<QPushButton*> buttons
 
 void setShown(std::initializer_list<QWidget*> widgets, bool shown);
 
+// A list's columns after a load: each at least its standard 1440 twips and,
+// up to three times that, as wide as its header and cells; the last column
+// takes the room that is left.
+void fitColumns(QTreeWidget* list);
+
 // A control's data slot (its tag). The save buttons keep the key of the row
 // being edited there; empty means a new row.
 QString controlTag(const QObject* control);
