@@ -43,46 +43,42 @@ FrmAddEvent::FrmAddEvent(QWidget* parent) : core::ChildForm(parent)
     Frame1 = frame(this, QStringLiteral("Frame1"), QStringLiteral("Event Information"));
     platform::placeTwips(Frame1, 60, 60, 8175, 4635);
 
-    auto place = [](QWidget* w, double left, double top, double width, double height) {
-        platform::placeTwips(w, left, top, width, height);
-    };
     lblEventName = label(Frame1, QStringLiteral("lblEventName"), QStringLiteral("Event Name"));
-    place(lblEventName, 180, 240, 2115, 330);
     txtEventName = textBox(Frame1, QStringLiteral("txtEventName"));
-    place(txtEventName, 180, 480, 4155, 325);
     lblEventDescription = label(Frame1, QStringLiteral("lblEventDescription"), QStringLiteral("Description"));
-    place(lblEventDescription, 180, 1260, 2115, 270);
     txtEventDescription = multiLineBox(Frame1, QStringLiteral("txtEventDescription"));
-    place(txtEventDescription, 180, 1500, 7815, 2535);
     lblEventStartDate = label(Frame1, QStringLiteral("lblEventStartDate"), QStringLiteral("Start Date"));
-    place(lblEventStartDate, 4560, 240, 1515, 330);
     txtEventStartDate = textBox(Frame1, QStringLiteral("txtEventStartDate"));
-    place(txtEventStartDate, 4560, 480, 1455, 325);
     txtEventEndDate = textBox(Frame1, QStringLiteral("txtEventEndDate"));
-    place(txtEventEndDate, 4560, 1080, 1455, 325);
     lblEndDate = label(Frame1, QStringLiteral("lblEndDate"), QStringLiteral("End Date"));
-    place(lblEndDate, 4560, 840, 1755, 330);
     lblEventStartTime = label(Frame1, QStringLiteral("lblEventStartTime"), QStringLiteral("Start Time"));
-    place(lblEventStartTime, 6540, 240, 915, 330);
     txtEventStartTime = textBox(Frame1, QStringLiteral("txtEventStartTime"));
-    place(txtEventStartTime, 6540, 480, 795, 325);
     lblEventEndTime = label(Frame1, QStringLiteral("lblEventEndTime"), QStringLiteral("End Time"));
-    place(lblEventEndTime, 6540, 840, 1095, 330);
     txtEventEndTime = textBox(Frame1, QStringLiteral("txtEventEndTime"));
-    place(txtEventEndTime, 6540, 1080, 795, 325);
     cmdStartDate = button(Frame1, QStringLiteral("cmdStartDate"), QStringLiteral("..."));
-    place(cmdStartDate, 6060, 480, 375, 375);
     cmdEndDate = button(Frame1, QStringLiteral("cmdEndDate"), QStringLiteral("..."));
-    place(cmdEndDate, 6060, 1080, 375, 375);
     cmdSave = button(Frame1, QStringLiteral("cmdSave"), QStringLiteral("Save"));
-    place(cmdSave, 2453, 4140, 1515, 375);
     CmdClose = button(Frame1, QStringLiteral("CmdClose"), QStringLiteral("Close"));
-    place(CmdClose, 4433, 4140, 1395, 375);
     const QStringList amPm = {QStringLiteral("AM"), QStringLiteral("PM")};
     lstStartTime = oneLineList(Frame1, QStringLiteral("lstStartTime"), amPm);
-    place(lstStartTime, 7440, 480, 615, 255);
     lstEndTime = oneLineList(Frame1, QStringLiteral("lstEndTime"), amPm);
-    place(lstEndTime, 7380, 1080, 675, 255);
+
+    // Left, top, width and height in twips within the frame.
+    const struct {
+        QWidget* control;
+        double left, top, width, height;
+    } places[] = {
+        {lblEventName, 180, 240, 2115, 330},        {txtEventName, 180, 480, 4155, 325},
+        {lblEventDescription, 180, 1260, 2115, 270}, {txtEventDescription, 180, 1500, 7815, 2535},
+        {lblEventStartDate, 4560, 240, 1515, 330},  {txtEventStartDate, 4560, 480, 1455, 325},
+        {txtEventEndDate, 4560, 1080, 1455, 325},   {lblEndDate, 4560, 840, 1755, 330},
+        {lblEventStartTime, 6540, 240, 915, 330},   {txtEventStartTime, 6540, 480, 795, 325},
+        {lblEventEndTime, 6540, 840, 1095, 330},    {txtEventEndTime, 6540, 1080, 795, 325},
+        {cmdStartDate, 6060, 480, 375, 375},        {cmdEndDate, 6060, 1080, 375, 375},
+        {cmdSave, 2453, 4140, 1515, 375},           {CmdClose, 4433, 4140, 1395, 375},
+        {lstStartTime, 7440, 480, 615, 255},        {lstEndTime, 7380, 1080, 675, 255},
+    };
+    for (const auto& p : places) platform::placeTwips(p.control, p.left, p.top, p.width, p.height);
 
     // The desktop's font may need more room than the design gives: no
     // caption is clipped, and the Am/Pm lists get the size the style needs

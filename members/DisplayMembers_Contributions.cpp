@@ -129,16 +129,15 @@ void DisplayMembers::showContributionEntry(bool entry)
 
 void DisplayMembers::cmdSaveContribution_Click()
 {
-    bool saved = false;
-    platform::guarded(this, QStringLiteral("The contribution could not be saved."), [&] {
+    const bool saved = attempt(this, QStringLiteral("The contribution could not be saved."), [this] {
         if (txtContribution->text().isEmpty()) {
             refuseInput(this, QStringLiteral("Invalid contribution"));
-            return;
+            return false;
         }
         const std::optional<double> amount = parseAmount(txtContribution->text());
         if (!amount) {
             refuseInput(this, QStringLiteral("Invalid contribution amount"));
-            return;
+            return false;
         }
         // The amount is stored as the number the user meant, not as the
         // locale's text of it.
@@ -147,7 +146,7 @@ void DisplayMembers::cmdSaveContribution_Click()
                      + db::escapeText(number) + QStringLiteral("','")
                      + db::escapeText(txtContributionNote->toPlainText()) + QStringLiteral("',") + memberKey()
                      + QStringLiteral(")"));
-        saved = true;
+        return true;
     });
     if (!saved) return;
     showContributionEntry(false);
@@ -157,15 +156,12 @@ void DisplayMembers::cmdSaveContribution_Click()
 
 void DisplayMembers::mnuDeleteContribution_Click()
 {
-    bool deleted = false;
-    platform::guarded(this, QStringLiteral("The contribution could not be deleted."), [&] {
-        const QString key = selectedRowKey(lstContributions, QStringLiteral("The contribution key"));
-        if (key.isEmpty() || !confirmDelete(this, QStringLiteral("contribution"))) return;
-        runStatement(QStringLiteral("DELETE * FROM contributions WHERE (ContributionId =") + key + QStringLiteral(")"));
-        deleted = true;
-    });
-    if (!deleted) return;
-    platform::guarded(this, QStringLiteral("The member's contributions could not be loaded."),
-                      [this] { LoadContributionList(); });
-    reportDeleted(this, QStringLiteral("Contribution deleted"));
+    deleteSelectedRow(this, {lstContributions, QStringLiteral("contribution"),
+                             [](const QString& key) {
+                                 return QStringLiteral("DELETE * FROM contributions WHERE (ContributionId =") + key
+                                        + QStringLiteral(")");
+                             },
+                             [this] { LoadContributionList(); },
+                             QStringLiteral("The member's contributions could not be loaded."),
+                             QStringLiteral("Contribution deleted")});
 }

@@ -185,12 +185,11 @@ void DisplayMembers::mnuEditEvent_Click()
 
 void DisplayMembers::CmdEventSave_Click()
 {
-    bool saved = false;
-    platform::guarded(this, QStringLiteral("The event could not be saved."), [&] {
+    const bool saved = attempt(this, QStringLiteral("The event could not be saved."), [this] {
         const QString name = chosenEvent(lstEventSelect);
         if (name.isEmpty()) {
             refuseInput(this, QStringLiteral("Invalid event name"));
-            return;
+            return false;
         }
         const QString event = db::escapeText(name);
         const QString started = db::escapeText(txtEventActualTimeStarted->text());
@@ -204,7 +203,7 @@ void DisplayMembers::CmdEventSave_Click()
                          + QStringLiteral("', EventActualEndTime = '") + finished + QStringLiteral("',")
                          + QStringLiteral(" EventActualDate = '") + date + QStringLiteral("', EventComments = '")
                          + comments + QStringLiteral("' WHERE (EventMemberInfoId =")
-                         + db::wholeNumber(key, QStringLiteral("The event assignment key")) + QStringLiteral(");"));
+                         + db::wholeNumber(key, QStringLiteral("The event key")) + QStringLiteral(");"));
         } else {
             runStatement(QStringLiteral("INSERT INTO EventMemberInfo (MemberId, EventName, ")
                          + QStringLiteral(" EventActualStartTime, EventActualEndTime, ")
@@ -213,7 +212,7 @@ void DisplayMembers::CmdEventSave_Click()
                          + finished + QStringLiteral("','") + date + QStringLiteral("','") + comments
                          + QStringLiteral("')"));
         }
-        saved = true;
+        return true;
     });
     if (!saved) return;
     showEventList();
@@ -222,16 +221,14 @@ void DisplayMembers::CmdEventSave_Click()
 
 void DisplayMembers::mnuDeleteEvent_Click()
 {
-    bool deleted = false;
-    platform::guarded(this, QStringLiteral("The event could not be deleted."), [&] {
-        const QString key = selectedRowKey(lstEvent, QStringLiteral("The event assignment key"));
-        if (key.isEmpty() || !confirmDelete(this, QStringLiteral("event"))) return;
-        runStatement(QStringLiteral("DELETE EventMemberInfoId FROM EventMemberInfo WHERE (EventMemberInfoId =") + key
-                     + QStringLiteral(")"));
-        deleted = true;
-    });
-    if (!deleted) return;
-    // The message comes first: while it shows, the list still holds the row.
-    reportDeleted(this, QStringLiteral("Event deleted"));
-    platform::guarded(this, QStringLiteral("The member's events could not be loaded."), [this] { LoadMemberEventList(); });
+    // "Event deleted" comes first: while it shows, the list still holds the row.
+    RowDelete command{lstEvent, QStringLiteral("event"),
+                      [](const QString& key) {
+                          return QStringLiteral("DELETE EventMemberInfoId FROM EventMemberInfo WHERE (EventMemberInfoId =")
+                                 + key + QStringLiteral(")");
+                      },
+                      [this] { LoadMemberEventList(); }, QStringLiteral("The member's events could not be loaded."),
+                      QStringLiteral("Event deleted")};
+    command.tellBeforeReload = true;
+    deleteSelectedRow(this, command);
 }

@@ -109,11 +109,10 @@ void DisplayMembers::mnuInterestEdit_Click()
 
 void DisplayMembers::cmdAddInterest_Click()
 {
-    bool saved = false;
-    platform::guarded(this, QStringLiteral("The interest could not be saved."), [&] {
+    const bool saved = attempt(this, QStringLiteral("The interest could not be saved."), [this] {
         if (txtInterest->text().isEmpty()) {
             refuseInput(this, QStringLiteral("Invalid Interest"));
-            return;
+            return false;
         }
         const QString interest = db::escapeText(txtInterest->text());
         const QString description = db::escapeText(txtInterestDescription->toPlainText());
@@ -128,7 +127,7 @@ void DisplayMembers::cmdAddInterest_Click()
                          + interest + QStringLiteral("','") + description + QStringLiteral("',") + memberKey()
                          + QStringLiteral(")"));
         }
-        saved = true;
+        return true;
     });
     // A refused or failed save stays in the entry area with what was typed.
     if (!saved) return;
@@ -138,15 +137,11 @@ void DisplayMembers::cmdAddInterest_Click()
 
 void DisplayMembers::MnuDeleteInterest_Click()
 {
-    bool deleted = false;
-    platform::guarded(this, QStringLiteral("The interest could not be deleted."), [&] {
-        const QString key = selectedRowKey(lstInterest, QStringLiteral("The interest key"));
-        if (key.isEmpty() || !confirmDelete(this, QStringLiteral("interest"))) return;
-        runStatement(QStringLiteral("DELETE * FROM MemberInterest WHERE (MemberInterestId =") + key
-                     + QStringLiteral(")"));
-        deleted = true;
-    });
-    if (!deleted) return;
-    platform::guarded(this, QStringLiteral("The member's interests could not be loaded."), [this] { LoadInterestList(); });
-    reportDeleted(this, QStringLiteral("Interest deleted"));
+    deleteSelectedRow(this, {lstInterest, QStringLiteral("interest"),
+                             [](const QString& key) {
+                                 return QStringLiteral("DELETE * FROM MemberInterest WHERE (MemberInterestId =") + key
+                                        + QStringLiteral(")");
+                             },
+                             [this] { LoadInterestList(); }, QStringLiteral("The member's interests could not be loaded."),
+                             QStringLiteral("Interest deleted")});
 }

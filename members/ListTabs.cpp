@@ -1,6 +1,7 @@
 #include "members/ListTabs.h"
 
 #include "core/Controls.h"
+#include "core/Database.h"
 #include "db/Sql.h"
 #include "platform/Desktop.h"
 #include "platform/Guard.h"
@@ -72,6 +73,27 @@ bool confirmDelete(QWidget* parent, const QString& kind)
                                  + QStringLiteral("\r\nDo you want to continue"),
                              platform::kProgramTitle, platform::Buttons::YesNo, platform::Icon::None)
            == platform::Answer::Yes;
+}
+
+bool attempt(QWidget* parent, const QString& whatFailed, const std::function<bool()>& body)
+{
+    bool done = false;
+    platform::guarded(parent, whatFailed, [&] { done = body(); });
+    return done;
+}
+
+void deleteSelectedRow(QWidget* window, const RowDelete& command)
+{
+    const bool deleted = attempt(window, QStringLiteral("The %1 could not be deleted.").arg(command.kind), [&] {
+        const QString key = selectedRowKey(command.list, QStringLiteral("The %1 key").arg(command.kind));
+        if (key.isEmpty() || !confirmDelete(window, command.kind)) return false;
+        core::runStatement(command.statement(key));
+        return true;
+    });
+    if (!deleted) return;
+    if (command.tellBeforeReload) reportDeleted(window, command.done);
+    platform::guarded(window, command.reloadFailure, command.reload);
+    if (!command.tellBeforeReload) reportDeleted(window, command.done);
 }
 
 void refuseInput(QWidget* parent, const QString& text)

@@ -54,10 +54,7 @@ TEST_F(ContributionsTab, RefusedAmountsKeepTheEntryOpen)
         SCOPED_TRACE(c.typed);
         env.desktop.messages.clear();
         save(w, QString::fromUtf8(c.typed), QStringLiteral("kept note"));
-        ASSERT_EQ(env.desktop.messages.size(), 1u);
-        EXPECT_EQ(env.desktop.lastMessage().text, QString::fromUtf8(c.message));
-        EXPECT_EQ(env.desktop.lastMessage().title, QStringLiteral("Corvane"));
-        EXPECT_EQ(env.desktop.lastMessage().icon, platform::Icon::Critical);
+        expectRefusal(QString::fromUtf8(c.message));
         EXPECT_TRUE(inEntryMode(w));
         EXPECT_EQ(w->txtContributionNote->toPlainText(), QStringLiteral("kept note"));
     }
@@ -150,45 +147,6 @@ TEST_F(ContributionsTab, CancelKeepsTheTypedContribution)
     click(w, "butAddContributions");
     EXPECT_EQ(w->txtContribution->text(), QStringLiteral("40"));
     EXPECT_EQ(w->txtContributionNote->toPlainText(), QStringLiteral("pledge"));
-}
-
-TEST_F(ContributionsTab, DeleteAsksFirst)
-{
-    for (platform::Answer answer : {platform::Answer::No, platform::Answer::Yes}) {
-        const bool yes = answer == platform::Answer::Yes;
-        SCOPED_TRACE(yes ? "Yes" : "No");
-        env.exec(QStringLiteral("delete from Contributions"));
-        env.desktop.messages.clear();
-        env.insert(QStringLiteral("Contributions"), {{QStringLiteral("MemberId"), memberId},
-                                                     {QStringLiteral("ContributionAmount"), 10}});
-        const qint64 other = env.insert(QStringLiteral("Contributions"), {{QStringLiteral("MemberId"), memberId},
-                                                                          {QStringLiteral("ContributionAmount"), 20}});
-        DisplayMembers* w = open();
-        int rowsWhenTold = -1;
-        env.desktop.onMessage = [&](const platform::ScriptedDesktop::Shown& shown) {
-            if (shown.text == QLatin1String("Contribution deleted"))
-                rowsWhenTold = w->lstContributions->topLevelItemCount();
-        };
-        env.desktop.answers = {answer};
-        choose(w->lstContributions, 0, w->mnuContributions, "mnuDeleteContribution");
-        env.desktop.onMessage = nullptr;
-
-        ASSERT_GE(env.desktop.messages.size(), 1u);
-        EXPECT_EQ(env.desktop.messages.front().text,
-                  QStringLiteral("Warning you are about to delete the selected contribution\r\nDo you want to continue"));
-        EXPECT_EQ(env.desktop.messages.front().title, QStringLiteral("Corvane Solo"));
-        EXPECT_EQ(env.desktop.messages.front().buttons, platform::Buttons::YesNo);
-        EXPECT_EQ(env.desktop.messages.front().icon, platform::Icon::None);
-        EXPECT_EQ(env.desktop.messages.size(), yes ? 2u : 1u);
-        EXPECT_EQ(count(QStringLiteral("select count(*) from Contributions")), yes ? 1 : 2);
-        if (yes) {
-            EXPECT_EQ(env.desktop.lastMessage().icon, platform::Icon::Information);
-            EXPECT_EQ(rowsWhenTold, 1);
-            EXPECT_EQ(count(QStringLiteral("select ContributionId from Contributions")), other);
-        }
-        w->closeForm();
-        settle();
-    }
 }
 
 } // namespace

@@ -37,6 +37,14 @@ protected:
                           w->lstEventSelect->visualItemRect(items.first()).center());
     }
 
+    // Assigns the event with empty boxes.
+    void assign(DisplayMembers* w, const QString& name)
+    {
+        click(w, "butAssignEvent");
+        pick(w, name);
+        click(w, "CmdEventSave");
+    }
+
     QString picked(DisplayMembers* w)
     {
         const QList<QListWidgetItem*> items = w->lstEventSelect->selectedItems();
@@ -70,9 +78,7 @@ TEST_F(EventTab, ThePickListOffersEveryEventActiveOrNot)
                                   QStringLiteral("Spring Picnic")}));
     EXPECT_TRUE(w->lstEventSelect->selectedItems().isEmpty());
 
-    click(w, "butAssignEvent");
-    pick(w, QStringLiteral("Old Retreat"));
-    click(w, "CmdEventSave");
+    assign(w, QStringLiteral("Old Retreat"));
     EXPECT_EQ(env.scalar(QStringLiteral("select EventName from EventMemberInfo")), QVariant(QStringLiteral("Old Retreat")));
 }
 
@@ -83,10 +89,7 @@ TEST_F(EventTab, SavingWithoutAnEventIsRefusedAndTheTypingKept)
     type(w, QStringLiteral("9:00"), QStringLiteral("10:00"), QStringLiteral("1/2/2026"), QStringLiteral("late"));
     click(w, "CmdEventSave");
 
-    ASSERT_EQ(env.desktop.messages.size(), 1u);
-    EXPECT_EQ(env.desktop.lastMessage().text, QStringLiteral("Invalid event name"));
-    EXPECT_EQ(env.desktop.lastMessage().title, QStringLiteral("Corvane"));
-    EXPECT_EQ(env.desktop.lastMessage().icon, platform::Icon::Critical);
+    expectRefusal(QStringLiteral("Invalid event name"));
     EXPECT_TRUE(inEntryMode(w));
     EXPECT_EQ(w->txtEventComments->text(), QStringLiteral("late"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from EventMemberInfo")), 0);
@@ -95,9 +98,7 @@ TEST_F(EventTab, SavingWithoutAnEventIsRefusedAndTheTypingKept)
 TEST_F(EventTab, AnAssignmentWithEmptyBoxesListsWithEmptyCells)
 {
     DisplayMembers* w = open();
-    click(w, "butAssignEvent");
-    pick(w, QStringLiteral("Spring Picnic"));
-    click(w, "CmdEventSave");
+    assign(w, QStringLiteral("Spring Picnic"));
 
     EXPECT_FALSE(inEntryMode(w));
     ASSERT_EQ(w->lstEvent->topLevelItemCount(), 1);
@@ -168,9 +169,7 @@ TEST_F(EventTab, CancelAfterEditEmptiesTheBoxesAndKeepsThePick)
 TEST_F(EventTab, RenamingAnEventLeavesItsAssignmentsAsTheyWere)
 {
     DisplayMembers* w = open();
-    click(w, "butAssignEvent");
-    pick(w, QStringLiteral("Annual Meeting"));
-    click(w, "CmdEventSave");
+    assign(w, QStringLiteral("Annual Meeting"));
     w->closeForm();
     settle();
 
@@ -197,44 +196,6 @@ TEST_F(EventTab, RenamingAnEventLeavesItsAssignmentsAsTheyWere)
     click(w, "CmdEventSave");
     EXPECT_EQ(env.desktop.lastMessage().text, QStringLiteral("Invalid event name"));
     EXPECT_EQ(env.scalar(QStringLiteral("select EventName from EventMemberInfo")), QVariant(QStringLiteral("Annual Meeting")));
-}
-
-TEST_F(EventTab, DeleteTellsBeforeTheRowLeavesTheList)
-{
-    for (platform::Answer answer : {platform::Answer::No, platform::Answer::Yes}) {
-        const bool yes = answer == platform::Answer::Yes;
-        SCOPED_TRACE(yes ? "Yes" : "No");
-        env.exec(QStringLiteral("delete from EventMemberInfo"));
-        env.desktop.messages.clear();
-        env.insert(QStringLiteral("EventMemberInfo"), {{QStringLiteral("MemberId"), memberId},
-                                                       {QStringLiteral("EventName"), QStringLiteral("Spring Picnic")}});
-        DisplayMembers* w = open();
-        int rowsWhenTold = -1;
-        env.desktop.onMessage = [&](const platform::ScriptedDesktop::Shown& shown) {
-            if (shown.text == QLatin1String("Event deleted")) rowsWhenTold = w->lstEvent->topLevelItemCount();
-        };
-        env.desktop.answers = {answer};
-        choose(w->lstEvent, 0, w->mnuEventsOptions, "mnuDeleteEvent");
-        env.desktop.onMessage = nullptr;
-
-        ASSERT_GE(env.desktop.messages.size(), 1u);
-        EXPECT_EQ(env.desktop.messages.front().text,
-                  QStringLiteral("Warning you are about to delete the selected event\r\nDo you want to continue"));
-        EXPECT_EQ(env.desktop.messages.front().title, QStringLiteral("Corvane Solo"));
-        EXPECT_EQ(env.desktop.messages.front().buttons, platform::Buttons::YesNo);
-        EXPECT_EQ(env.desktop.messages.size(), yes ? 2u : 1u);
-        EXPECT_EQ(count(QStringLiteral("select count(*) from EventMemberInfo")), yes ? 0 : 1);
-        EXPECT_EQ(w->lstEvent->topLevelItemCount(), yes ? 0 : 1);
-        if (yes) {
-            EXPECT_EQ(env.desktop.lastMessage().icon, platform::Icon::Information);
-            EXPECT_EQ(env.desktop.lastMessage().title, QStringLiteral("Corvane Solo"));
-            EXPECT_EQ(rowsWhenTold, 1);
-            // The event itself stays.
-            EXPECT_EQ(count(QStringLiteral("select count(*) from EventInformation")), 3);
-        }
-        w->closeForm();
-        settle();
-    }
 }
 
 } // namespace

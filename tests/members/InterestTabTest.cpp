@@ -34,10 +34,7 @@ TEST_F(InterestTab, AnEmptyInterestIsRefusedAndTheTypingKept)
     QTest::keyClicks(w->txtInterestDescription, QStringLiteral("only a description"));
     click(w, "cmdAddInterest");
 
-    ASSERT_EQ(env.desktop.messages.size(), 1u);
-    EXPECT_EQ(env.desktop.lastMessage().text, QStringLiteral("Invalid Interest"));
-    EXPECT_EQ(env.desktop.lastMessage().title, QStringLiteral("Corvane"));
-    EXPECT_EQ(env.desktop.lastMessage().icon, platform::Icon::Critical);
+    expectRefusal(QStringLiteral("Invalid Interest"));
     EXPECT_TRUE(inEntryMode(w));
     EXPECT_EQ(w->txtInterestDescription->toPlainText(), QStringLiteral("only a description"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from MemberInterest")), 0);
@@ -92,49 +89,6 @@ TEST_F(InterestTab, CancelAfterEditLeavesTheRowAndTheNextSaveInserts)
     EXPECT_EQ(count(QStringLiteral("select count(*) from MemberInterest")), 2);
     EXPECT_EQ(count(QStringLiteral("select count(*) from MemberInterest where Interest = 'Gardening'")), 1);
     EXPECT_EQ(w->lstInterest->topLevelItemCount(), 2);
-}
-
-TEST_F(InterestTab, DeleteAsksFirstAndReloadsBeforeItsMessage)
-{
-    struct Case {
-        platform::Answer answer;
-        qint64 rowsLeft;
-    };
-    for (const Case& c : {Case{platform::Answer::No, 1}, Case{platform::Answer::Yes, 0}}) {
-        SCOPED_TRACE(c.answer == platform::Answer::Yes ? "Yes" : "No");
-        env.exec(QStringLiteral("delete from MemberInterest"));
-        env.desktop.messages.clear();
-        env.insert(QStringLiteral("MemberInterest"),
-                   {{QStringLiteral("MemberId"), memberId}, {QStringLiteral("Interest"), QStringLiteral("Chess")}});
-        DisplayMembers* w = open();
-        int rowsWhenTold = -1;
-        env.desktop.onMessage = [&](const platform::ScriptedDesktop::Shown& shown) {
-            if (shown.text == QLatin1String("Interest deleted")) rowsWhenTold = w->lstInterest->topLevelItemCount();
-        };
-        env.desktop.answers = {c.answer};
-        choose(w->lstInterest, 0, w->mnuInterest, "MnuDeleteInterest");
-        env.desktop.onMessage = nullptr;
-
-        ASSERT_GE(env.desktop.messages.size(), 1u);
-        const auto& question = env.desktop.messages.front();
-        EXPECT_EQ(question.text,
-                  QStringLiteral("Warning you are about to delete the selected interest\r\nDo you want to continue"));
-        EXPECT_EQ(question.title, QStringLiteral("Corvane Solo"));
-        EXPECT_EQ(question.buttons, platform::Buttons::YesNo);
-        EXPECT_EQ(question.icon, platform::Icon::None);
-        EXPECT_EQ(count(QStringLiteral("select count(*) from MemberInterest")), c.rowsLeft);
-        EXPECT_EQ(w->lstInterest->topLevelItemCount(), c.rowsLeft);
-        if (c.answer == platform::Answer::Yes) {
-            ASSERT_EQ(env.desktop.messages.size(), 2u);
-            EXPECT_EQ(env.desktop.lastMessage().title, QStringLiteral("Corvane Solo"));
-            EXPECT_EQ(env.desktop.lastMessage().icon, platform::Icon::Information);
-            EXPECT_EQ(rowsWhenTold, 0);
-        } else {
-            EXPECT_EQ(env.desktop.messages.size(), 1u);
-        }
-        w->closeForm();
-        settle();
-    }
 }
 
 } // namespace

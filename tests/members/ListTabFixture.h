@@ -76,6 +76,17 @@ protected:
         return cells;
     }
 
+    // The one message shown refused the input: OK button, critical icon,
+    // the product name.
+    void expectRefusal(const QString& text)
+    {
+        ASSERT_EQ(env.desktop.messages.size(), 1u);
+        EXPECT_EQ(env.desktop.lastMessage().text, text);
+        EXPECT_EQ(env.desktop.lastMessage().title, QStringLiteral("Corvane"));
+        EXPECT_EQ(env.desktop.lastMessage().buttons, platform::Buttons::Ok);
+        EXPECT_EQ(env.desktop.lastMessage().icon, platform::Icon::Critical);
+    }
+
     qint64 count(const QString& sql) { return env.scalar(sql).toLongLong(); }
 
     qint64 memberId = 0;
