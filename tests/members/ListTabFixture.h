@@ -30,6 +30,7 @@ protected:
         auto* w = new DisplayMembers;
         w->MemberId = member;
         w->setCaption(QStringLiteral("Corvane Member Information : Ann Lee"));
+        w->setMemberIdentification(QString::number(member));
         w->showChild();
         for (int i = 0; i < w->SSTab1->count(); ++i)
             if (w->SSTab1->tabText(i) == tab) w->SSTab1->setCurrentIndex(i);
