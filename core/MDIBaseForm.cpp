@@ -3,6 +3,7 @@
 #include "core/Artwork.h"
 #include "core/Module1.h"
 #include "core/frmLogin.h"
+#include "events/FrmAddEvent.h"
 #include "members/FrmDataBaseExplorer.h"
 #include "platform/Desktop.h"
 #include "platform/Guard.h"
@@ -275,7 +276,7 @@ void MDIBaseForm::MnuExplorer_Click()
 
 void MDIBaseForm::mnuNewEvent_Click()
 {
-    platform::openingWindows(this, [] {});
+    platform::openingWindows(this, [] { FrmAddEvent::defaultInstance()->showChild(); });
 }
 
 void MDIBaseForm::mnuEventExplorer_Click()
