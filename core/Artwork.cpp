@@ -149,8 +149,9 @@ QPixmap workspaceBackground()
     g.setColorAt(0, QColor(0x8a, 0x9b, 0xb0));
     g.setColorAt(1, QColor(0x5d, 0x70, 0x88));
     p.fillRect(pm.rect(), g);
+    // The mark sits where the workspace of a window of the usual size shows it.
     p.setOpacity(0.12);
-    drawMark(p, QRectF(1600 - 360, 900 - 360, 300, 300));
+    drawMark(p, QRectF(500, 250, 240, 240));
     return pm;
 }
 

@@ -64,7 +64,13 @@ void ChildForm::closeForm()
 
 void ChildForm::setClientSizeTwips(double width, double height)
 {
-    resize(platform::twipsToPixels(width), platform::twipsToPixels(height));
+    m_clientSize = QSize(platform::twipsToPixels(width), platform::twipsToPixels(height));
+    resize(m_clientSize);
+}
+
+QSize ChildForm::sizeHint() const
+{
+    return m_clientSize.isValid() ? m_clientSize : QWidget::sizeHint();
 }
 
 } // namespace core

@@ -34,6 +34,10 @@ public:
 
     QMdiSubWindow* subWindow() const { return m_subWindow; }
 
+    // The client size set with setClientSizeTwips(), so that the window's
+    // frame opens around it; otherwise what the layout asks for.
+    QSize sizeHint() const override;
+
 protected:
     // The window's load step.
     virtual void load() {}
@@ -45,6 +49,7 @@ private:
     bool m_loaded = false;
     bool m_loading = false;
     QPointer<QMdiSubWindow> m_subWindow;
+    QSize m_clientSize;
 };
 
 } // namespace core

@@ -3,6 +3,8 @@
 #include "core/Artwork.h"
 #include "core/Module1.h"
 #include "core/frmLogin.h"
+#include "events/FrmAddEvent.h"
+#include "members/FrmDataBaseExplorer.h"
 #include "platform/Desktop.h"
 #include "platform/Guard.h"
 #include "platform/Platform.h"
@@ -201,6 +203,8 @@ void MDIBaseForm::showEvent(QShowEvent* event)
 
 void MDIBaseForm::load()
 {
+    platform::guarded(this, QStringLiteral("The member explorer could not be opened."),
+                      [] { (new FrmDataBaseExplorer)->showChild(); });
 }
 
 void MDIBaseForm::closeEvent(QCloseEvent* event)
@@ -220,8 +224,11 @@ void MDIBaseForm::unload()
 void MDIBaseForm::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    const int width = int(platform::pixelsToTwips(this->width()));
-    const int height = int(platform::pixelsToTwips(this->height()));
+    handleResize(int(platform::pixelsToTwips(this->width())), int(platform::pixelsToTwips(this->height())));
+}
+
+void MDIBaseForm::handleResize(int width, int height)
+{
     if (!Module1::FirstResizeDone) {
         Module1::FirstResizeDone = true;
         OldWidth = width;
@@ -260,12 +267,16 @@ void MDIBaseForm::MnuNewClient_Click()
 
 void MDIBaseForm::MnuExplorer_Click()
 {
-    platform::openingWindows(this, [] {});
+    platform::openingWindows(this, [this] {
+        auto* explorer = new FrmDataBaseExplorer;
+        explorer->UserLevel = UserLevel;
+        explorer->showChild();
+    });
 }
 
 void MDIBaseForm::mnuNewEvent_Click()
 {
-    platform::openingWindows(this, [] {});
+    platform::openingWindows(this, [] { FrmAddEvent::defaultInstance()->showChild(); });
 }
 
 void MDIBaseForm::mnuEventExplorer_Click()

@@ -46,6 +46,11 @@ public:
     // The toolbar's buttons, by key: "Phone" and "Find".
     void Toolbar1_ButtonClick(const QString& key);
 
+    // What every resize does, given the window's new size in twips: the
+    // first one sets the baseline; later ones scale the window's own
+    // controls by new size / baseline and take the new size as baseline.
+    void handleResize(int widthTwips, int heightTwips);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

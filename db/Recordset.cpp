@@ -396,17 +396,15 @@ QString Recordset::fieldName(int index) const
 
 bool Recordset::hasField(const QString& name) const { return openData(d).byName.contains(name.toLower()); }
 
-QVariant Recordset::value(int index) const
-{
-    RecordsetData& r = openData(d);
-    if (index < 0 || index >= int(r.columns.size())) throw Error(QStringLiteral("No field at position %1.").arg(index));
-    return value(r.columns[index].name);
-}
-
 QVariant Recordset::value(const QString& name) const
 {
+    return value(columnIndex(openData(d), name));
+}
+
+QVariant Recordset::value(int i) const
+{
     RecordsetData& r = openData(d);
-    const int i = columnIndex(r, name);
+    if (i < 0 || i >= int(r.columns.size())) throw Error(QStringLiteral("No field at position %1.").arg(i));
     const Column& column = r.columns[i];
     if (r.mode == RecordsetData::Mode::Adding) {
         auto p = r.pending.find(column.tableColumn);
@@ -415,7 +413,7 @@ QVariant Recordset::value(const QString& name) const
     Row& row = currentRow(r);
     if (column.kind == ColumnKind::Blob) {
         if (row.values[i].isNull()) return QVariant();
-        return getChunk(name, 0, row.values[i].toLongLong());
+        return getChunk(column.name, 0, row.values[i].toLongLong());
     }
     return row.values[i];
 }

@@ -4,6 +4,7 @@
 #include "core/Controls.h"
 #include "core/Database.h"
 #include "db/Sql.h"
+#include "members/ListTabs.h"
 #include "platform/Desktop.h"
 #include "platform/Guard.h"
 #include "platform/Platform.h"
@@ -11,6 +12,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -47,20 +49,6 @@ void layOutFields(QGroupBox* frame, const std::vector<Field>& fields, QWidget* b
     grid->addWidget(buttons, 101, 0, 1, 3);
 }
 
-QWidget* buttonRow(QWidget* parent, std::initializer_list<QPushButton*> buttons)
-{
-    auto* row = new QWidget(parent);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addStretch();
-    for (QPushButton* b : buttons) {
-        b->setParent(row);
-        b->setMinimumWidth(platform::twipsToPixels(1455));
-        layout->addWidget(b);
-    }
-    return row;
-}
-
 } // namespace
 
 const QStringList& DisplayMembers::States()
@@ -93,8 +81,9 @@ DisplayMembers::DisplayMembers(QWidget* parent) : core::ChildForm(parent)
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
     platform::placeTwips(SSTab1, 60, 120, 8550, 7695);
-    SSTab1->setUsesScrollButtons(false);
-    SSTab1->setDocumentMode(false);
+    // Seven tabs in one row: slightly tighter tabs keep them all in view.
+    SSTab1->setUsesScrollButtons(true);
+    SSTab1->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 7px; }"));
 
     const QStringList captions = {QStringLiteral("Member Information"), QStringLiteral("Employer"),
                                   QStringLiteral("Event"),              QStringLiteral("Contributions"),
@@ -210,7 +199,7 @@ void DisplayMembers::buildMemberTab(QWidget* page)
                   {txtHomePhone, nullptr, QStringLiteral("Home Phone Number"), 4, 0, 1},
                   {txtCellPhone, nullptr, QStringLiteral("Cell Phone Number"), 4, 1, 1},
                   {txtEMailAddress, nullptr, QStringLiteral("EMail Address"), 5, 0, 3}},
-                 buttonRow(fraMember, {butEditMember, butCloseMember}));
+                 members::tabs::commandRow(fraMember, {butEditMember, butCloseMember}));
 }
 
 void DisplayMembers::LoadMemberInformation()
@@ -296,7 +285,7 @@ void DisplayMembers::buildEmployerTab(QWidget* page)
                   {txtEmployerExtension, nullptr, QStringLiteral("Extension"), 4, 1, 1},
                   {txtEmail, nullptr, QStringLiteral("EMail Address"), 5, 0, 3},
                   {txtWebAddress, nullptr, QStringLiteral("Web Address"), 6, 0, 3}},
-                 buttonRow(fraEmployer, {butEditEmployer, butEmployerClose}));
+                 members::tabs::commandRow(fraEmployer, {butEditEmployer, butEmployerClose}));
 }
 
 void DisplayMembers::LoadEmployerInformation()

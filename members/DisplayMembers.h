@@ -176,6 +176,29 @@ private:
     void butEditMember_Click();
     void butEditEmployer_Click();
 
+    // Event tab
+    void showEventEntry();
+    // Back to the list: the boxes and the edit key are emptied, the
+    // pick-list keeps its choice.
+    void showEventList();
+    void mnuEditEvent_Click();
+    void CmdEventSave_Click();
+    void mnuDeleteEvent_Click();
+
+    // Contributions tab
+    // Shows the entry area (true) or the list (false); the boxes keep their text.
+    void showContributionEntry(bool entry);
+    void cmdSaveContribution_Click();
+    void mnuDeleteContribution_Click();
+
+    // Interest tab
+    void showInterestEntry();
+    // Back to the list: the boxes and the edit key are emptied.
+    void showInterestList();
+    void mnuInterestEdit_Click();
+    void cmdAddInterest_Click();
+    void MnuDeleteInterest_Click();
+
     // Runs an insert, update or delete on a connection of its own.
     void runStatement(const QString& sql);
     // The member's key as it stands in statements.

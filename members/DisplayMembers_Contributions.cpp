@@ -1,23 +1,167 @@
 #include "members/DisplayMembers.h"
 
+#include "core/CLsDataBaseConnection.h"
 #include "core/Controls.h"
+#include "db/DateTime.h"
+#include "db/Sql.h"
+#include "members/ListTabs.h"
+#include "platform/Guard.h"
 
+#include <QLocale>
 #include <QVBoxLayout>
+#include <cmath>
+#include <optional>
 
 using namespace core::controls;
+using namespace members::tabs;
 
-// The Contributions tab: its list and commands come with its own work; for now
-// the tab holds its frame and its Close button.
+// The Contributions tab: the member's money contributions, added and
+// deleted (a contribution is never edited). What was typed stays in the
+// boxes through Save and Cancel, ready for the next "Add Contribution".
+
+namespace {
+
+// An amount as the user's locale writes it: an optional sign, digits with or
+// without the locale's digit grouping, and the locale's decimal separator.
+// No exponent, no currency symbol, no infinity.
+std::optional<double> parseAmount(const QString& typed, const QLocale& locale = QLocale())
+{
+    QString text = typed.trimmed();
+    if (text.isEmpty()) return std::nullopt;
+    for (const QChar c : text) {
+        if (c.isLetter()) return std::nullopt;
+    }
+    // Where the locale groups digits with a (no-break) space, a plain space
+    // typed in its place groups them too.
+    const QString group = locale.groupSeparator();
+    if (group.size() == 1 && group[0].isSpace()) text.replace(QLatin1Char(' '), group);
+    bool ok = false;
+    const double value = locale.toDouble(text, &ok);
+    if (!ok || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+// A stored amount in the regional currency form; a value that is not a
+// number is shown as it stands.
+QString currencyText(const QVariant& amount)
+{
+    bool ok = false;
+    const double value = amount.toDouble(&ok);
+    return ok ? QLocale().toCurrencyString(value) : amount.toString();
+}
+
+} // namespace
 
 void DisplayMembers::buildContributionsTab(QWidget* page)
 {
     auto* pageLayout = new QVBoxLayout(page);
     fraContributions = frame(page, QStringLiteral("fraContributions"), QStringLiteral("Member's Contribution"));
     pageLayout->addWidget(fraContributions);
-    auto* layout = new QVBoxLayout(fraContributions);
-    layout->addStretch();
+
+    lstContributions = reportList(fraContributions, QStringLiteral("lstContributions"));
+    setColumns(lstContributions, {QStringLiteral("Contribution Date"), QStringLiteral("Contribution Amount"),
+                                  QStringLiteral("Contribution Note")});
+    lblCOntribution = label(fraContributions, QStringLiteral("lblCOntribution"), QStringLiteral("Contribution"));
+    txtContribution = textBox(fraContributions, QStringLiteral("txtContribution"));
+    lblCOntribution->setBuddy(txtContribution);
+    lblContributionNote = label(fraContributions, QStringLiteral("lblContributionNote"), QStringLiteral("Note"));
+    txtContributionNote = multiLineBox(fraContributions, QStringLiteral("txtContributionNote"));
+    lblContributionNote->setBuddy(txtContributionNote);
+
+    butAddContributions =
+        button(fraContributions, QStringLiteral("butAddContributions"), QStringLiteral("Add Contribution"));
+    cmdSaveContribution = button(fraContributions, QStringLiteral("cmdSaveContribution"), QStringLiteral("Save"));
+    CmdCancelContribution = button(fraContributions, QStringLiteral("CmdCancelContribution"), QStringLiteral("Cancel"));
     butCloseContributions = closeButton(fraContributions, QStringLiteral("butCloseContributions"));
-    layout->addWidget(butCloseContributions, 0, Qt::AlignRight);
+
+    auto* amountRow = new QHBoxLayout;
+    amountRow->addWidget(txtContribution, 1);
+    amountRow->addStretch(2);
+    auto* layout = new QVBoxLayout(fraContributions);
+    layout->addWidget(lstContributions, 1);
+    layout->addWidget(lblCOntribution);
+    layout->addLayout(amountRow);
+    layout->addSpacing(6);
+    layout->addWidget(lblContributionNote);
+    layout->addWidget(txtContributionNote, 1);
+    layout->addWidget(commandRow(fraContributions, {butAddContributions, cmdSaveContribution, CmdCancelContribution,
+                                                    butCloseContributions}));
+
+    mnuContributions =
+        popupMenu(this, QStringLiteral("mnuContributions"), QStringLiteral("Contributions Options"));
+    mnuDeleteContribution =
+        menuEntry(mnuContributions, QStringLiteral("mnuDeleteContribution"), QStringLiteral("Delete Contribution"));
+    attachPopup(lstContributions, mnuContributions);
+
+    connect(butAddContributions, &QPushButton::clicked, this, [this] { showContributionEntry(true); });
+    connect(cmdSaveContribution, &QPushButton::clicked, this, &DisplayMembers::cmdSaveContribution_Click);
+    connect(CmdCancelContribution, &QPushButton::clicked, this, [this] { showContributionEntry(false); });
+    connect(mnuDeleteContribution, &QAction::triggered, this, &DisplayMembers::mnuDeleteContribution_Click);
+
+    showContributionEntry(false);
 }
 
-void DisplayMembers::LoadContributionList() {}
+void DisplayMembers::LoadContributionList()
+{
+    lstContributions->clear();
+    CLsDataBaseConnection data;
+    db::Recordset rs = data.CreateRecordset(QStringLiteral("SELECT * FROM Contributions WHERE (MemberId =")
+                                            + memberKey() + QStringLiteral(")"));
+    for (; !rs.eof(); rs.moveNext()) {
+        const QVariant amount = rs.value(QStringLiteral("ContributionAmount"));
+        addRow(lstContributions,
+               {db::displayText(rs.value(QStringLiteral("ContributionDate"))),
+                amount.isNull() ? QString() : currencyText(amount), cellText(rs, QStringLiteral("ContributionNotes"))},
+               rs.value(QStringLiteral("ContributionId")));
+    }
+    fitColumns(lstContributions);
+    data.DbClose();
+}
+
+void DisplayMembers::showContributionEntry(bool entry)
+{
+    setShown({lstContributions, butAddContributions, butCloseContributions}, !entry);
+    setShown({lblCOntribution, txtContribution, lblContributionNote, txtContributionNote, cmdSaveContribution,
+              CmdCancelContribution},
+             entry);
+    if (entry) txtContribution->setFocus();
+}
+
+void DisplayMembers::cmdSaveContribution_Click()
+{
+    const bool saved = attempt(this, QStringLiteral("The contribution could not be saved."), [this] {
+        if (txtContribution->text().isEmpty()) {
+            refuseInput(this, QStringLiteral("Invalid contribution"));
+            return false;
+        }
+        const std::optional<double> amount = parseAmount(txtContribution->text());
+        if (!amount) {
+            refuseInput(this, QStringLiteral("Invalid contribution amount"));
+            return false;
+        }
+        // The amount is stored as the number the user meant, not as the
+        // locale's text of it.
+        const QString number = QString::number(*amount, 'g', QLocale::FloatingPointShortest);
+        runStatement(QStringLiteral("INSERT INTO Contributions (ContributionAmount, ContributionNotes, MemberId) values ('")
+                     + db::escapeText(number) + QStringLiteral("','")
+                     + db::escapeText(txtContributionNote->toPlainText()) + QStringLiteral("',") + memberKey()
+                     + QStringLiteral(")"));
+        return true;
+    });
+    if (!saved) return;
+    showContributionEntry(false);
+    platform::guarded(this, QStringLiteral("The member's contributions could not be loaded."),
+                      [this] { LoadContributionList(); });
+}
+
+void DisplayMembers::mnuDeleteContribution_Click()
+{
+    deleteSelectedRow(this, {lstContributions, QStringLiteral("contribution"),
+                             [](const QString& key) {
+                                 return QStringLiteral("DELETE * FROM contributions WHERE (ContributionId =") + key
+                                        + QStringLiteral(")");
+                             },
+                             [this] { LoadContributionList(); },
+                             QStringLiteral("The member's contributions could not be loaded."),
+                             QStringLiteral("Contribution deleted")});
+}

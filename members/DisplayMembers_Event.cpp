@@ -1,25 +1,234 @@
 #include "members/DisplayMembers.h"
 
+#include "core/CLsDataBaseConnection.h"
 #include "core/Controls.h"
+#include "db/Sql.h"
+#include "members/ListTabs.h"
+#include "platform/Guard.h"
 
+#include <QListWidget>
 #include <QVBoxLayout>
 
 using namespace core::controls;
+using namespace members::tabs;
 
-// The Event tab: its list and commands come with its own work; for now
-// the tab holds its frame and its Close button.
+// The Event tab: the events assigned to the member, with when they actually
+// took place. The event is picked by name from every event there is; the
+// assignment keeps a copy of the name, so renaming or deleting the event
+// later leaves it as it was. The save button's tag holds the key of the
+// assignment being edited.
+
+namespace {
+
+// The name chosen in the pick-list; empty when none is chosen.
+QString chosenEvent(const QListWidget* list)
+{
+    const QList<QListWidgetItem*> chosen = list->selectedItems();
+    return chosen.isEmpty() ? QString() : chosen.first()->text();
+}
+
+// Chooses the entry named exactly `name`; none when no entry is.
+void chooseEvent(QListWidget* list, const QString& name)
+{
+    list->clearSelection();
+    list->setCurrentRow(-1);
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->item(i)->text() == name) {
+            list->setCurrentRow(i);
+            list->scrollToItem(list->item(i));
+            return;
+        }
+    }
+}
+
+} // namespace
 
 void DisplayMembers::buildEventTab(QWidget* page)
 {
     auto* pageLayout = new QVBoxLayout(page);
     fraEvent = frame(page, QStringLiteral("fraEvent"), QStringLiteral("Member's Events"));
     pageLayout->addWidget(fraEvent);
-    auto* layout = new QVBoxLayout(fraEvent);
-    layout->addStretch();
+
+    lstEvent = reportList(fraEvent, QStringLiteral("lstEvent"));
+    setColumns(lstEvent, {QStringLiteral("Event Id"), QStringLiteral("Event Name"), QStringLiteral("Acutal Time Started"),
+                          QStringLiteral("Actual Time Finished"), QStringLiteral("Actual Date"),
+                          QStringLiteral("Event Comment")});
+
+    lblEventSelect = label(fraEvent, QStringLiteral("lblEventSelect"), QStringLiteral("Event"));
+    lstEventSelect = new QListWidget(fraEvent);
+    lstEventSelect->setObjectName(QStringLiteral("lstEventSelect"));
+    lstEventSelect->setSelectionMode(QAbstractItemView::SingleSelection);
+    lblEventSelect->setBuddy(lstEventSelect);
+    auto pair = [this](QLabel*& caption, const char* labelName, const QString& text, QLineEdit*& box,
+                       const char* boxName) {
+        caption = label(fraEvent, QLatin1String(labelName), text);
+        box = textBox(fraEvent, QLatin1String(boxName));
+        caption->setBuddy(box);
+    };
+    pair(lblEventActualTimeStarted, "lblEventActualTimeStarted", QStringLiteral("Actual Time Started"),
+         txtEventActualTimeStarted, "txtEventActualTimeStarted");
+    pair(lblEventActualTimeFinished, "lblEventActualTimeFinished", QStringLiteral("Actual Time FInished"),
+         txtEventActualTimeFinished, "txtEventActualTimeFinished");
+    pair(LblEventActualDate, "LblEventActualDate", QStringLiteral("Actual Date"), txtEventActualDate,
+         "txtEventActualDate");
+    pair(lblEventComments, "lblEventComments", QStringLiteral("Comments"), txtEventComments, "txtEventComments");
+
+    butAssignEvent = button(fraEvent, QStringLiteral("butAssignEvent"), QStringLiteral("Assign an Event"));
+    CmdEventSave = button(fraEvent, QStringLiteral("CmdEventSave"), QStringLiteral("Save"));
+    cmdEventCancel = button(fraEvent, QStringLiteral("cmdEventCancel"), QStringLiteral("Cancel"));
     butCloseEvent = closeButton(fraEvent, QStringLiteral("butCloseEvent"));
-    layout->addWidget(butCloseEvent, 0, Qt::AlignRight);
+
+    // Entry area: the pick-list on the left, the actual times and date on
+    // the right, the comments across.
+    auto* pick = new QVBoxLayout;
+    pick->addWidget(lblEventSelect);
+    pick->addWidget(lstEventSelect, 1);
+    auto* actual = new QVBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{lblEventActualTimeStarted, txtEventActualTimeStarted,
+                                                       lblEventActualTimeFinished, txtEventActualTimeFinished,
+                                                       LblEventActualDate, txtEventActualDate})
+        actual->addWidget(w);
+    actual->addStretch();
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(pick, 3);
+    columns->addSpacing(12);
+    columns->addLayout(actual, 2);
+
+    auto* layout = new QVBoxLayout(fraEvent);
+    layout->addWidget(lstEvent, 1);
+    // No stretch here: in list mode the hidden entry area must take no room;
+    // in entry mode the pick-list grows into the list's place by itself.
+    layout->addLayout(columns);
+    layout->addWidget(lblEventComments);
+    layout->addWidget(txtEventComments);
+    layout->addWidget(commandRow(fraEvent, {butAssignEvent, CmdEventSave, cmdEventCancel, butCloseEvent}));
+
+    mnuEventsOptions = popupMenu(this, QStringLiteral("mnuEventsOptions"), QStringLiteral("Event Options"));
+    mnuEditEvent = menuEntry(mnuEventsOptions, QStringLiteral("mnuEditEvent"), QStringLiteral("Edit"));
+    menuSeparator(mnuEventsOptions, QStringLiteral("mnuEventsSep"));
+    mnuDeleteEvent = menuEntry(mnuEventsOptions, QStringLiteral("mnuDeleteEvent"), QStringLiteral("Delete"));
+    attachPopup(lstEvent, mnuEventsOptions);
+
+    connect(butAssignEvent, &QPushButton::clicked, this, &DisplayMembers::showEventEntry);
+    connect(CmdEventSave, &QPushButton::clicked, this, &DisplayMembers::CmdEventSave_Click);
+    connect(cmdEventCancel, &QPushButton::clicked, this, &DisplayMembers::showEventList);
+    connect(mnuEditEvent, &QAction::triggered, this, &DisplayMembers::mnuEditEvent_Click);
+    connect(mnuDeleteEvent, &QAction::triggered, this, &DisplayMembers::mnuDeleteEvent_Click);
+
+    showEventList();
 }
 
-void DisplayMembers::FillEventLists() {}
+void DisplayMembers::FillEventLists()
+{
+    lstEventSelect->clear();
+    CLsDataBaseConnection data;
+    db::Recordset rs = data.CreateRecordset(QStringLiteral("SELECT * FROM EventInformation"));
+    for (; !rs.eof(); rs.moveNext()) {
+        // An event without a name could never be saved as a pick.
+        if (!rs.isNull(QStringLiteral("EventName"))) lstEventSelect->addItem(rs.text(QStringLiteral("EventName")));
+    }
+    data.DbClose();
+}
 
-void DisplayMembers::LoadMemberEventList() {}
+void DisplayMembers::LoadMemberEventList()
+{
+    lstEvent->clear();
+    CLsDataBaseConnection data;
+    db::Recordset rs = data.CreateRecordset(QStringLiteral("SELECT * FROM EventMemberInfo WHERE(MemberId=")
+                                            + memberKey() + QStringLiteral(")"));
+    for (; !rs.eof(); rs.moveNext()) {
+        const QVariant key = rs.value(QStringLiteral("EventMemberInfoId"));
+        addRow(lstEvent,
+               {key.toString(), cellText(rs, QStringLiteral("EventName")),
+                cellText(rs, QStringLiteral("EventActualStartTime")), cellText(rs, QStringLiteral("EventActualEndTime")),
+                cellText(rs, QStringLiteral("EventActualDate")), cellText(rs, QStringLiteral("EventComments"))},
+               key);
+    }
+    fitColumns(lstEvent);
+    data.DbClose();
+}
+
+void DisplayMembers::showEventEntry()
+{
+    setShown({lstEvent, butAssignEvent, butCloseEvent}, false);
+    setShown({lblEventSelect, lstEventSelect, lblEventActualTimeStarted, txtEventActualTimeStarted,
+              lblEventActualTimeFinished, txtEventActualTimeFinished, LblEventActualDate, txtEventActualDate,
+              lblEventComments, txtEventComments, CmdEventSave, cmdEventCancel},
+             true);
+    lstEventSelect->setFocus();
+}
+
+void DisplayMembers::showEventList()
+{
+    setShown({lblEventSelect, lstEventSelect, lblEventActualTimeStarted, txtEventActualTimeStarted,
+              lblEventActualTimeFinished, txtEventActualTimeFinished, LblEventActualDate, txtEventActualDate,
+              lblEventComments, txtEventComments, CmdEventSave, cmdEventCancel},
+             false);
+    for (QLineEdit* box : {txtEventActualTimeStarted, txtEventActualTimeFinished, txtEventActualDate, txtEventComments})
+        box->clear();
+    setShown({lstEvent, butAssignEvent, butCloseEvent}, true);
+    setControlTag(CmdEventSave, QString());
+}
+
+void DisplayMembers::mnuEditEvent_Click()
+{
+    QTreeWidgetItem* row = selectedRow(lstEvent);
+    if (!row) return;
+    chooseEvent(lstEventSelect, row->text(1));
+    txtEventActualTimeStarted->setText(row->text(2));
+    txtEventActualTimeFinished->setText(row->text(3));
+    txtEventActualDate->setText(row->text(4));
+    txtEventComments->setText(row->text(5));
+    setControlTag(CmdEventSave, rowTag(row));
+    showEventEntry();
+}
+
+void DisplayMembers::CmdEventSave_Click()
+{
+    const bool saved = attempt(this, QStringLiteral("The event could not be saved."), [this] {
+        const QString name = chosenEvent(lstEventSelect);
+        if (name.isEmpty()) {
+            refuseInput(this, QStringLiteral("Invalid event name"));
+            return false;
+        }
+        const QString event = db::escapeText(name);
+        const QString started = db::escapeText(txtEventActualTimeStarted->text());
+        const QString finished = db::escapeText(txtEventActualTimeFinished->text());
+        const QString date = db::escapeText(txtEventActualDate->text());
+        const QString comments = db::escapeText(txtEventComments->text());
+        const QString key = controlTag(CmdEventSave);
+        if (!key.isEmpty()) {
+            runStatement(QStringLiteral("UPDATE EventMemberInfo SET EventName = '") + event
+                         + QStringLiteral("', EventActualStartTime = '") + started
+                         + QStringLiteral("', EventActualEndTime = '") + finished + QStringLiteral("',")
+                         + QStringLiteral(" EventActualDate = '") + date + QStringLiteral("', EventComments = '")
+                         + comments + QStringLiteral("' WHERE (EventMemberInfoId =")
+                         + db::wholeNumber(key, QStringLiteral("The event key")) + QStringLiteral(");"));
+        } else {
+            runStatement(QStringLiteral("INSERT INTO EventMemberInfo (MemberId, EventName, ")
+                         + QStringLiteral(" EventActualStartTime, EventActualEndTime, ")
+                         + QStringLiteral(" EventActualDate, EventComments) values (") + memberKey()
+                         + QStringLiteral(",'") + event + QStringLiteral("','") + started + QStringLiteral("','")
+                         + finished + QStringLiteral("','") + date + QStringLiteral("','") + comments
+                         + QStringLiteral("')"));
+        }
+        return true;
+    });
+    if (!saved) return;
+    showEventList();
+    platform::guarded(this, QStringLiteral("The member's events could not be loaded."), [this] { LoadMemberEventList(); });
+}
+
+void DisplayMembers::mnuDeleteEvent_Click()
+{
+    // "Event deleted" comes first: while it shows, the list still holds the row.
+    RowDelete command{lstEvent, QStringLiteral("event"),
+                      [](const QString& key) {
+                          return QStringLiteral("DELETE EventMemberInfoId FROM EventMemberInfo WHERE (EventMemberInfoId =")
+                                 + key + QStringLiteral(")");
+                      },
+                      [this] { LoadMemberEventList(); }, QStringLiteral("The member's events could not be loaded."),
+                      QStringLiteral("Event deleted")};
+    command.tellBeforeReload = true;
+    deleteSelectedRow(this, command);
+}

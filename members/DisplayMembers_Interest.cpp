@@ -1,23 +1,147 @@
 #include "members/DisplayMembers.h"
 
+#include "core/CLsDataBaseConnection.h"
 #include "core/Controls.h"
+#include "db/Sql.h"
+#include "members/ListTabs.h"
+#include "platform/Guard.h"
 
 #include <QVBoxLayout>
 
 using namespace core::controls;
+using namespace members::tabs;
 
-// The Interest tab: its list and commands come with its own work; for now
-// the tab holds its frame and its Close button.
+// The Interest tab: the member's interests, added, edited and deleted. The
+// list and the entry boxes share the tab; the save button's tag holds the key
+// of the interest being edited.
 
 void DisplayMembers::buildInterestTab(QWidget* page)
 {
     auto* pageLayout = new QVBoxLayout(page);
     fraInterest = frame(page, QStringLiteral("fraInterest"), QStringLiteral("Member's Interest"));
     pageLayout->addWidget(fraInterest);
-    auto* layout = new QVBoxLayout(fraInterest);
-    layout->addStretch();
+
+    lstInterest = reportList(fraInterest, QStringLiteral("lstInterest"));
+    setColumns(lstInterest, {QStringLiteral("Interest"), QStringLiteral("Interest Description")});
+    lblInterest = label(fraInterest, QStringLiteral("lblInterest"), QStringLiteral("Interest"));
+    txtInterest = textBox(fraInterest, QStringLiteral("txtInterest"));
+    lblInterest->setBuddy(txtInterest);
+    lblInterestDescription =
+        label(fraInterest, QStringLiteral("lblInterestDescription"), QStringLiteral("Interest Description"));
+    txtInterestDescription = multiLineBox(fraInterest, QStringLiteral("txtInterestDescription"));
+    lblInterestDescription->setBuddy(txtInterestDescription);
+
+    butAddInterest = button(fraInterest, QStringLiteral("butAddInterest"), QStringLiteral("Add Interest"));
+    cmdAddInterest = button(fraInterest, QStringLiteral("cmdAddInterest"), QStringLiteral("Add Interest"));
+    CMdInterestCancel = button(fraInterest, QStringLiteral("CMdInterestCancel"), QStringLiteral("Cancel"));
     butCloseInterest = closeButton(fraInterest, QStringLiteral("butCloseInterest"));
-    layout->addWidget(butCloseInterest, 0, Qt::AlignRight);
+
+    auto* layout = new QVBoxLayout(fraInterest);
+    layout->addWidget(lstInterest, 1);
+    layout->addWidget(lblInterest);
+    layout->addWidget(txtInterest);
+    layout->addSpacing(6);
+    layout->addWidget(lblInterestDescription);
+    layout->addWidget(txtInterestDescription, 1);
+    layout->addWidget(commandRow(fraInterest, {butAddInterest, cmdAddInterest, CMdInterestCancel, butCloseInterest}));
+
+    mnuInterest = popupMenu(this, QStringLiteral("mnuInterest"), QStringLiteral("Interest Options"));
+    mnuInterestEdit = menuEntry(mnuInterest, QStringLiteral("mnuInterestEdit"), QStringLiteral("Edit Interest"));
+    menuSeparator(mnuInterest, QStringLiteral("mnuInterestSep"));
+    MnuDeleteInterest = menuEntry(mnuInterest, QStringLiteral("MnuDeleteInterest"), QStringLiteral("Delete Interest"));
+    attachPopup(lstInterest, mnuInterest);
+
+    connect(butAddInterest, &QPushButton::clicked, this, &DisplayMembers::showInterestEntry);
+    connect(cmdAddInterest, &QPushButton::clicked, this, &DisplayMembers::cmdAddInterest_Click);
+    connect(CMdInterestCancel, &QPushButton::clicked, this, &DisplayMembers::showInterestList);
+    connect(mnuInterestEdit, &QAction::triggered, this, &DisplayMembers::mnuInterestEdit_Click);
+    connect(MnuDeleteInterest, &QAction::triggered, this, &DisplayMembers::MnuDeleteInterest_Click);
+
+    showInterestList();
 }
 
-void DisplayMembers::LoadInterestList() {}
+void DisplayMembers::LoadInterestList()
+{
+    lstInterest->clear();
+    CLsDataBaseConnection data;
+    db::Recordset rs = data.CreateRecordset(QStringLiteral("SELECT * FROM MemberInterest WHERE (MemberId=") + memberKey()
+                                            + QStringLiteral(")"));
+    for (; !rs.eof(); rs.moveNext()) {
+        addRow(lstInterest,
+               {cellText(rs, QStringLiteral("Interest")), cellText(rs, QStringLiteral("InterestDescription"))},
+               rs.value(QStringLiteral("MemberInterestId")));
+    }
+    fitColumns(lstInterest);
+    data.DbClose();
+}
+
+void DisplayMembers::showInterestEntry()
+{
+    setShown({lstInterest, butAddInterest, butCloseInterest}, false);
+    setShown({lblInterest, txtInterest, lblInterestDescription, txtInterestDescription, cmdAddInterest,
+              CMdInterestCancel},
+             true);
+    cmdAddInterest->setText(QStringLiteral("Save"));
+    txtInterest->setFocus();
+}
+
+void DisplayMembers::showInterestList()
+{
+    setShown({lblInterest, txtInterest, lblInterestDescription, txtInterestDescription, cmdAddInterest,
+              CMdInterestCancel},
+             false);
+    cmdAddInterest->setText(QStringLiteral("Add Interest"));
+    txtInterest->clear();
+    txtInterestDescription->clear();
+    setShown({lstInterest, butAddInterest, butCloseInterest}, true);
+    setControlTag(cmdAddInterest, QString());
+}
+
+void DisplayMembers::mnuInterestEdit_Click()
+{
+    QTreeWidgetItem* row = selectedRow(lstInterest);
+    if (!row) return;
+    txtInterest->setText(row->text(0));
+    txtInterestDescription->setPlainText(row->text(1));
+    setControlTag(cmdAddInterest, rowTag(row));
+    showInterestEntry();
+}
+
+void DisplayMembers::cmdAddInterest_Click()
+{
+    const bool saved = attempt(this, QStringLiteral("The interest could not be saved."), [this] {
+        if (txtInterest->text().isEmpty()) {
+            refuseInput(this, QStringLiteral("Invalid Interest"));
+            return false;
+        }
+        const QString interest = db::escapeText(txtInterest->text());
+        const QString description = db::escapeText(txtInterestDescription->toPlainText());
+        const QString key = controlTag(cmdAddInterest);
+        if (!key.isEmpty()) {
+            runStatement(QStringLiteral("UPDATE MemberInterest SET MemberInterest.Interest = '") + interest
+                         + QStringLiteral("', MemberInterest.InterestDescription = '") + description
+                         + QStringLiteral("' WHERE (MemberInterest.MemberInterestId=")
+                         + db::wholeNumber(key, QStringLiteral("The interest key")) + QStringLiteral(");"));
+        } else {
+            runStatement(QStringLiteral("INSERT INTO MemberInterest (Interest, InterestDescription, MemberId) values ('")
+                         + interest + QStringLiteral("','") + description + QStringLiteral("',") + memberKey()
+                         + QStringLiteral(")"));
+        }
+        return true;
+    });
+    // A refused or failed save stays in the entry area with what was typed.
+    if (!saved) return;
+    showInterestList();
+    platform::guarded(this, QStringLiteral("The member's interests could not be loaded."), [this] { LoadInterestList(); });
+}
+
+void DisplayMembers::MnuDeleteInterest_Click()
+{
+    deleteSelectedRow(this, {lstInterest, QStringLiteral("interest"),
+                             [](const QString& key) {
+                                 return QStringLiteral("DELETE * FROM MemberInterest WHERE (MemberInterestId =") + key
+                                        + QStringLiteral(")");
+                             },
+                             [this] { LoadInterestList(); }, QStringLiteral("The member's interests could not be loaded."),
+                             QStringLiteral("Interest deleted")});
+}

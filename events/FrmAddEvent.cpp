@@ -1,0 +1,185 @@
+#include "events/FrmAddEvent.h"
+
+#include "core/Controls.h"
+#include "core/Database.h"
+#include "db/DateTime.h"
+#include "db/Sql.h"
+#include "events/FrmEventCalendar.h"
+#include "platform/Desktop.h"
+#include "platform/Guard.h"
+#include "platform/Platform.h"
+
+#include <QCloseEvent>
+#include <QPointer>
+#include <algorithm>
+
+using namespace core::controls;
+
+namespace {
+
+QPointer<FrmAddEvent> g_default;
+
+// A time of day as the window writes it: hour and minute without leading
+// zeros ("9:5", "14:30").
+QString hourMinute(const QTime& time)
+{
+    return QStringLiteral("%1:%2").arg(time.hour()).arg(time.minute());
+}
+
+} // namespace
+
+FrmAddEvent* FrmAddEvent::defaultInstance()
+{
+    if (!g_default) g_default = new FrmAddEvent;
+    return g_default;
+}
+
+FrmAddEvent::FrmAddEvent(QWidget* parent) : core::ChildForm(parent)
+{
+    setObjectName(QStringLiteral("FrmAddEvent"));
+    setWindowTitle(QStringLiteral("Corvane Add Event"));
+    setFixedSize(platform::twipsToPixels(8280), platform::twipsToPixels(4725));
+
+    Frame1 = frame(this, QStringLiteral("Frame1"), QStringLiteral("Event Information"));
+    platform::placeTwips(Frame1, 60, 60, 8175, 4635);
+
+    lblEventName = label(Frame1, QStringLiteral("lblEventName"), QStringLiteral("Event Name"));
+    txtEventName = textBox(Frame1, QStringLiteral("txtEventName"));
+    lblEventDescription = label(Frame1, QStringLiteral("lblEventDescription"), QStringLiteral("Description"));
+    txtEventDescription = multiLineBox(Frame1, QStringLiteral("txtEventDescription"));
+    lblEventStartDate = label(Frame1, QStringLiteral("lblEventStartDate"), QStringLiteral("Start Date"));
+    txtEventStartDate = textBox(Frame1, QStringLiteral("txtEventStartDate"));
+    txtEventEndDate = textBox(Frame1, QStringLiteral("txtEventEndDate"));
+    lblEndDate = label(Frame1, QStringLiteral("lblEndDate"), QStringLiteral("End Date"));
+    lblEventStartTime = label(Frame1, QStringLiteral("lblEventStartTime"), QStringLiteral("Start Time"));
+    txtEventStartTime = textBox(Frame1, QStringLiteral("txtEventStartTime"));
+    lblEventEndTime = label(Frame1, QStringLiteral("lblEventEndTime"), QStringLiteral("End Time"));
+    txtEventEndTime = textBox(Frame1, QStringLiteral("txtEventEndTime"));
+    cmdStartDate = button(Frame1, QStringLiteral("cmdStartDate"), QStringLiteral("..."));
+    cmdEndDate = button(Frame1, QStringLiteral("cmdEndDate"), QStringLiteral("..."));
+    cmdSave = button(Frame1, QStringLiteral("cmdSave"), QStringLiteral("Save"));
+    CmdClose = button(Frame1, QStringLiteral("CmdClose"), QStringLiteral("Close"));
+    const QStringList amPm = {QStringLiteral("AM"), QStringLiteral("PM")};
+    lstStartTime = oneLineList(Frame1, QStringLiteral("lstStartTime"), amPm);
+    lstEndTime = oneLineList(Frame1, QStringLiteral("lstEndTime"), amPm);
+
+    // Left, top, width and height in twips within the frame.
+    const struct {
+        QWidget* control;
+        double left, top, width, height;
+    } places[] = {
+        {lblEventName, 180, 240, 2115, 330},        {txtEventName, 180, 480, 4155, 325},
+        {lblEventDescription, 180, 1260, 2115, 270}, {txtEventDescription, 180, 1500, 7815, 2535},
+        {lblEventStartDate, 4560, 240, 1515, 330},  {txtEventStartDate, 4560, 480, 1455, 325},
+        {txtEventEndDate, 4560, 1080, 1455, 325},   {lblEndDate, 4560, 840, 1755, 330},
+        {lblEventStartTime, 6540, 240, 915, 330},   {txtEventStartTime, 6540, 480, 795, 325},
+        {lblEventEndTime, 6540, 840, 1095, 330},    {txtEventEndTime, 6540, 1080, 795, 325},
+        {cmdStartDate, 6060, 480, 375, 375},        {cmdEndDate, 6060, 1080, 375, 375},
+        {cmdSave, 2453, 4140, 1515, 375},           {CmdClose, 4433, 4140, 1395, 375},
+        {lstStartTime, 7440, 480, 615, 255},        {lstEndTime, 7380, 1080, 675, 255},
+    };
+    for (const auto& p : places) platform::placeTwips(p.control, p.left, p.top, p.width, p.height);
+
+    // The desktop's font may need more room than the design gives: no
+    // caption is clipped, and the Am/Pm lists get the size the style needs
+    // to show "AM" or "PM", staying inside the frame.
+    for (QLabel* caption : Frame1->findChildren<QLabel*>())
+        caption->resize(std::max(caption->width(), caption->sizeHint().width()), caption->height());
+    for (QComboBox* list : {lstStartTime, lstEndTime}) {
+        QRect r = list->geometry();
+        r.setSize(r.size().expandedTo(list->sizeHint()));
+        const int right = Frame1->width() - platform::twipsToPixels(60);
+        if (r.right() > right) r.moveRight(right);
+        list->setGeometry(r);
+    }
+
+    // The dates are picked from the calendar only.
+    txtEventStartDate->setReadOnly(true);
+    txtEventEndDate->setReadOnly(true);
+    lblEventName->setBuddy(txtEventName);
+    lblEventDescription->setBuddy(txtEventDescription);
+    lblEventStartTime->setBuddy(txtEventStartTime);
+    lblEventEndTime->setBuddy(txtEventEndTime);
+
+    const QList<QWidget*> tabOrder = {txtEventName, txtEventDescription, txtEventStartDate, txtEventEndDate,
+                                      txtEventStartTime, txtEventEndTime, cmdStartDate, cmdEndDate,
+                                      cmdSave, CmdClose, lstStartTime, lstEndTime};
+    for (int i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+    connect(cmdSave, &QPushButton::clicked, this, &FrmAddEvent::cmdSave_Click);
+    connect(CmdClose, &QPushButton::clicked, this, &FrmAddEvent::closeForm);
+    connect(cmdStartDate, &QPushButton::clicked, this,
+            [this] { openCalendar(txtEventStartDate, QStringLiteral("Event Calendar : Start Date")); });
+    connect(cmdEndDate, &QPushButton::clicked, this,
+            [this] { openCalendar(txtEventEndDate, QStringLiteral("Event Calendar : End Date")); });
+}
+
+FrmAddEvent::~FrmAddEvent() = default;
+
+void FrmAddEvent::load()
+{
+    const QDateTime now = platform::desktop().now();
+    const QDateTime end = now.addSecs(60 * 60);
+    txtEventStartTime->setText(hourMinute(now.time()));
+    txtEventEndTime->setText(hourMinute(end.time()));
+    // Both dates are today's, also when the hour ahead runs past midnight.
+    txtEventStartDate->setText(db::shortDateText(now.date()));
+    txtEventEndDate->setText(db::shortDateText(now.date()));
+}
+
+void FrmAddEvent::closeEvent(QCloseEvent* event)
+{
+    core::ChildForm::closeEvent(event);
+    // A closed default window is done with: the next "New Event" makes a
+    // fresh one with fresh defaults.
+    if (event->isAccepted() && g_default == this) g_default = nullptr;
+}
+
+void FrmAddEvent::cmdSave_Click()
+{
+    bool saved = false;
+    platform::guarded(this, QStringLiteral("The event could not be saved."), [&] {
+        if (txtEventName->text().isEmpty() || txtEventDescription->toPlainText().isEmpty()) return;
+        const QString name = db::escapeText(txtEventName->text());
+        const QString description = db::escapeText(txtEventDescription->toPlainText());
+        const QString startTime = db::escapeText(txtEventStartTime->text());
+        const QString endTime = db::escapeText(txtEventEndTime->text());
+        const QString startDate = db::escapeText(txtEventStartDate->text());
+        const QString endDate = db::escapeText(txtEventEndDate->text());
+        const QString startAmPm = db::escapeText(chosenText(lstStartTime));
+        const QString endAmPm = db::escapeText(chosenText(lstEndTime));
+        if (EventId.isEmpty()) {
+            const QString sep = QStringLiteral("', '");
+            core::runStatement(
+                QStringLiteral("INSERT INTO EventInformation (EventName, EventDescription, EventStartTime, ")
+                + QStringLiteral(" EventEndTime, EventStartDate, EventEndDate, EventStartTimeAmPm, EventEndTimeAmPm) values ")
+                + QStringLiteral(" ('") + name + sep + description + sep + startTime + sep + endTime + sep + startDate
+                + sep + endDate + sep + startAmPm + sep + endAmPm + QStringLiteral("')"));
+        } else {
+            core::runStatement(
+                QStringLiteral("UPDATE EventInformation SET EventInformation.EventName = '") + name
+                + QStringLiteral("', EventInformation.EventDescription = '") + description
+                + QStringLiteral("', EventInformation.EventStartTime = '") + startTime
+                + QStringLiteral("', EventInformation.EventEndTime = '") + endTime
+                + QStringLiteral("', EventInformation.EventStartDate = '") + startDate
+                + QStringLiteral("', EventInformation.EventEndDate = '") + endDate
+                + QStringLiteral("', EventInformation.EventStartTimeAmPm = '") + startAmPm
+                + QStringLiteral("', EventInformation.EventEndTimeAmPm = '") + endAmPm
+                + QStringLiteral("' WHERE (EventInformation.EventIdentification=")
+                + db::wholeNumber(EventId, QStringLiteral("The event key")) + QStringLiteral(")"));
+        }
+        saved = true;
+    });
+    if (saved) closeForm();
+}
+
+void FrmAddEvent::openCalendar(QLineEdit* dateBox, const QString& caption)
+{
+    platform::guarded(this, QStringLiteral("The calendar could not be opened."), [&] {
+        auto* calendar = new FrmEventCalendar;
+        calendar->setCaption(caption);
+        calendar->ControlName = dateBox->objectName();
+        calendar->frmEvent = this;
+        calendar->showChild();
+    });
+}

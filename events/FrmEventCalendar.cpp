@@ -1,0 +1,51 @@
+#include "events/FrmEventCalendar.h"
+
+#include "core/Controls.h"
+#include "db/DateTime.h"
+#include "events/FrmAddEvent.h"
+#include "platform/Desktop.h"
+#include "platform/Platform.h"
+
+#include <QCalendarWidget>
+#include <QLineEdit>
+
+FrmEventCalendar::FrmEventCalendar(QWidget* parent) : core::ChildForm(parent)
+{
+    setObjectName(QStringLiteral("FrmEventCalendar"));
+    setWindowTitle(QStringLiteral("Corvane Event Calendar"));
+    setFixedSize(platform::twipsToPixels(4440), platform::twipsToPixels(3435));
+
+    frEventCalendar = core::controls::frame(this, QStringLiteral("frEventCalendar"), QStringLiteral("Event Calendar"));
+    platform::placeTwips(frEventCalendar, 60, 60, 4335, 3315);
+    Calendar1 = new QCalendarWidget(frEventCalendar);
+    Calendar1->setObjectName(QStringLiteral("Calendar1"));
+    Calendar1->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    Calendar1->setGridVisible(true);
+    platform::placeTwips(Calendar1, 120, 240, 4095, 3015);
+
+    connect(Calendar1, &QCalendarWidget::clicked, this, &FrmEventCalendar::Calendar1_Click);
+    // Enter on a day picks it as a click does.
+    connect(Calendar1, &QCalendarWidget::activated, this, &FrmEventCalendar::Calendar1_Click);
+}
+
+FrmEventCalendar::~FrmEventCalendar() = default;
+
+void FrmEventCalendar::load()
+{
+    const QDate today = platform::desktop().now().date();
+    Calendar1->setCurrentPage(today.year(), today.month());
+    Calendar1->setSelectedDate(today);
+}
+
+void FrmEventCalendar::Calendar1_Click(const QDate& picked)
+{
+    // A double click brings a second pick on its way out; one is enough.
+    if (m_picked) return;
+    m_picked = true;
+    if (FrmAddEvent* event = frmEvent) {
+        QLineEdit* box = ControlName == QLatin1String("txtEventStartDate") ? event->txtEventStartDate
+                                                                           : event->txtEventEndDate;
+        box->setText(db::shortDateText(picked));
+    }
+    closeForm();
+}

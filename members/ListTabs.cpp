@@ -1,0 +1,109 @@
+#include "members/ListTabs.h"
+
+#include "core/Controls.h"
+#include "core/Database.h"
+#include "db/Sql.h"
+#include "platform/Desktop.h"
+#include "platform/Guard.h"
+#include "platform/Platform.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVariant>
+#include <algorithm>
+
+namespace members::tabs {
+
+namespace {
+constexpr const char* kTagProperty = "tag";
+}
+
+QWidget* commandRow(QWidget* parent, std::initializer_list<QPushButton*> buttons)
+{
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addStretch();
+    for (QPushButton* b : buttons) {
+        b->setParent(row);
+        b->setMinimumWidth(platform::twipsToPixels(1455));
+        layout->addWidget(b);
+    }
+    return row;
+}
+
+void setShown(std::initializer_list<QWidget*> widgets, bool shown)
+{
+    for (QWidget* w : widgets) w->setVisible(shown);
+}
+
+void fitColumns(QTreeWidget* list)
+{
+    const int standard = platform::twipsToPixels(1440);
+    list->header()->setStretchLastSection(true);
+    for (int c = 0; c + 1 < list->columnCount(); ++c) {
+        list->resizeColumnToContents(c);
+        list->setColumnWidth(c, std::clamp(list->columnWidth(c), standard, 3 * standard));
+    }
+}
+
+QString controlTag(const QObject* control)
+{
+    return control->property(kTagProperty).toString();
+}
+
+void setControlTag(QObject* control, const QString& tag)
+{
+    control->setProperty(kTagProperty, tag);
+}
+
+QString selectedRowKey(const QTreeWidget* list, const QString& what)
+{
+    const QTreeWidgetItem* row = core::controls::selectedRow(list);
+    if (!row) return QString();
+    return db::wholeNumber(core::controls::rowTag(row), what);
+}
+
+bool confirmDelete(QWidget* parent, const QString& kind)
+{
+    return platform::message(parent,
+                             QStringLiteral("Warning you are about to delete the selected ") + kind
+                                 + QStringLiteral("\r\nDo you want to continue"),
+                             platform::kProgramTitle, platform::Buttons::YesNo, platform::Icon::None)
+           == platform::Answer::Yes;
+}
+
+bool attempt(QWidget* parent, const QString& whatFailed, const std::function<bool()>& body)
+{
+    bool done = false;
+    platform::guarded(parent, whatFailed, [&] { done = body(); });
+    return done;
+}
+
+void deleteSelectedRow(QWidget* window, const RowDelete& command)
+{
+    const bool deleted = attempt(window, QStringLiteral("The %1 could not be deleted.").arg(command.kind), [&] {
+        const QString key = selectedRowKey(command.list, QStringLiteral("The %1 key").arg(command.kind));
+        if (key.isEmpty() || !confirmDelete(window, command.kind)) return false;
+        core::runStatement(command.statement(key));
+        return true;
+    });
+    if (!deleted) return;
+    if (command.tellBeforeReload) reportDeleted(window, command.done);
+    platform::guarded(window, command.reloadFailure, command.reload);
+    if (!command.tellBeforeReload) reportDeleted(window, command.done);
+}
+
+void refuseInput(QWidget* parent, const QString& text)
+{
+    platform::message(parent, text, platform::kProductName, platform::Buttons::Ok, platform::Icon::Critical);
+}
+
+void reportDeleted(QWidget* parent, const QString& text)
+{
+    platform::message(parent, text, platform::kProgramTitle, platform::Buttons::Ok, platform::Icon::Information);
+}
+
+} // namespace members::tabs

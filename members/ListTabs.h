@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <initializer_list>
+
+class QObject;
+class QPushButton;
+class QTreeWidget;
+class QWidget;
+
+// Pieces shared by the tabs of the member record window. The list tabs
+// (events, contributions, interests) switch between their list and an entry
+// area in the same place, keep the key of the row being edited with their
+// save button, and ask before they delete a row.
+namespace members::tabs {
+
+// A row of command buttons, right-aligned. A hidden button takes no room, so
+// the list's and the entry area's buttons can share one row.
+QWidget* commandRow(QWidget* parent, std::initializer_list<QPushButton*> buttons);
+
+void setShown(std::initializer_list<QWidget*> widgets, bool shown);
+
+// A list's columns after a load: each at least its standard 1440 twips and,
+// up to three times that, as wide as its header and cells; the last column
+// takes the room that is left.
+void fitColumns(QTreeWidget* list);
+
+// A control's data slot (its tag). The save buttons keep the key of the row
+// being edited there; empty means a new row.
+QString controlTag(const QObject* control);
+void setControlTag(QObject* control, const QString& tag);
+
+// The key kept in the selected row's data slot, checked to be a whole number
+// (`what` names it in the message when it is not). Empty when no row is
+// selected.
+QString selectedRowKey(const QTreeWidget* list, const QString& what);
+
+// "Warning you are about to delete the selected <kind>" with Yes and No;
+// true when the user answers Yes.
+bool confirmDelete(QWidget* parent, const QString& kind);
+
+// Runs a handler's body under platform::guarded; true when the body ran
+// through and returned true (false: refused, or failed and reported).
+bool attempt(QWidget* parent, const QString& whatFailed, const std::function<bool()>& body);
+
+// The delete command of a list tab.
+struct RowDelete {
+    QTreeWidget* list;
+    // What a row is, as the question names it: "interest".
+    QString kind;
+    // The delete statement for a row's key.
+    std::function<QString(const QString& key)> statement;
+    // Reloads the list; `reloadFailure` is said when it fails.
+    std::function<void()> reload;
+    QString reloadFailure;
+    // Said once the row is deleted: "Interest deleted".
+    QString done;
+    // Whether that is said before the list is reloaded, while it still
+    // shows the row, rather than after.
+    bool tellBeforeReload = false;
+};
+
+// Deletes the selected row after asking: nothing without a selected row or
+// on No; on Yes runs the statement, reloads the list and says it is done.
+void deleteSelectedRow(QWidget* window, const RowDelete& command);
+
+// A save refused for its input: OK button, critical icon, the product name.
+void refuseInput(QWidget* parent, const QString& text);
+
+// A delete done: OK button, information icon, the program's title.
+void reportDeleted(QWidget* parent, const QString& text);
+
+} // namespace members::tabs

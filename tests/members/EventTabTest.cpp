@@ -1,0 +1,201 @@
+#include "tests/members/ListTabFixture.h"
+
+#include "events/FrmAddEvent.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+
+using namespace testing_support;
+
+namespace {
+
+class EventTab : public ListTabTest {
+protected:
+    void SetUp() override
+    {
+        ListTabTest::SetUp();
+        meeting = addEvent(QStringLiteral("Annual Meeting"), true);
+        addEvent(QStringLiteral("Old Retreat"), false);
+        addEvent(QStringLiteral("Spring Picnic"), true);
+    }
+
+    qint64 addEvent(const QString& name, bool active)
+    {
+        return env.insert(QStringLiteral("EventInformation"),
+                          {{QStringLiteral("EventName"), name}, {QStringLiteral("Active"), active}});
+    }
+
+    DisplayMembers* open() { return openWindow(memberId, QStringLiteral("Event")); }
+
+    // Picks the event in the pick-list by clicking its entry.
+    void pick(DisplayMembers* w, const QString& name)
+    {
+        const QList<QListWidgetItem*> items = w->lstEventSelect->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1);
+        QTest::mouseClick(w->lstEventSelect->viewport(), Qt::LeftButton, {},
+                          w->lstEventSelect->visualItemRect(items.first()).center());
+    }
+
+    // Assigns the event with empty boxes.
+    void assign(DisplayMembers* w, const QString& name)
+    {
+        click(w, "butAssignEvent");
+        pick(w, name);
+        click(w, "CmdEventSave");
+    }
+
+    QString picked(DisplayMembers* w)
+    {
+        const QList<QListWidgetItem*> items = w->lstEventSelect->selectedItems();
+        return items.isEmpty() ? QString() : items.first()->text();
+    }
+
+    void type(DisplayMembers* w, const QString& started, const QString& finished, const QString& date,
+              const QString& comments)
+    {
+        QTest::keyClicks(w->txtEventActualTimeStarted, started);
+        QTest::keyClicks(w->txtEventActualTimeFinished, finished);
+        QTest::keyClicks(w->txtEventActualDate, date);
+        QTest::keyClicks(w->txtEventComments, comments);
+    }
+
+    bool inEntryMode(DisplayMembers* w)
+    {
+        return w->lstEventSelect->isVisible() && w->txtEventComments->isVisible() && w->CmdEventSave->isVisible()
+               && !w->lstEvent->isVisible() && !w->butAssignEvent->isVisible();
+    }
+
+    qint64 meeting = 0;
+};
+
+TEST_F(EventTab, ThePickListOffersEveryEventActiveOrNot)
+{
+    DisplayMembers* w = open();
+    QStringList names;
+    for (int i = 0; i < w->lstEventSelect->count(); ++i) names << w->lstEventSelect->item(i)->text();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Annual Meeting"), QStringLiteral("Old Retreat"),
+                                  QStringLiteral("Spring Picnic")}));
+    EXPECT_TRUE(w->lstEventSelect->selectedItems().isEmpty());
+
+    assign(w, QStringLiteral("Old Retreat"));
+    EXPECT_EQ(env.scalar(QStringLiteral("select EventName from EventMemberInfo")), QVariant(QStringLiteral("Old Retreat")));
+}
+
+TEST_F(EventTab, SavingWithoutAnEventIsRefusedAndTheTypingKept)
+{
+    DisplayMembers* w = open();
+    click(w, "butAssignEvent");
+    type(w, QStringLiteral("9:00"), QStringLiteral("10:00"), QStringLiteral("1/2/2026"), QStringLiteral("late"));
+    click(w, "CmdEventSave");
+
+    expectRefusal(QStringLiteral("Invalid event name"));
+    EXPECT_TRUE(inEntryMode(w));
+    EXPECT_EQ(w->txtEventComments->text(), QStringLiteral("late"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from EventMemberInfo")), 0);
+}
+
+TEST_F(EventTab, AnAssignmentWithEmptyBoxesListsWithEmptyCells)
+{
+    DisplayMembers* w = open();
+    assign(w, QStringLiteral("Spring Picnic"));
+
+    EXPECT_FALSE(inEntryMode(w));
+    ASSERT_EQ(w->lstEvent->topLevelItemCount(), 1);
+    const QString key = env.scalar(QStringLiteral("select EventMemberInfoId from EventMemberInfo")).toString();
+    EXPECT_EQ(rowTexts(w->lstEvent, 0), (QStringList{key, QStringLiteral("Spring Picnic"), QString(), QString(),
+                                                      QString(), QString()}));
+    EXPECT_EQ(count(QStringLiteral("select MemberId from EventMemberInfo")), memberId);
+}
+
+TEST_F(EventTab, InsertThenEditKeepsTheKeyAndTheValues)
+{
+    DisplayMembers* w = open();
+    click(w, "butAssignEvent");
+    pick(w, QStringLiteral("Annual Meeting"));
+    type(w, QStringLiteral("9:10 AM"), QStringLiteral("11:30 AM"), QStringLiteral("12/14/2025"),
+         QStringLiteral("Gave the treasurer's 'report'"));
+    click(w, "CmdEventSave");
+    const qint64 key = count(QStringLiteral("select EventMemberInfoId from EventMemberInfo"));
+    const QStringList listed = rowTexts(w->lstEvent, 0);
+    EXPECT_EQ(listed, (QStringList{QString::number(key), QStringLiteral("Annual Meeting"), QStringLiteral("9:10 AM"),
+                                   QStringLiteral("11:30 AM"), QStringLiteral("12/14/2025"),
+                                   QStringLiteral("Gave the treasurer's 'report'")}));
+
+    choose(w->lstEvent, 0, w->mnuEventsOptions, "mnuEditEvent");
+    EXPECT_TRUE(inEntryMode(w));
+    EXPECT_EQ(picked(w), QStringLiteral("Annual Meeting"));
+    EXPECT_EQ(w->txtEventActualTimeStarted->text(), QStringLiteral("9:10 AM"));
+    EXPECT_EQ(w->txtEventActualTimeFinished->text(), QStringLiteral("11:30 AM"));
+    EXPECT_EQ(w->txtEventActualDate->text(), QStringLiteral("12/14/2025"));
+    EXPECT_EQ(w->txtEventComments->text(), QStringLiteral("Gave the treasurer's 'report'"));
+    click(w, "CmdEventSave");
+
+    EXPECT_EQ(count(QStringLiteral("select count(*) from EventMemberInfo")), 1);
+    EXPECT_EQ(rowTexts(w->lstEvent, 0), listed);
+    EXPECT_TRUE(w->CmdEventSave->property("tag").toString().isEmpty());
+
+    // An edit that changes the pick and a box updates the same row.
+    choose(w->lstEvent, 0, w->mnuEventsOptions, "mnuEditEvent");
+    pick(w, QStringLiteral("Spring Picnic"));
+    w->txtEventActualDate->setText(QStringLiteral("4/18/2026"));
+    click(w, "CmdEventSave");
+    EXPECT_EQ(count(QStringLiteral("select count(*) from EventMemberInfo")), 1);
+    EXPECT_EQ(rowTexts(w->lstEvent, 0).mid(0, 2), (QStringList{QString::number(key), QStringLiteral("Spring Picnic")}));
+    EXPECT_EQ(env.scalar(QStringLiteral("select EventActualDate from EventMemberInfo")),
+              QVariant(QStringLiteral("4/18/2026")));
+    EXPECT_TRUE(env.desktop.messages.empty());
+}
+
+TEST_F(EventTab, CancelAfterEditEmptiesTheBoxesAndKeepsThePick)
+{
+    env.insert(QStringLiteral("EventMemberInfo"), {{QStringLiteral("MemberId"), memberId},
+                                                   {QStringLiteral("EventName"), QStringLiteral("Spring Picnic")},
+                                                   {QStringLiteral("EventComments"), QStringLiteral("dessert")}});
+    DisplayMembers* w = open();
+    choose(w->lstEvent, 0, w->mnuEventsOptions, "mnuEditEvent");
+    EXPECT_EQ(w->txtEventComments->text(), QStringLiteral("dessert"));
+    click(w, "cmdEventCancel");
+    EXPECT_FALSE(inEntryMode(w));
+
+    click(w, "butAssignEvent");
+    EXPECT_TRUE(w->txtEventComments->text().isEmpty());
+    EXPECT_EQ(picked(w), QStringLiteral("Spring Picnic"));
+    click(w, "CmdEventSave");
+    EXPECT_EQ(count(QStringLiteral("select count(*) from EventMemberInfo where EventName = 'Spring Picnic'")), 2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from EventMemberInfo where EventComments = 'dessert'")), 1);
+}
+
+TEST_F(EventTab, RenamingAnEventLeavesItsAssignmentsAsTheyWere)
+{
+    DisplayMembers* w = open();
+    assign(w, QStringLiteral("Annual Meeting"));
+    w->closeForm();
+    settle();
+
+    // The event is renamed in the event window.
+    auto* edit = new FrmAddEvent;
+    edit->setCaption(QStringLiteral("Corvane Edit Event"));
+    edit->EventId = QString::number(meeting);
+    edit->txtEventName->setText(QStringLiteral("General Assembly"));
+    edit->txtEventDescription->setPlainText(QStringLiteral("renamed"));
+    edit->showChild();
+    QTest::mouseClick(edit->cmdSave, Qt::LeftButton);
+    settle();
+    ASSERT_EQ(env.scalar(QStringLiteral("select EventName from EventInformation where EventIdentification = %1")
+                             .arg(meeting)),
+              QVariant(QStringLiteral("General Assembly")));
+
+    w = open();
+    ASSERT_EQ(w->lstEvent->topLevelItemCount(), 1);
+    EXPECT_EQ(w->lstEvent->topLevelItem(0)->text(1), QStringLiteral("Annual Meeting"));
+    EXPECT_EQ(env.scalar(QStringLiteral("select EventName from EventMemberInfo")), QVariant(QStringLiteral("Annual Meeting")));
+    // The old name is no longer offered, so the edit picks nothing and asks for an event.
+    choose(w->lstEvent, 0, w->mnuEventsOptions, "mnuEditEvent");
+    EXPECT_TRUE(picked(w).isEmpty());
+    click(w, "CmdEventSave");
+    EXPECT_EQ(env.desktop.lastMessage().text, QStringLiteral("Invalid event name"));
+    EXPECT_EQ(env.scalar(QStringLiteral("select EventName from EventMemberInfo")), QVariant(QStringLiteral("Annual Meeting")));
+}
+
+} // namespace
