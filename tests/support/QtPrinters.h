@@ -1,14 +1,14 @@
 #pragma once
 
-// Readable test failure output for Qt values.
+// Readable test failure output for Qt values (texts: TestEnv.h).
+
+#include "tests/support/TestEnv.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
 #include <ostream>
-
-inline void PrintTo(const QString& value, std::ostream* out) { *out << '"' << value.toStdString() << '"'; }
 
 inline void PrintTo(const QByteArray& value, std::ostream* out)
 {
