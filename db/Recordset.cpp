@@ -525,6 +525,7 @@ void Recordset::update()
     ConnectionData& conn = *r.conn;
     // The row and its long binary values are written together or not at all.
     qint64 rowid;
+    Row row;
     {
         WriteScope scope(conn);
         QStringList cols, marks;
@@ -565,10 +566,10 @@ void Recordset::update()
             }
         }
         for (const BlobStream& stream : streams) streamInto(r, stream, rowid);
+        row = readBack(r, rowid);
         scope.commit();
     }
 
-    Row row = readBack(r, rowid);
     if (r.mode == RecordsetData::Mode::Adding) {
         r.rows.push_back(std::move(row));
         r.pos = qint64(r.rows.size()) - 1;

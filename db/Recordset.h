@@ -39,6 +39,8 @@ public:
 
     bool eof() const;
     bool bof() const;
+    // Moving off a row that is being changed or added writes it first, as
+    // update() does; moves pass over rows deleted through this recordset.
     void moveFirst();
     void moveNext();
     void movePrevious();
@@ -69,11 +71,15 @@ public:
     // stored value).
     void appendChunk(const QString& name, const QByteArray& bytes);
     // Writes the pending row (new or changed) and reads it back, so the
-    // counter key and the column defaults can be read at once.
+    // counter key and the column defaults can be read at once. The row and
+    // its long binary values are written together or not at all. A row
+    // that has been deleted meanwhile (or, in a table without a counter key,
+    // changed) is not written: Error. A row added here stays the last row.
     void update();
     void updateBatch();
     void cancelUpdate();
-    // Deletes the current row from the table.
+    // Deletes the current row from the table (refused like update() when it
+    // has been deleted meanwhile). Deleting a row being added drops it.
     void deleteCurrent();
 
     // Long binary values of the current row.

@@ -54,6 +54,13 @@ TEST(DatabaseFile, CreatingNeverReplacesAFile)
     const QString broken = dir.filePath(QStringLiteral("broken.mdb"));
     EXPECT_THROW(db::createDatabase(broken, QStringLiteral("CREATE TABLE t (a); CREATE TABLE t (b);")), db::Error);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Corvane.mdb"});
+    const QString nowhere = dir.filePath(QStringLiteral("no folder/Corvane.mdb"));
+    try {
+        db::createDatabase(nowhere, core::schemaScript());
+        ADD_FAILURE() << "created";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(nowhere))) << e.message().toStdString();
+    }
 }
 
 TEST(DatabaseFile, WhatIsNoDatabaseIsRefusedByName)
