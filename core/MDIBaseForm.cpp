@@ -203,8 +203,30 @@ void MDIBaseForm::showEvent(QShowEvent* event)
 
 void MDIBaseForm::load()
 {
-    platform::guarded(this, QStringLiteral("The member explorer could not be opened."),
-                      [] { (new FrmDataBaseExplorer)->showChild(); });
+    platform::guarded(this, QStringLiteral("The member explorer could not be opened."), [this] {
+        auto* explorer = new FrmDataBaseExplorer;
+        explorer->showChild();
+        growToShow(explorer->subWindow());
+    });
+}
+
+void MDIBaseForm::growToShow(QWidget* child)
+{
+    if (!child) return;
+    // The first window is larger than the workspace of the window's design
+    // size: grow (as far as the screen allows) so it shows whole.
+    const QSize missing = (child->frameGeometry().size() - m_mdiArea->size()).expandedTo(QSize(0, 0));
+    if (missing.width() == 0 && missing.height() == 0) return;
+    QSize wanted = size() + missing;
+    if (QScreen* screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        const QSize decoration = frameGeometry().size() - size();
+        wanted = wanted.boundedTo(area.size() - decoration);
+        resize(wanted);
+        move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+    } else {
+        resize(wanted);
+    }
 }
 
 void MDIBaseForm::closeEvent(QCloseEvent* event)
