@@ -15,6 +15,7 @@
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QHeaderView>
 #include <QMimeData>
 #include <QUrl>
 
@@ -92,6 +93,17 @@ private:
     std::function<void(const std::optional<QStringList>&)> m_onDrop;
 };
 
+// Columns as wide as what they show (never narrower than the default nor
+// wider than most of the list); the last one takes the room that is left.
+void fitColumns(QTreeWidget* list)
+{
+    const int widest = list->width() * 3 / 5;
+    for (int c = 0; c + 1 < list->columnCount(); ++c) {
+        list->resizeColumnToContents(c);
+        list->setColumnWidth(c, std::clamp(list->columnWidth(c), platform::twipsToPixels(1440), widest));
+    }
+}
+
 } // namespace
 
 void DisplayMembers::buildAttachmentsTab(QWidget* page)
@@ -102,6 +114,7 @@ void DisplayMembers::buildAttachmentsTab(QWidget* page)
 
     lstAttachement = reportList(Frame4, QStringLiteral("lstAttachement"));
     platform::placeTwips(lstAttachement, 120, 240, 7710, 5475);
+    lstAttachement->header()->setStretchLastSection(true);
     lstAttachement->setAcceptDrops(true);
     new FileDropTarget(lstAttachement->viewport(),
                        [this](const std::optional<QStringList>& files) { lstAttachement_OLEDragDrop(files); });
@@ -118,6 +131,13 @@ void DisplayMembers::buildAttachmentsTab(QWidget* page)
 
     butCLoseAttachment = closeButton(Frame4, QStringLiteral("butCLoseAttachment"));
     platform::placeTwips(butCLoseAttachment, 5745, 5880, 1575, 375);
+
+    // The check box ends a little before "Add Attachment", and grows to the
+    // left when its caption needs more room in this font.
+    QRect box = Check1->geometry();
+    box.setRight(std::min(box.right(), butAddAttachement->x() - platform::twipsToPixels(180)));
+    box.setLeft(std::max(platform::twipsToPixels(120), std::min(box.left(), box.right() - Check1->sizeHint().width())));
+    Check1->setGeometry(box);
 
     MnuViewOptions = popupMenu(this, QStringLiteral("MnuViewOptions"), QStringLiteral("View Options"));
     MnuSaveAs = menuEntry(MnuViewOptions, QStringLiteral("MnuSaveAs"), QStringLiteral("Save As"));
@@ -160,6 +180,7 @@ void DisplayMembers::LoadAttachmentList()
         if (!rs.isNull(QStringLiteral("AttachmentVersion")))
             row->setText(2, rs.text(QStringLiteral("AttachmentVersion")));
     }
+    fitColumns(lstAttachement);
     rs.close();
     data.DbClose();
 }
