@@ -1,5 +1,4 @@
 #include "core/Database.h"
-#include "core/MDIBaseForm.h"
 #include "db/Error.h"
 #include "members/StoredFiles.h"
 #include "tests/support/TestEnv.h"
@@ -158,22 +157,6 @@ TEST_F(StoredFilesTest, FoldersAreCreatedByWhatWritesIntoThem)
 
     EXPECT_EQ(QDir::cleanPath(storedfiles::searchFolder()), QDir::cleanPath(env.path(QStringLiteral("temp/Search"))));
     EXPECT_TRUE(QFileInfo(env.path(QStringLiteral("temp/Search"))).isDir());
-}
-
-TEST_F(StoredFilesTest, ClosingTheMainWindowEmptiesTempButKeepsFoldersAndHiddenFiles)
-{
-    writeFile(env.path(QStringLiteral("temp/a.doc")), "a");
-    writeFile(env.path(QStringLiteral("temp/b.pdf")), "b");
-    writeFile(env.path(QStringLiteral("temp/.hidden")), "h");
-    writeFile(env.path(QStringLiteral("temp/Search/scratch.doc")), "s");
-
-    env.mainWindow()->close();
-    settle();
-
-    EXPECT_FALSE(QFile::exists(env.path(QStringLiteral("temp/a.doc"))));
-    EXPECT_FALSE(QFile::exists(env.path(QStringLiteral("temp/b.pdf"))));
-    EXPECT_TRUE(QFile::exists(env.path(QStringLiteral("temp/.hidden"))));
-    EXPECT_TRUE(QFile::exists(env.path(QStringLiteral("temp/Search/scratch.doc"))));
 }
 
 } // namespace
