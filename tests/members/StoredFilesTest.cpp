@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <unistd.h>
 
 using namespace testing_support;
 
@@ -106,17 +107,21 @@ TEST_F(StoredFilesTest, SavingOverALongerFileLeavesExactlyTheStoredBytes)
 TEST_F(StoredFilesTest, UploadRefusesWhatIsNotAReadableFileBeforeWriting)
 {
     QDir(env.folder()).mkdir(QStringLiteral("a folder"));
+    const QString locked = writeFile(env.path(QStringLiteral("locked.doc")), "secret");
+    QFile::setPermissions(locked, {});
     const struct {
         QString path;
         const char* says;
     } cases[] = {
         {env.path(QStringLiteral("a folder")), "is a folder"},
         {env.path(QStringLiteral("vanished.doc")), "was not found"},
+        {locked, "cannot be read"},
     };
     db::Connection connection = core::openConnection();
     db::Recordset rs = connection.openRecordset(QStringLiteral("select * from Attachments"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
+        if (c.path == locked && geteuid() == 0) continue; // root reads it anyway
         rs.addNew();
         try {
             storedfiles::upload(rs, QStringLiteral("Attachments"), c.path);
