@@ -304,7 +304,8 @@ void DisplayMembers::MnuSaveAs_Click()
     platform::silently([this] {
         db::Connection connection = core::openConnection();
         db::Recordset rs = connection.openRecordset(selectedVersionQuery());
-        CommonDialog1.fileName = selectedRow(lstAttachement)->text(0);
+        // The stored name is proposed as a plain name, never as a path.
+        CommonDialog1.fileName = storedfiles::plainFileName(selectedRow(lstAttachement)->text(0));
         const QString path = platform::desktop().saveFile(this, CommonDialog1);
         if (!path.isEmpty()) {
             CommonDialog1.fileName = path;

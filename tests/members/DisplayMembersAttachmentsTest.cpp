@@ -527,6 +527,11 @@ TEST_F(AttachmentsTab, AStoredNameNeverWritesOutsideTemp)
         ASSERT_FALSE(env.desktop.opened.isEmpty());
         EXPECT_EQ(QDir::cleanPath(env.desktop.opened.last()), QDir::cleanPath(copy));
         EXPECT_EQ(readFile(copy), QByteArray(c.stored));
+
+        // "Save As" proposes the plain name too.
+        env.desktop.files.push_back(QString());
+        choose(w, rowOf(w, QString::fromUtf8(c.stored), QStringLiteral("1")), w->MnuSaveAs);
+        EXPECT_EQ(env.desktop.dialogs.back().request.fileName, QLatin1String(c.copy));
     }
     EXPECT_FALSE(QFile::exists(env.path(QStringLiteral("escape.txt"))));
     EXPECT_FALSE(QFile::exists(env.path(QStringLiteral("../escape.txt"))));
