@@ -6,6 +6,7 @@
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "db/Sql.h"
+#include "members/ListTabs.h"
 #include "members/StoredFiles.h"
 #include "platform/Guard.h"
 #include "platform/Platform.h"
@@ -15,7 +16,6 @@
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
-#include <QHeaderView>
 #include <QMimeData>
 #include <QUrl>
 
@@ -93,17 +93,6 @@ private:
     std::function<void(const std::optional<QStringList>&)> m_onDrop;
 };
 
-// Columns as wide as what they show (never narrower than the default nor
-// wider than most of the list); the last one takes the room that is left.
-void fitColumns(QTreeWidget* list)
-{
-    const int widest = list->width() * 3 / 5;
-    for (int c = 0; c + 1 < list->columnCount(); ++c) {
-        list->resizeColumnToContents(c);
-        list->setColumnWidth(c, std::clamp(list->columnWidth(c), platform::twipsToPixels(1440), widest));
-    }
-}
-
 } // namespace
 
 void DisplayMembers::buildAttachmentsTab(QWidget* page)
@@ -114,7 +103,6 @@ void DisplayMembers::buildAttachmentsTab(QWidget* page)
 
     lstAttachement = reportList(Frame4, QStringLiteral("lstAttachement"));
     platform::placeTwips(lstAttachement, 120, 240, 7710, 5475);
-    lstAttachement->header()->setStretchLastSection(true);
     lstAttachement->setAcceptDrops(true);
     new FileDropTarget(lstAttachement->viewport(),
                        [this](const std::optional<QStringList>& files) { lstAttachement_OLEDragDrop(files); });
@@ -180,7 +168,7 @@ void DisplayMembers::LoadAttachmentList()
         if (!rs.isNull(QStringLiteral("AttachmentVersion")))
             row->setText(2, rs.text(QStringLiteral("AttachmentVersion")));
     }
-    fitColumns(lstAttachement);
+    members::tabs::fitColumns(lstAttachement);
     rs.close();
     data.DbClose();
 }
@@ -318,11 +306,8 @@ void DisplayMembers::MnuSaveAs_Click()
 
 void DisplayMembers::MnuDeleteAttachment_Click()
 {
-    if (platform::message(this,
-                          QStringLiteral("Warning you are about to delete the selected file\r\nDo you want to continue"),
-                          platform::kProgramTitle, platform::Buttons::YesNo, platform::Icon::None)
-        != platform::Answer::Yes)
-        return;
+    // Asked first, even with no row selected.
+    if (!members::tabs::confirmDelete(this, QStringLiteral("file"))) return;
     const QTreeWidgetItem* row = selectedRow(lstAttachement);
     if (!row || rowTag(row).isEmpty()) {
         platform::message(this, QStringLiteral("Nothing selected"), platform::kProductName, platform::Buttons::Ok,
@@ -334,7 +319,6 @@ void DisplayMembers::MnuDeleteAttachment_Click()
         runStatement(sql + db::wholeNumber(rowTag(row), QStringLiteral("The attachment's key")) + QStringLiteral(")"));
     });
     if (!deleted) return;
-    platform::message(this, QStringLiteral("Attachment deleted"), platform::kProgramTitle, platform::Buttons::Ok,
-                      platform::Icon::Information);
+    members::tabs::reportDeleted(this, QStringLiteral("Attachment deleted"));
     reloadAttachments();
 }

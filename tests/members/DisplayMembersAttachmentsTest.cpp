@@ -1,6 +1,5 @@
 #include "db/DateTime.h"
-#include "members/DisplayMembers.h"
-#include "tests/support/TestEnv.h"
+#include "tests/members/ListTabFixture.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -35,7 +34,8 @@ std::ostream& operator<<(std::ostream& os, const Row& r)
     return os << r.name.toStdString() << " v" << r.version.toStdString();
 }
 
-class AttachmentsTab : public EnvTest {
+// The attachments tab of a record window, with files to pick and drop.
+class AttachmentsTab : public ListTabTest {
 protected:
     qint64 member(const QString& firstName)
     {
@@ -43,16 +43,7 @@ protected:
                           {{QStringLiteral("FirstName"), firstName}, {QStringLiteral("LastName"), QStringLiteral("Lee")}});
     }
 
-    DisplayMembers* open(qint64 memberId)
-    {
-        auto* w = new DisplayMembers;
-        w->MemberId = memberId;
-        w->setCaption(QStringLiteral("Corvane Member Information : Ann  Lee"));
-        w->showChild();
-        w->SSTab1->setCurrentIndex(4);
-        settle();
-        return w;
-    }
+    DisplayMembers* open(qint64 member) { return openWindow(member, QStringLiteral("Attachements")); }
 
     // A file outside the program's folder, as a user would pick or drop it.
     QString file(const QString& relative, const QByteArray& bytes)
@@ -65,8 +56,7 @@ protected:
     void add(DisplayMembers* w, const QString& path)
     {
         env.desktop.files.push_back(path);
-        QTest::mouseClick(w->butAddAttachement, Qt::LeftButton);
-        settle();
+        click(w, "butAddAttachement");
     }
 
     // Drags the data over the list and drops it, as a file manager does.
@@ -115,29 +105,22 @@ protected:
         return nullptr;
     }
 
-    static QPoint pointOf(const DisplayMembers* w, const QTreeWidgetItem* item)
+    // Right-clicks the row and chooses the pop-up menu's entry.
+    void choose(DisplayMembers* w, QTreeWidgetItem* item, QAction* entry)
     {
-        return w->lstAttachement->visualItemRect(item).center();
+        ASSERT_TRUE(item);
+        ListTabTest::choose(w->lstAttachement, w->lstAttachement->indexOfTopLevelItem(item), w->MnuViewOptions,
+                            entry->objectName().toLatin1().constData());
+        EXPECT_FALSE(w->MnuViewOptions->isVisible());
     }
 
-    // A right-click on the list (on the row, or below the rows); true when
-    // the pop-up menu opened.
-    static bool rightClick(DisplayMembers* w, const QTreeWidgetItem* item = nullptr)
+    // A right-click below the rows; true when the pop-up menu opened.
+    static bool rightClickBelowRows(DisplayMembers* w)
     {
         QWidget* viewport = w->lstAttachement->viewport();
-        const QPoint at = item ? pointOf(w, item) : QPoint(viewport->width() / 2, viewport->height() - 5);
-        QTest::mouseClick(viewport, Qt::RightButton, {}, at);
+        QTest::mouseClick(viewport, Qt::RightButton, {}, QPoint(viewport->width() / 2, viewport->height() - 5));
         settle();
         return w->MnuViewOptions->isVisible();
-    }
-
-    // Right-clicks the row and chooses the menu entry.
-    static void choose(DisplayMembers* w, const QTreeWidgetItem* item, QAction* entry)
-    {
-        ASSERT_TRUE(rightClick(w, item));
-        QTest::mouseClick(w->MnuViewOptions, Qt::LeftButton, {}, w->MnuViewOptions->actionGeometry(entry).center());
-        settle();
-        EXPECT_FALSE(w->MnuViewOptions->isVisible());
     }
 
     // Versions of a name over every owner, oldest row first.
@@ -155,7 +138,7 @@ protected:
         return out;
     }
 
-    qint64 count() { return env.scalar(QStringLiteral("select count(*) from Attachments")).toLongLong(); }
+    qint64 stored() { return count(QStringLiteral("select count(*) from Attachments")); }
 
     QByteArray storedBytes(qint64 attachmentsId)
     {
@@ -192,7 +175,7 @@ TEST_F(AttachmentsTab, FilesComeBackByteForByteThroughViewAndSaveAs)
         {"every byte.bin", everyByteValue()},
         {"large scan.pdf", pseudoRandomBytes(6 * 1024 * 1024 + 3)},
     };
-    DisplayMembers* w = open(member(QStringLiteral("Ann")));
+    DisplayMembers* w = open(memberId);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString name = QString::fromUtf8(c.name);
@@ -226,7 +209,7 @@ TEST_F(AttachmentsTab, FilesComeBackByteForByteThroughViewAndSaveAs)
 
 TEST_F(AttachmentsTab, VersionsCountOverEveryOwner)
 {
-    const qint64 ann = member(QStringLiteral("Ann"));
+    const qint64 ann = memberId;
     const qint64 bob = member(QStringLiteral("Bob"));
     DisplayMembers* w = open(ann);
     add(w, file(QStringLiteral("1/a.doc"), "one"));
@@ -252,7 +235,7 @@ TEST_F(AttachmentsTab, VersionsCountOverEveryOwner)
 
 TEST_F(AttachmentsTab, NamesDifferingOnlyInCaseAreOneName)
 {
-    DisplayMembers* w = open(member(QStringLiteral("Ann")));
+    DisplayMembers* w = open(memberId);
     add(w, file(QStringLiteral("1/Report.doc"), "first"));
     add(w, file(QStringLiteral("2/report.doc"), "second"));
     EXPECT_EQ(versions(QStringLiteral("REPORT.DOC")), (QList<qint64>{1, 2}));
@@ -262,7 +245,7 @@ TEST_F(AttachmentsTab, NamesDifferingOnlyInCaseAreOneName)
 
 TEST_F(AttachmentsTab, DeletingOneVersionKeepsTheOthersAndFreesOnlyTheHighestNumber)
 {
-    DisplayMembers* w = open(member(QStringLiteral("Ann")));
+    DisplayMembers* w = open(memberId);
     for (const char* v : {"1", "2", "3"}) add(w, file(QStringLiteral("%1/a.doc").arg(QLatin1String(v)), v));
 
     // Current version only: the row stands for the newest upload.
@@ -300,7 +283,7 @@ TEST_F(AttachmentsTab, DeletingOneVersionKeepsTheOthersAndFreesOnlyTheHighestNum
 
 TEST_F(AttachmentsTab, ANameWithAQuoteIsStoredVersionedViewedAndDeleted)
 {
-    DisplayMembers* w = open(member(QStringLiteral("Ann")));
+    DisplayMembers* w = open(memberId);
     const QString name = QStringLiteral("O'Brien's notes.txt");
     add(w, file(QStringLiteral("1/") + name, "first"));
     add(w, file(QStringLiteral("2/") + name, "second"));
@@ -318,7 +301,7 @@ TEST_F(AttachmentsTab, ANameWithAQuoteIsStoredVersionedViewedAndDeleted)
 
 TEST_F(AttachmentsTab, ListsEveryVersionOrTheNewestOfEachName)
 {
-    const qint64 ann = member(QStringLiteral("Ann"));
+    const qint64 ann = memberId;
     const qint64 bob = member(QStringLiteral("Bob"));
     const QDateTime jan(QDate(2026, 1, 2), QTime(10, 0));
     const QDateTime mar(QDate(2026, 3, 4), QTime(11, 30));
@@ -367,8 +350,8 @@ TEST_F(AttachmentsTab, ListsEveryVersionOrTheNewestOfEachName)
 
 TEST_F(AttachmentsTab, RightClickOpensTheMenuOnlyOverAListWithRows)
 {
-    DisplayMembers* w = open(member(QStringLiteral("Ann")));
-    EXPECT_FALSE(rightClick(w));
+    DisplayMembers* w = open(memberId);
+    EXPECT_FALSE(rightClickBelowRows(w));
 
     QStringList entries;
     for (QAction* a : w->MnuViewOptions->actions()) entries << (a->isSeparator() ? QStringLiteral("-") : a->text());
@@ -377,7 +360,7 @@ TEST_F(AttachmentsTab, RightClickOpensTheMenuOnlyOverAListWithRows)
 
     add(w, file(QStringLiteral("a.doc"), "a"));
     w->lstAttachement->clearSelection();
-    ASSERT_TRUE(rightClick(w)); // below the rows: nothing selected
+    ASSERT_TRUE(rightClickBelowRows(w)); // below the rows: nothing selected
     env.desktop.messages.clear();
     env.desktop.answers.push_back(Answer::Yes);
     QTest::mouseClick(w->MnuViewOptions, Qt::LeftButton, {},
@@ -387,14 +370,14 @@ TEST_F(AttachmentsTab, RightClickOpensTheMenuOnlyOverAListWithRows)
     EXPECT_EQ(env.desktop.messages[1].text, QStringLiteral("Nothing selected"));
     EXPECT_EQ(env.desktop.messages[1].title, QStringLiteral("Corvane"));
     EXPECT_EQ(env.desktop.messages[1].icon, Icon::Information);
-    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(stored(), 1);
 }
 
 // ---------------------------------------------------------------- dialogs
 
 TEST_F(AttachmentsTab, CancellingEitherDialogWritesNothing)
 {
-    DisplayMembers* w = open(member(QStringLiteral("Ann")));
+    DisplayMembers* w = open(memberId);
 
     env.desktop.files.push_back(QString());
     QTest::mouseClick(w->butAddAttachement, Qt::LeftButton);
@@ -404,7 +387,7 @@ TEST_F(AttachmentsTab, CancellingEitherDialogWritesNothing)
     EXPECT_EQ(env.desktop.dialogs[0].request.filter,
               QStringLiteral("All files (*.*)|*.*|DOC files (*.doc)|*.doc|PDF files (*.pdf)|*.pdf"));
     EXPECT_TRUE(env.desktop.messages.empty());
-    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(stored(), 0);
 
     add(w, file(QStringLiteral("a.doc"), "a"));
     const QStringList before = QDir(env.folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -416,14 +399,14 @@ TEST_F(AttachmentsTab, CancellingEitherDialogWritesNothing)
     EXPECT_EQ(save.request.fileName, QStringLiteral("a.doc"));
     EXPECT_EQ(save.request.title, QStringLiteral("OPEN FILE"));
     EXPECT_EQ(QDir(env.folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
-    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(stored(), 1);
 }
 
 // ---------------------------------------------------------------- dropping files
 
 TEST_F(AttachmentsTab, DroppedFilesAreEachStoredAsTheirOwnVersion)
 {
-    DisplayMembers* w = open(member(QStringLiteral("Ann")));
+    DisplayMembers* w = open(memberId);
     add(w, file(QStringLiteral("earlier/b.txt"), "b1"));
     env.desktop.messages.clear();
 
@@ -455,11 +438,11 @@ TEST_F(AttachmentsTab, ADropStopsAtTheFirstEntryThatCannotBeStored)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         env.exec(QStringLiteral("delete from Attachments"));
-        DisplayMembers* w = open(member(QStringLiteral("Ann")));
+        DisplayMembers* w = open(memberId);
         env.desktop.messages.clear();
 
         dropFiles(w, {file(QStringLiteral("first.txt"), "1"), c.middle, file(QStringLiteral("last.txt"), "3")});
-        EXPECT_EQ(count(), 1);
+        EXPECT_EQ(stored(), 1);
         EXPECT_EQ(versions(QStringLiteral("first.txt")), QList<qint64>{1});
         EXPECT_EQ(rows(w), (std::vector<Row>{{QStringLiteral("first.txt"), QStringLiteral("1")}}));
         ASSERT_EQ(env.desktop.messages.size(), 1u);
@@ -473,7 +456,7 @@ TEST_F(AttachmentsTab, ADropStopsAtTheFirstEntryThatCannotBeStored)
 
 TEST_F(AttachmentsTab, DataWithoutAFileListIsRefusedWithTheDragMessage)
 {
-    DisplayMembers* w = open(member(QStringLiteral("Ann")));
+    DisplayMembers* w = open(memberId);
     auto* text = new QMimeData;
     text->setText(QStringLiteral("some dragged text"));
     drop(w, text);
@@ -488,14 +471,14 @@ TEST_F(AttachmentsTab, DataWithoutAFileListIsRefusedWithTheDragMessage)
         EXPECT_EQ(shown.title, QStringLiteral("Corvane Solo"));
         EXPECT_EQ(shown.icon, Icon::Information);
     }
-    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(stored(), 0);
 }
 
 // ---------------------------------------------------------------- failures
 
 TEST_F(AttachmentsTab, AStoredNameNeverWritesOutsideTemp)
 {
-    const qint64 ann = member(QStringLiteral("Ann"));
+    const qint64 ann = memberId;
     const struct {
         const char* stored;
         const char* copy;
@@ -559,7 +542,7 @@ TEST_F(AttachmentsTab, ACopyInTempThatCannotBeReplacedIsReportedAndTheStoredFile
              QFile::remove(p);
          }},
     };
-    DisplayMembers* w = open(member(QStringLiteral("Ann")));
+    DisplayMembers* w = open(memberId);
     add(w, file(QStringLiteral("report.doc"), "the stored report"));
     const qint64 id = w->lstAttachement->topLevelItem(0)->data(0, Qt::UserRole).toLongLong();
     const QString copy = env.path(QStringLiteral("temp/report.doc"));
@@ -597,7 +580,7 @@ TEST_F(AttachmentsTab, AFailedUploadSaysWhyAndStoresNothing)
         {"a vanished file", env.path(QStringLiteral("outside/gone.txt")), "was not found"},
         {"a database error", file(QStringLiteral("bad.txt"), "bad"), "disk is full"},
     };
-    DisplayMembers* w = open(member(QStringLiteral("Ann")));
+    DisplayMembers* w = open(memberId);
     add(w, file(QStringLiteral("kept.txt"), "kept"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -606,12 +589,12 @@ TEST_F(AttachmentsTab, AFailedUploadSaysWhyAndStoresNothing)
         ASSERT_EQ(env.desktop.messages.size(), 1u);
         EXPECT_TRUE(env.desktop.lastMessage().text.startsWith(QLatin1String("The attachment could not be stored.")));
         EXPECT_TRUE(env.desktop.lastMessage().text.contains(QLatin1String(c.says)));
-        EXPECT_EQ(count(), 1);
+        EXPECT_EQ(stored(), 1);
         EXPECT_EQ(rows(w), (std::vector<Row>{{QStringLiteral("kept.txt"), QStringLiteral("1")}}));
     }
     // The window goes on working.
     add(w, file(QStringLiteral("later.txt"), "later"));
-    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(stored(), 2);
 }
 
 } // namespace
