@@ -5,14 +5,13 @@
 #include "core/frmLogin.h"
 #include "events/FrmAddEvent.h"
 #include "members/FrmDataBaseExplorer.h"
+#include "members/StoredFiles.h"
 #include "platform/Desktop.h"
 #include "platform/Guard.h"
 #include "platform/Platform.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
@@ -25,16 +24,6 @@
 
 namespace {
 QPointer<MDIBaseForm> g_instance;
-
-// Every plain file in "temp"; folders, their contents and hidden files
-// stay. A file that cannot be deleted (open elsewhere) is left behind.
-void emptyTempFolder()
-{
-    const QDir temp(platform::programPath(QStringLiteral("temp")));
-    if (!temp.exists()) return;
-    for (const QString& name : temp.entryList(QDir::Files | QDir::System))
-        QFile::remove(temp.filePath(name));
-}
 } // namespace
 
 MDIBaseForm* MDIBaseForm::instance()
@@ -240,7 +229,7 @@ void MDIBaseForm::unload()
 {
     if (m_unloaded) return;
     m_unloaded = true;
-    emptyTempFolder();
+    storedfiles::emptyTempFolder();
 }
 
 void MDIBaseForm::resizeEvent(QResizeEvent* event)
