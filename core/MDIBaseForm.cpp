@@ -5,14 +5,13 @@
 #include "core/frmLogin.h"
 #include "events/FrmAddEvent.h"
 #include "members/FrmDataBaseExplorer.h"
+#include "members/StoredFiles.h"
 #include "platform/Desktop.h"
 #include "platform/Guard.h"
 #include "platform/Platform.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
@@ -25,16 +24,6 @@
 
 namespace {
 QPointer<MDIBaseForm> g_instance;
-
-// Every plain file in "temp"; folders, their contents and hidden files
-// stay. A file that cannot be deleted (open elsewhere) is left behind.
-void emptyTempFolder()
-{
-    const QDir temp(platform::programPath(QStringLiteral("temp")));
-    if (!temp.exists()) return;
-    for (const QString& name : temp.entryList(QDir::Files | QDir::System))
-        QFile::remove(temp.filePath(name));
-}
 } // namespace
 
 MDIBaseForm* MDIBaseForm::instance()
@@ -203,8 +192,30 @@ void MDIBaseForm::showEvent(QShowEvent* event)
 
 void MDIBaseForm::load()
 {
-    platform::guarded(this, QStringLiteral("The member explorer could not be opened."),
-                      [] { (new FrmDataBaseExplorer)->showChild(); });
+    platform::guarded(this, QStringLiteral("The member explorer could not be opened."), [this] {
+        auto* explorer = new FrmDataBaseExplorer;
+        explorer->showChild();
+        growToShow(explorer->subWindow());
+    });
+}
+
+void MDIBaseForm::growToShow(QWidget* child)
+{
+    if (!child) return;
+    // The first window is larger than the workspace of the window's design
+    // size: grow (as far as the screen allows) so it shows whole.
+    const QSize missing = (child->frameGeometry().size() - m_mdiArea->size()).expandedTo(QSize(0, 0));
+    if (missing.width() == 0 && missing.height() == 0) return;
+    QSize wanted = size() + missing;
+    if (QScreen* screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        const QSize decoration = frameGeometry().size() - size();
+        wanted = wanted.boundedTo(area.size() - decoration);
+        resize(wanted);
+        move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+    } else {
+        resize(wanted);
+    }
 }
 
 void MDIBaseForm::closeEvent(QCloseEvent* event)
@@ -218,7 +229,7 @@ void MDIBaseForm::unload()
 {
     if (m_unloaded) return;
     m_unloaded = true;
-    emptyTempFolder();
+    storedfiles::emptyTempFolder();
 }
 
 void MDIBaseForm::resizeEvent(QResizeEvent* event)

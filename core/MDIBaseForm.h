@@ -60,6 +60,7 @@ private:
     void buildMenus();
     void buildToolbar();
     void load();
+    void growToShow(QWidget* child);
     void unload();
     void fillWindowsMenu();
 

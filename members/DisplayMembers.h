@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/ChildForm.h"
+#include "platform/Desktop.h"
 
 #include <QHash>
 #include <QPair>
 #include <QStringList>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -19,6 +21,11 @@ class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QAction;
+
+namespace db {
+class Connection;
+class Recordset;
+}
 
 // The member record window: one member's record on seven tabs (member,
 // employer, events, contributions, attachments, interests, phone notes).
@@ -198,6 +205,27 @@ private:
     void mnuInterestEdit_Click();
     void cmdAddInterest_Click();
     void MnuDeleteInterest_Click();
+
+    // Attachements tab
+    void butAddAttachement_Click();
+    void Check1_Click();
+    void MnuView_Click();
+    void MnuSaveAs_Click();
+    void MnuDeleteAttachment_Click();
+    // Files dropped on lstAttachement: their paths, or nothing when the
+    // dropped data holds no list of files.
+    void lstAttachement_OLEDragDrop(const std::optional<QStringList>& files);
+    // Stores one file as a new row of the member's attachments, with the
+    // next version number of its name.
+    void storeAttachment(db::Connection& connection, db::Recordset& attachments, const QString& path,
+                         const QString& name);
+    // The query for the version that the selected row shows.
+    QString selectedVersionQuery() const;
+    // LoadAttachmentList, reporting its own failure.
+    void reloadAttachments();
+    // The window's one file dialog: what the last dialog left on it stays
+    // for the next.
+    platform::FileDialogRequest CommonDialog1;
 
     // Runs an insert, update or delete on a connection of its own.
     void runStatement(const QString& sql);

@@ -1,23 +1,324 @@
 #include "members/DisplayMembers.h"
 
+#include "core/CLsDataBaseConnection.h"
 #include "core/Controls.h"
+#include "core/Database.h"
+#include "db/Connection.h"
+#include "db/Error.h"
+#include "db/Sql.h"
+#include "members/ListTabs.h"
+#include "members/StoredFiles.h"
+#include "platform/Guard.h"
+#include "platform/Platform.h"
 
-#include <QVBoxLayout>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 
 using namespace core::controls;
 
-// The Attachments tab: its list and commands come with its own work; for now
-// the tab holds its frame and its Close button.
+// The Attachements tab: the member's stored files, every version or the
+// newest of each name, added through the open-file dialog or by dropping
+// files on the list, and viewed, saved or deleted from the list's pop-up menu.
+
+namespace {
+
+const QString kAttachmentColumn = QStringLiteral("Attachments");
+
+// The wait cursor while a file goes into or out of the database.
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+// The local files a drag carries, or nothing when it carries no list of
+// files (text, or items of an application that offers no files).
+std::optional<QStringList> draggedFiles(const QMimeData* data)
+{
+    if (!data || !data->hasUrls()) return std::nullopt;
+    QStringList paths;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile()) return std::nullopt;
+        paths << url.toLocalFile();
+    }
+    if (paths.isEmpty()) return std::nullopt;
+    return paths;
+}
+
+// Takes every drag over the list and hands a drop on. The drop is handled
+// once the drag has ended, so that the application the files come from is
+// not kept waiting while they are stored and messages are shown.
+class FileDropTarget : public QObject {
+public:
+    FileDropTarget(QWidget* viewport, std::function<void(const std::optional<QStringList>&)> onDrop)
+        : QObject(viewport), m_onDrop(std::move(onDrop))
+    {
+        viewport->setAcceptDrops(true);
+        viewport->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            drag->setDropAction(Qt::CopyAction);
+            drag->accept();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            drop->setDropAction(Qt::CopyAction);
+            drop->accept();
+            const std::optional<QStringList> files = draggedFiles(drop->mimeData());
+            QMetaObject::invokeMethod(
+                this, [this, files] { m_onDrop(files); }, Qt::QueuedConnection);
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    std::function<void(const std::optional<QStringList>&)> m_onDrop;
+};
+
+} // namespace
 
 void DisplayMembers::buildAttachmentsTab(QWidget* page)
 {
-    auto* pageLayout = new QVBoxLayout(page);
+    // The page begins below the tab strip, so the frame sits near its top.
     Frame4 = frame(page, QStringLiteral("Frame4"), QStringLiteral("Member's Attachments"));
-    pageLayout->addWidget(Frame4);
-    auto* layout = new QVBoxLayout(Frame4);
-    layout->addStretch();
+    platform::placeTwips(Frame4, 120, 120, 7995, 6375);
+
+    lstAttachement = reportList(Frame4, QStringLiteral("lstAttachement"));
+    platform::placeTwips(lstAttachement, 120, 240, 7710, 5475);
+    lstAttachement->setAcceptDrops(true);
+    new FileDropTarget(lstAttachement->viewport(),
+                       [this](const std::optional<QStringList>& files) { lstAttachement_OLEDragDrop(files); });
+
+    Check1 = new QCheckBox(QStringLiteral("Show current version only"), Frame4);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    Check1->setChecked(true);
+    platform::placeTwips(Check1, 1395, 5940, 2595, 255);
+    connect(Check1, &QCheckBox::clicked, this, &DisplayMembers::Check1_Click);
+
+    butAddAttachement = button(Frame4, QStringLiteral("butAddAttachement"), QStringLiteral("Add Attachment"));
+    platform::placeTwips(butAddAttachement, 3885, 5880, 1695, 375);
+    connect(butAddAttachement, &QPushButton::clicked, this, &DisplayMembers::butAddAttachement_Click);
+
     butCLoseAttachment = closeButton(Frame4, QStringLiteral("butCLoseAttachment"));
-    layout->addWidget(butCLoseAttachment, 0, Qt::AlignRight);
+    platform::placeTwips(butCLoseAttachment, 5745, 5880, 1575, 375);
+
+    // The check box ends a little before "Add Attachment", and grows to the
+    // left when its caption needs more room in this font.
+    QRect box = Check1->geometry();
+    box.setRight(std::min(box.right(), butAddAttachement->x() - platform::twipsToPixels(180)));
+    box.setLeft(std::max(platform::twipsToPixels(120), std::min(box.left(), box.right() - Check1->sizeHint().width())));
+    Check1->setGeometry(box);
+
+    MnuViewOptions = popupMenu(this, QStringLiteral("MnuViewOptions"), QStringLiteral("View Options"));
+    MnuSaveAs = menuEntry(MnuViewOptions, QStringLiteral("MnuSaveAs"), QStringLiteral("Save As"));
+    menuSeparator(MnuViewOptions, QStringLiteral("mnuSep2"));
+    MnuView = menuEntry(MnuViewOptions, QStringLiteral("MnuView"), QStringLiteral("View"));
+    MnuDeleteAttachment =
+        menuEntry(MnuViewOptions, QStringLiteral("MnuDeleteAttachment"), QStringLiteral("Delete Attachment"));
+    connect(MnuSaveAs, &QAction::triggered, this, &DisplayMembers::MnuSaveAs_Click);
+    connect(MnuView, &QAction::triggered, this, &DisplayMembers::MnuView_Click);
+    connect(MnuDeleteAttachment, &QAction::triggered, this, &DisplayMembers::MnuDeleteAttachment_Click);
+    attachPopup(lstAttachement, MnuViewOptions);
 }
 
-void DisplayMembers::LoadAttachmentList() {}
+void DisplayMembers::LoadAttachmentList()
+{
+    const QString sql =
+        Check1->isChecked()
+            ? QStringLiteral("SELECT Attachments.AttachmentsName, Max(Attachments.AttachmentsDate) AS AttachmentsDate, "
+                             "Max([Attachments].[attachmentVersion]) AS AttachmentVersion, "
+                             "Max(Attachments.AttachmentsId) AS AttachmentsId ")
+                  + QStringLiteral(" From Attachments ") + QStringLiteral(" where MemberId=") + memberKey()
+                  + QStringLiteral(" GROUP BY Attachments.AttachmentsName ")
+                  + QStringLiteral(" ORDER BY Attachments.AttachmentsName Desc")
+            : QStringLiteral("select * from Attachments where MemberId=") + memberKey()
+                  + QStringLiteral(" ORDER BY Attachments.AttachmentsName, Attachments.AttachmentVersion DESC;");
+
+    CLsDataBaseConnection data;
+    db::Recordset rs = data.CreateRecordset(sql);
+    lstAttachement->setVisible(true);
+    lstAttachement->clear();
+    setColumns(lstAttachement, {QStringLiteral("Attachment Name"), QStringLiteral("Date Added"),
+                                QStringLiteral("Version Number")});
+    for (; !rs.eof(); rs.moveNext()) {
+        QTreeWidgetItem* row = addRow(lstAttachement, {});
+        if (!rs.isNull(QStringLiteral("AttachmentsName"))) {
+            row->setText(0, rs.text(QStringLiteral("AttachmentsName")));
+            setRowTag(row, rs.value(QStringLiteral("AttachmentsId")));
+        }
+        if (!rs.isNull(QStringLiteral("AttachmentsDate"))) row->setText(1, rs.text(QStringLiteral("AttachmentsDate")));
+        if (!rs.isNull(QStringLiteral("AttachmentVersion")))
+            row->setText(2, rs.text(QStringLiteral("AttachmentVersion")));
+    }
+    members::tabs::fitColumns(lstAttachement);
+    rs.close();
+    data.DbClose();
+}
+
+void DisplayMembers::reloadAttachments()
+{
+    platform::guarded(this, QStringLiteral("The member's attachments could not be loaded."),
+                      [this] { LoadAttachmentList(); });
+}
+
+void DisplayMembers::Check1_Click() { reloadAttachments(); }
+
+void DisplayMembers::storeAttachment(db::Connection& connection, db::Recordset& attachments, const QString& path,
+                                     const QString& name)
+{
+    // The version is read and the row written together, so that no other
+    // upload of the name can come between them and take the same number.
+    db::Transaction transaction(connection);
+    attachments.addNew();
+    try {
+        // Its first row holds the highest version of the name, whoever owns it.
+        db::Recordset versions = connection.openRecordset(
+            QStringLiteral("select * from Attachments where AttachmentsName = '") + db::escapeText(name)
+            + QStringLiteral("' ORDER BY AttachmentVersion desc"));
+        storedfiles::upload(attachments, kAttachmentColumn, path);
+        attachments.setValue(QStringLiteral("MemberId"), MemberId);
+        attachments.setValue(QStringLiteral("AttachmentsName"), name);
+        attachments.setValue(QStringLiteral("AttachmentVersion"),
+                             versions.eof() ? 1 : versions.value(QStringLiteral("AttachmentVersion")).toLongLong() + 1);
+        BusyCursor busy;
+        attachments.update();
+    } catch (...) {
+        // The pending row is dropped, never written by a later addNew().
+        attachments.cancelUpdate();
+        throw;
+    }
+    transaction.commit();
+}
+
+void DisplayMembers::butAddAttachement_Click()
+{
+    bool stored = false;
+    platform::guarded(this, QStringLiteral("The attachment could not be stored."), [&] {
+        db::Connection connection = core::openConnection();
+        db::Recordset attachments = connection.openRecordset(QStringLiteral("select * from Attachments"));
+        CommonDialog1.title = QStringLiteral("OPEN FILE");
+        CommonDialog1.filter = QStringLiteral("All files (*.*)|*.*|DOC files (*.doc)|*.doc|PDF files (*.pdf)|*.pdf");
+        const QString path = platform::desktop().openFile(this, CommonDialog1);
+        if (!path.isEmpty()) {
+            CommonDialog1.fileName = path;
+            storeAttachment(connection, attachments, path, storedfiles::storedName(path));
+            stored = true;
+        }
+        connection.close();
+    });
+    if (!stored) return;
+    platform::message(this, QStringLiteral("Attachment successfully uploaded"), platform::kProductName,
+                      platform::Buttons::Ok, platform::Icon::Information);
+    reloadAttachments();
+}
+
+void DisplayMembers::lstAttachement_OLEDragDrop(const std::optional<QStringList>& files)
+{
+    QString failure;
+    if (!files) {
+        failure = QStringLiteral("Currently you can't drag and drop straight from that application\r\n"
+                                 "Try dragging and dropping from the desktop then to Orbisane.");
+    } else {
+        // Each file is its own row, written before the next is read; the
+        // first failure ends the drop, and what was stored stays.
+        qsizetype done = 0;
+        try {
+            db::Connection connection = core::openConnection();
+            db::Recordset attachments = connection.openRecordset(QStringLiteral("select * from Attachments"));
+            for (const QString& path : *files) {
+                storeAttachment(connection, attachments, path, storedfiles::storedName(path));
+                ++done;
+            }
+            connection.close();
+        } catch (...) {
+            failure = platform::describeCurrentException()
+                      + QStringLiteral("\r\n\r\nThe drop stopped there: %1 of the %2 dropped files %3 stored.")
+                            .arg(done)
+                            .arg(files->size())
+                            .arg(done == 1 ? QStringLiteral("was") : QStringLiteral("were"));
+        }
+    }
+    reloadAttachments();
+    if (!failure.isEmpty())
+        platform::message(this, failure, platform::kProgramTitle, platform::Buttons::Ok,
+                          files ? platform::Icon::Warning : platform::Icon::Information);
+}
+
+QString DisplayMembers::selectedVersionQuery() const
+{
+    const QTreeWidgetItem* row = selectedRow(lstAttachement);
+    if (!row) throw db::InputError(QStringLiteral("No attachment is selected in the list."));
+    return QStringLiteral("select * from Attachments where AttachmentVersion = ")
+           + db::wholeNumber(row->text(2), QStringLiteral("The version number"))
+           + QStringLiteral(" and AttachmentsName = '") + db::escapeText(row->text(0))
+           + QStringLiteral("' and MemberId =") + memberKey();
+}
+
+void DisplayMembers::MnuView_Click()
+{
+    platform::guarded(this, QStringLiteral("The attachment could not be opened."), [this] {
+        db::Connection connection = core::openConnection();
+        db::Recordset rs = connection.openRecordset(selectedVersionQuery());
+        {
+            BusyCursor busy;
+            storedfiles::view(this, rs, kAttachmentColumn, selectedRow(lstAttachement)->text(0));
+        }
+        connection.close();
+    });
+}
+
+void DisplayMembers::MnuSaveAs_Click()
+{
+    // Saving fails without a word: nothing selected, a file that cannot be
+    // written, a database error. A failed write leaves no half file.
+    platform::silently([this] {
+        db::Connection connection = core::openConnection();
+        db::Recordset rs = connection.openRecordset(selectedVersionQuery());
+        // The stored name is proposed as a plain name, never as a path.
+        CommonDialog1.fileName = storedfiles::plainFileName(selectedRow(lstAttachement)->text(0));
+        const QString path = platform::desktop().saveFile(this, CommonDialog1);
+        if (!path.isEmpty()) {
+            CommonDialog1.fileName = path;
+            BusyCursor busy;
+            storedfiles::download(rs, kAttachmentColumn, path);
+        }
+        connection.close();
+    });
+}
+
+void DisplayMembers::MnuDeleteAttachment_Click()
+{
+    // Asked first, even with no row selected.
+    if (!members::tabs::confirmDelete(this, QStringLiteral("file"))) return;
+    const QTreeWidgetItem* row = selectedRow(lstAttachement);
+    if (!row || rowTag(row).isEmpty()) {
+        platform::message(this, QStringLiteral("Nothing selected"), platform::kProductName, platform::Buttons::Ok,
+                          platform::Icon::Information);
+        return;
+    }
+    const QString sql = QStringLiteral("DELETE Attachments.AttachmentsId FROM Attachments WHERE (AttachmentsId =");
+    const bool deleted = platform::guarded(this, QStringLiteral("The attachment could not be deleted."), [&] {
+        runStatement(sql + db::wholeNumber(rowTag(row), QStringLiteral("The attachment's key")) + QStringLiteral(")"));
+    });
+    if (!deleted) return;
+    members::tabs::reportDeleted(this, QStringLiteral("Attachment deleted"));
+    reloadAttachments();
+}

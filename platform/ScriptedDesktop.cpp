@@ -36,27 +36,19 @@ Answer ScriptedDesktop::message(QWidget*, const QString& text, const QString& ti
     return shown.answer;
 }
 
-QString ScriptedDesktop::openFile(QWidget*, const FileDialogRequest& request)
+QString ScriptedDesktop::fileDialog(bool save, const FileDialogRequest& request)
 {
     QString answer;
     if (!files.empty()) {
         answer = files.front();
         files.pop_front();
     }
-    dialogs.push_back({false, request, answer});
+    dialogs.push_back({save, request, answer});
     return answer;
 }
 
-QString ScriptedDesktop::saveFile(QWidget*, const FileDialogRequest& request)
-{
-    QString answer;
-    if (!files.empty()) {
-        answer = files.front();
-        files.pop_front();
-    }
-    dialogs.push_back({true, request, answer});
-    return answer;
-}
+QString ScriptedDesktop::openFile(QWidget*, const FileDialogRequest& request) { return fileDialog(false, request); }
+QString ScriptedDesktop::saveFile(QWidget*, const FileDialogRequest& request) { return fileDialog(true, request); }
 
 bool ScriptedDesktop::shellOpen(QWidget*, const QString& path)
 {

@@ -74,6 +74,9 @@ public:
                      const QVariant& value) override;
     QDateTime now() override { return clock; }
     qint64 elapsedMs() override;
+
+private:
+    QString fileDialog(bool save, const FileDialogRequest& request);
 };
 
 } // namespace platform

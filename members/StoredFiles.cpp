@@ -1,0 +1,142 @@
+#include "members/StoredFiles.h"
+
+#include "db/Error.h"
+#include "db/Recordset.h"
+#include "platform/Desktop.h"
+#include "platform/Platform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+namespace storedfiles {
+
+namespace {
+
+// The longest file name that every file system we run on takes (Linux
+// counts bytes of UTF-8, Windows UTF-16 units; 255 of either).
+constexpr qsizetype kMaxNameBytes = 255;
+
+QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
+
+QString folderUnderProgram(const QString& relative)
+{
+    const QString path = platform::programPath(relative);
+    if (!QDir().mkpath(path))
+        throw db::Error(QStringLiteral("The folder \"%1\" could not be created.").arg(shown(path)));
+    return path;
+}
+
+// Shortens a name to the longest any file system takes, keeping its
+// extension and never cutting a character in two.
+QString shortened(QString name)
+{
+    if (name.toUtf8().size() <= kMaxNameBytes) return name;
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    QString extension = dot > 0 && name.size() - dot <= 16 ? name.mid(dot) : QString();
+    QString base = name.left(name.size() - extension.size());
+    while (!base.isEmpty() && (base + extension).toUtf8().size() > kMaxNameBytes) {
+        base.chop(1);
+        if (!base.isEmpty() && base.back().isHighSurrogate()) base.chop(1);
+    }
+    return base + extension;
+}
+
+} // namespace
+
+QString tempFolder() { return folderUnderProgram(QStringLiteral("temp")); }
+
+QString searchFolder() { return folderUnderProgram(QStringLiteral("temp/Search")); }
+
+QString storedName(const QString& filePath) { return QFileInfo(filePath).fileName(); }
+
+QString plainFileName(const QString& storedName)
+{
+    // Only what follows the last separator of either kind is a file name.
+    const qsizetype cut = std::max(storedName.lastIndexOf(QLatin1Char('/')), storedName.lastIndexOf(QLatin1Char('\\')));
+    QString name = storedName.mid(cut + 1);
+
+    // Characters that Windows refuses in a name, and control characters.
+    static const QString refused = QStringLiteral("<>:\"|?*");
+    for (QChar& c : name) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || refused.contains(c)) c = QLatin1Char('_');
+    }
+    // Windows drops trailing dots and blanks; "." and ".." vanish with them.
+    while (name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' '))) name.chop(1);
+    // Names of devices, which Windows never opens as files.
+    static const QRegularExpression device(QStringLiteral("^(con|prn|aux|nul|com[1-9]|lpt[1-9])(\\..*)?$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    if (device.match(name).hasMatch()) name.prepend(QLatin1Char('_'));
+
+    name = shortened(name);
+    if (name.trimmed().isEmpty()) name = QStringLiteral("attachment");
+    return name;
+}
+
+QString copyPath(const QString& folder, const QString& storedName)
+{
+    return QDir(folder).filePath(plainFileName(storedName));
+}
+
+void upload(db::Recordset& recordset, const QString& column, const QString& filePath)
+{
+    const QFileInfo info(filePath);
+    if (!info.exists())
+        throw db::Error(QStringLiteral("The file \"%1\" was not found: it may have been moved, renamed or deleted.")
+                            .arg(shown(filePath)));
+    if (info.isDir())
+        throw db::Error(QStringLiteral("\"%1\" is a folder. Only files can be stored.").arg(shown(filePath)));
+    if (!info.isFile())
+        throw db::Error(QStringLiteral("\"%1\" is not an ordinary file and cannot be stored.").arg(shown(filePath)));
+    QFile probe(filePath);
+    if (!probe.open(QIODevice::ReadOnly))
+        throw db::Error(QStringLiteral("The file \"%1\" cannot be read: %2").arg(shown(filePath), probe.errorString()));
+    probe.close();
+    recordset.setBlobFromFile(column, filePath);
+}
+
+void download(const db::Recordset& recordset, const QString& column, const QString& targetPath)
+{
+    if (recordset.eof() || recordset.bof())
+        throw db::Error(QStringLiteral("The stored file is no longer in the database: it may have been deleted in "
+                                       "another window."));
+    const bool replacing = QFileInfo::exists(targetPath);
+    auto failed = [&](const QString& why) {
+        return db::Error(replacing ? QStringLiteral("The file \"%1\" could not be replaced: %2\r\n"
+                                                   "It may be open in another program, or read-only.")
+                                         .arg(shown(targetPath), why)
+                                   : QStringLiteral("The file \"%1\" could not be written: %2").arg(shown(targetPath), why));
+    };
+    if (QFileInfo(targetPath).isDir()) throw failed(QStringLiteral("a folder of that name is in the way."));
+
+    // Written beside the target and renamed over it only when complete.
+    QSaveFile out(targetPath);
+    if (!out.open(QIODevice::WriteOnly)) throw failed(out.errorString());
+    try {
+        recordset.copyBlobTo(column, out);
+    } catch (const db::Error&) {
+        if (out.error() != QFileDevice::NoError) throw failed(out.errorString());
+        throw;
+    }
+    if (!out.commit()) throw failed(out.errorString());
+}
+
+QString view(QWidget* parent, const db::Recordset& recordset, const QString& column, const QString& storedName)
+{
+    const QString path = copyPath(tempFolder(), storedName);
+    download(recordset, column, path);
+    // Whether a program was found to open it is the desktop's matter.
+    platform::desktop().shellOpen(parent, path);
+    return path;
+}
+
+void emptyTempFolder()
+{
+    const QDir temp(platform::programPath(QStringLiteral("temp")));
+    if (!temp.exists()) return;
+    for (const QString& name : temp.entryList(QDir::Files | QDir::System)) QFile::remove(temp.filePath(name));
+}
+
+} // namespace storedfiles

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace db {
+class Recordset;
+}
+
+// Files kept inside the database: each is one long binary value holding the
+// file's bytes exactly (no header, no name inside), and its name is kept in
+// the row's own name column. Every window that stores, saves or opens such a
+// file goes through here.
+//
+// Files are streamed in and out in pieces, so a stored file is never held
+// whole in memory, whatever its size.
+//
+// Every failure is thrown as db::Error with a plain description for the user.
+namespace storedfiles {
+
+// "temp" under the program's folder, where copies are written for viewing,
+// and its subfolder "Search", where the content search writes its scratch
+// copies. Each is created when it is missing.
+QString tempFolder();
+QString searchFolder();
+
+// The name a stored file is known by: the file's own name without its
+// folder, as the directory lists it, letter case and extension kept.
+QString storedName(const QString& filePath);
+
+// A stored name reduced to one plain file name that is safe inside a folder
+// of ours: folder parts and ".." are dropped, characters that a file system
+// refuses are replaced, and the result is never empty.
+QString plainFileName(const QString& storedName);
+
+// Where the copy of a stored name goes inside `folder`.
+QString copyPath(const QString& folder, const QString& storedName);
+
+// Makes the file's bytes the value of `column` in the recordset's pending
+// row (begun with addNew()); they are read when the caller's update()
+// writes the row. A missing file, a folder or an unreadable file is refused
+// at once, before anything is written.
+void upload(db::Recordset& recordset, const QString& column, const QString& filePath);
+
+// Writes the value of `column` in the recordset's current row to
+// `targetPath`, which then holds exactly those bytes. The file is written
+// beside the target and put in its place only when complete: a failure
+// leaves an existing file as it was and no half-written file behind.
+void download(const db::Recordset& recordset, const QString& column, const QString& targetPath);
+
+// Writes the value into "temp" under the stored name (made plain) and asks
+// the desktop to open that copy with its associated program. Returns the
+// copy's path.
+QString view(QWidget* parent, const db::Recordset& recordset, const QString& column, const QString& storedName);
+
+// Deletes every file in "temp" when the program ends. Hidden files,
+// subfolders and what they hold stay; a file that cannot be deleted (open
+// in another program) is left behind without a word.
+void emptyTempFolder();
+
+} // namespace storedfiles

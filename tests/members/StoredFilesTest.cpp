@@ -1,0 +1,167 @@
+#include "core/Database.h"
+#include "db/Error.h"
+#include "members/StoredFiles.h"
+#include "tests/support/TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <unistd.h>
+
+using namespace testing_support;
+
+namespace {
+
+struct NameCase {
+    const char* stored;
+    const char* plain;
+};
+
+// Stored names as uploads and other programs may have left them, and the
+// one plain file name each becomes inside a folder of ours.
+const NameCase kNames[] = {
+    {"report.doc", "report.doc"},
+    {"Größe & Maß (2).pdf", "Größe & Maß (2).pdf"},
+    {".profile", ".profile"},
+    {"../../escape.doc", "escape.doc"},
+    {"..\\..\\escape.doc", "escape.doc"},
+    {"letters/2024/june.txt", "june.txt"},
+    {"C:\\Users\\ann\\notes.txt", "notes.txt"},
+    {"/etc/passwd", "passwd"},
+    {"C:notes.txt", "C_notes.txt"},
+    {"what? <really> \"now\" | * .doc", "what_ _really_ _now_ _ _ .doc"},
+    {"tab\there\nand there.txt", "tab_here_and there.txt"},
+    {"trailing dots and blanks. . .", "trailing dots and blanks"},
+    {"CON", "_CON"},
+    {"lpt1.txt", "_lpt1.txt"},
+    {"console.txt", "console.txt"},
+    {"..", "attachment"},
+    {".", "attachment"},
+    {"", "attachment"},
+    {"folder/", "attachment"},
+    {"../", "attachment"},
+    {"   ", "attachment"},
+};
+
+TEST(StoredFileNames, AreReducedToOnePlainName)
+{
+    for (const NameCase& c : kNames) {
+        SCOPED_TRACE(c.stored);
+        EXPECT_EQ(storedfiles::plainFileName(QString::fromUtf8(c.stored)).toStdString(), std::string(c.plain));
+    }
+}
+
+TEST(StoredFileNames, AlwaysLandDirectlyInTheFolder)
+{
+    const QString folder = QDir::cleanPath(QDir::tempPath() + QStringLiteral("/corvane-names"));
+    for (const NameCase& c : kNames) {
+        SCOPED_TRACE(c.stored);
+        const QFileInfo copy(storedfiles::copyPath(folder, QString::fromUtf8(c.stored)));
+        EXPECT_EQ(QDir::cleanPath(copy.absolutePath()), folder);
+        EXPECT_FALSE(copy.fileName().isEmpty());
+    }
+}
+
+TEST(StoredFileNames, LongNamesAreShortenedKeepingTheExtension)
+{
+    const QString longName = QString(300, QChar(0x00e9)) + QStringLiteral(".pdf"); // two bytes each in UTF-8
+    const QString plain = storedfiles::plainFileName(longName);
+    EXPECT_LE(plain.toUtf8().size(), 255);
+    EXPECT_TRUE(plain.endsWith(QStringLiteral(".pdf")));
+    EXPECT_TRUE(plain.startsWith(QChar(0x00e9)));
+
+    // A character outside the basic plane is never cut in two.
+    QString emoji;
+    for (int i = 0; i < 200; ++i) emoji += QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString plainEmoji = storedfiles::plainFileName(emoji);
+    EXPECT_LE(plainEmoji.toUtf8().size(), 255);
+    EXPECT_FALSE(plainEmoji.back().isHighSurrogate());
+}
+
+class StoredFilesTest : public EnvTest {
+protected:
+    // Stores bytes as a new Attachments row and returns a recordset standing on it.
+    db::Recordset store(const QByteArray& bytes)
+    {
+        const QString source = writeFile(env.path(QStringLiteral("source.bin")), bytes);
+        m_connection = core::openConnection();
+        db::Recordset rs = m_connection.openRecordset(QStringLiteral("select * from Attachments"));
+        rs.addNew();
+        storedfiles::upload(rs, QStringLiteral("Attachments"), source);
+        rs.setValue(QStringLiteral("AttachmentsName"), QStringLiteral("stored.bin"));
+        rs.update();
+        return rs;
+    }
+    db::Connection m_connection;
+};
+
+TEST_F(StoredFilesTest, SavingOverALongerFileLeavesExactlyTheStoredBytes)
+{
+    const QByteArray bytes("short\0value", 11);
+    db::Recordset rs = store(bytes);
+    const QString target = writeFile(env.path(QStringLiteral("existing.bin")), QByteArray(100000, 'x'));
+    storedfiles::download(rs, QStringLiteral("Attachments"), target);
+    EXPECT_EQ(readFile(target), bytes);
+}
+
+TEST_F(StoredFilesTest, UploadRefusesWhatIsNotAReadableFileBeforeWriting)
+{
+    QDir(env.folder()).mkdir(QStringLiteral("a folder"));
+    const QString locked = writeFile(env.path(QStringLiteral("locked.doc")), "secret");
+    QFile::setPermissions(locked, {});
+    const struct {
+        QString path;
+        const char* says;
+    } cases[] = {
+        {env.path(QStringLiteral("a folder")), "is a folder"},
+        {env.path(QStringLiteral("vanished.doc")), "was not found"},
+        {locked, "cannot be read"},
+    };
+    db::Connection connection = core::openConnection();
+    db::Recordset rs = connection.openRecordset(QStringLiteral("select * from Attachments"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        if (c.path == locked && geteuid() == 0) continue; // root reads it anyway
+        rs.addNew();
+        try {
+            storedfiles::upload(rs, QStringLiteral("Attachments"), c.path);
+            ADD_FAILURE() << "no failure";
+        } catch (const db::Error& e) {
+            EXPECT_TRUE(e.message().contains(QLatin1String(c.says))) << e.message().toStdString();
+        }
+        rs.cancelUpdate();
+    }
+    EXPECT_EQ(env.scalar(QStringLiteral("select count(*) from Attachments")).toInt(), 0);
+}
+
+TEST_F(StoredFilesTest, AFailedSaveLeavesTheExistingFileAsItWas)
+{
+    db::Recordset rs = store(QByteArray("new bytes"));
+    QDir(env.folder()).mkpath(QStringLiteral("in the way"));
+    EXPECT_THROW(storedfiles::download(rs, QStringLiteral("Attachments"), env.path(QStringLiteral("in the way"))),
+                 db::Error);
+    EXPECT_TRUE(QFileInfo(env.path(QStringLiteral("in the way"))).isDir());
+
+    // A row deleted meanwhile: the target keeps its old bytes.
+    const QString target = writeFile(env.path(QStringLiteral("kept.txt")), QByteArray("old bytes"));
+    rs.deleteCurrent();
+    rs.moveNext();
+    EXPECT_THROW(storedfiles::download(rs, QStringLiteral("Attachments"), target), db::Error);
+    EXPECT_EQ(readFile(target), QByteArray("old bytes"));
+    EXPECT_TRUE(QDir(env.folder()).entryList({QStringLiteral("*kept*")}, QDir::Files | QDir::Hidden).size() == 1);
+}
+
+TEST_F(StoredFilesTest, FoldersAreCreatedByWhatWritesIntoThem)
+{
+    QDir(env.path(QStringLiteral("temp"))).removeRecursively();
+    db::Recordset rs = store(QByteArray("abc"));
+    const QString copy = storedfiles::view(nullptr, rs, QStringLiteral("Attachments"), QStringLiteral("a.txt"));
+    EXPECT_EQ(QDir::cleanPath(copy), QDir::cleanPath(env.path(QStringLiteral("temp/a.txt"))));
+    EXPECT_EQ(readFile(copy), QByteArray("abc"));
+    EXPECT_EQ(env.desktop.opened, QStringList{copy});
+
+    EXPECT_EQ(QDir::cleanPath(storedfiles::searchFolder()), QDir::cleanPath(env.path(QStringLiteral("temp/Search"))));
+    EXPECT_TRUE(QFileInfo(env.path(QStringLiteral("temp/Search"))).isDir());
+}
+
+} // namespace
