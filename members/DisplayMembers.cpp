@@ -139,6 +139,12 @@ bool DisplayMembers::eventFilter(QObject* watched, QEvent* event)
     return core::ChildForm::eventFilter(watched, event);
 }
 
+void DisplayMembers::reportMemberNotFound()
+{
+    platform::message(this, QStringLiteral("This member was not found in the database, so nothing was saved."),
+                      platform::kProductName, platform::Buttons::Ok, platform::Icon::Warning);
+}
+
 void DisplayMembers::runStatement(const QString& sql)
 {
     core::runStatement(sql);
@@ -224,8 +230,7 @@ void DisplayMembers::butEditMember_Click()
 {
     platform::guarded(this, QStringLiteral("The member's changes could not be saved."), [this] {
         if (!m_memberLoaded) {
-            platform::message(this, QStringLiteral("This member was not found in the database, so nothing was saved."),
-                              platform::kProductName, platform::Buttons::Ok, platform::Icon::Warning);
+            reportMemberNotFound();
             return;
         }
         auto q = [](const QLineEdit* box) { return db::escapeText(box->text()); };
@@ -243,8 +248,7 @@ void DisplayMembers::butEditMember_Click()
             + QStringLiteral("', MemberInformation.Zip = '") + q(txtZip) + QStringLiteral("'")
             + QStringLiteral(" WHERE (MemberInformation.MemberId=") + memberKey() + QStringLiteral(");");
         if (core::runStatement(sql) == 0) {
-            platform::message(this, QStringLiteral("This member was not found in the database, so nothing was saved."),
-                              platform::kProductName, platform::Buttons::Ok, platform::Icon::Warning);
+            reportMemberNotFound();
             return;
         }
         platform::message(this, QStringLiteral("Changes have been saved"), platform::kProductName,
@@ -323,32 +327,40 @@ void DisplayMembers::butEditEmployer_Click()
             + QStringLiteral("', WebAddress = '") + q(txtWebAddress) + QStringLiteral("'")
             + QStringLiteral(" WHERE (MemberId=") + memberKey() + QStringLiteral(");");
 
-        db::Connection connection = core::openConnection();
-        db::Transaction transaction(connection);
-        qint64 changed = 0;
-        connection.execute(update, &changed);
-        if (changed == 0) {
-            // No employer row yet: the employer data is stored as a new row,
-            // but only for a member that exists.
-            db::Recordset member = connection.openRecordset(
-                QStringLiteral("select MemberId from MemberInformation where MemberId = ") + memberKey());
-            if (member.eof()) {
-                platform::message(this, QStringLiteral("This member was not found in the database, so nothing was saved."),
-                                  platform::kProductName, platform::Buttons::Ok, platform::Icon::Warning);
-                return;
+        // The write lock is held only while the statements run, never while
+        // a message is on screen.
+        bool memberExists = true;
+        {
+            db::Connection connection = core::openConnection();
+            db::Transaction transaction(connection);
+            qint64 changed = 0;
+            connection.execute(update, &changed);
+            if (changed == 0) {
+                // No employer row yet: the employer data is stored as a new
+                // row, but only for a member that exists.
+                memberExists = !connection
+                                    .openRecordset(QStringLiteral("select MemberId from MemberInformation where MemberId = ")
+                                                   + memberKey())
+                                    .eof();
+                if (memberExists) {
+                    connection.execute(
+                        QStringLiteral("INSERT INTO EmployerInformation (MemberId, Name, AddressOne, AddressTwo, City, "
+                                       "State, Zip, PhoneNumber, Extension, EmailAddress, WebAddress) values (")
+                        + memberKey() + QStringLiteral(", '") + q(txtEmployerName) + QStringLiteral("', '")
+                        + q(txtEmployerAddressOne) + QStringLiteral("', '") + q(txtEmployerAddressTwo)
+                        + QStringLiteral("', '") + q(txtEmployerCity) + QStringLiteral("', '") + state
+                        + QStringLiteral("', '") + q(txtEmployerZip) + QStringLiteral("', '")
+                        + q(txtEmployerPhoneNumber) + QStringLiteral("', '") + q(txtEmployerExtension)
+                        + QStringLiteral("', '") + q(txtEmail) + QStringLiteral("', '") + q(txtWebAddress)
+                        + QStringLiteral("')"));
+                }
             }
-            connection.execute(
-                QStringLiteral("INSERT INTO EmployerInformation (MemberId, Name, AddressOne, AddressTwo, City, State, "
-                               "Zip, PhoneNumber, Extension, EmailAddress, WebAddress) values (")
-                + memberKey() + QStringLiteral(", '") + q(txtEmployerName) + QStringLiteral("', '")
-                + q(txtEmployerAddressOne) + QStringLiteral("', '") + q(txtEmployerAddressTwo) + QStringLiteral("', '")
-                + q(txtEmployerCity) + QStringLiteral("', '") + state + QStringLiteral("', '") + q(txtEmployerZip)
-                + QStringLiteral("', '") + q(txtEmployerPhoneNumber) + QStringLiteral("', '")
-                + q(txtEmployerExtension) + QStringLiteral("', '") + q(txtEmail) + QStringLiteral("', '")
-                + q(txtWebAddress) + QStringLiteral("')"));
+            if (memberExists) transaction.commit();
         }
-        transaction.commit();
-        connection.close();
+        if (!memberExists) {
+            reportMemberNotFound();
+            return;
+        }
         platform::message(this, QStringLiteral("Changes have been saved"), platform::kProductName,
                           platform::Buttons::Ok, platform::Icon::Information);
     });

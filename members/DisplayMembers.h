@@ -227,6 +227,8 @@ private:
     // for the next.
     platform::FileDialogRequest CommonDialog1;
 
+    // An Update for a member that is not (or no longer) in the database.
+    void reportMemberNotFound();
     // Runs an insert, update or delete on a connection of its own.
     void runStatement(const QString& sql);
     // The member's key as it stands in statements.

@@ -158,6 +158,20 @@ TEST_F(DisplayMembersTest, AMissingOrInactiveMemberLoadsEmptyAndUpdateSavesNothi
     EXPECT_FALSE(member(999, QStringLiteral("FirstName")).isValid());
 }
 
+TEST_F(DisplayMembersTest, EmployerUpdateForAMemberThatIsGoneStoresNothing)
+{
+    const qint64 id = addMember({{"FirstName", "Ann"}});
+    DisplayMembers* w = open(id);
+    env.exec(QStringLiteral("delete * from memberinformation where MemberId = %1").arg(id));
+    w->txtEmployerName->setText(QStringLiteral("Globex"));
+    QTest::mouseClick(w->butEditEmployer, Qt::LeftButton);
+    EXPECT_EQ(env.scalar(QStringLiteral("select count(*) from EmployerInformation")).toInt(), 0);
+    ASSERT_EQ(env.desktop.messages.size(), 1u);
+    EXPECT_EQ(env.desktop.messages[0].text, QStringLiteral("This member was not found in the database, so nothing was saved."));
+    // No lock is left behind: another connection writes at once.
+    EXPECT_EQ(env.exec(QStringLiteral("INSERT INTO EmployerInformation (MemberId, Name) values (1, 'x')")), 1);
+}
+
 TEST_F(DisplayMembersTest, EmployerShowsAndUpdatesItsRow)
 {
     const qint64 id = addMember({{"FirstName", "Ann"}});
