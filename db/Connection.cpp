@@ -271,7 +271,9 @@ void Connection::open(const QString& databasePath)
         sqlite3_close_v2(handle);
         throw Error(QStringLiteral("The file \"%1\" cannot be read as a database: %2.").arg(nativePath(databasePath), why), check);
     }
-    sqlite3_exec(handle, "PRAGMA secure_delete = FAST; PRAGMA cache_size = -8192;", nullptr, nullptr, nullptr);
+    // SQLite's default page cache (2 MB) serves best: stored files stream through
+    // it, and a larger cache only costs fresh memory on every connection.
+    sqlite3_exec(handle, "PRAGMA secure_delete = FAST;", nullptr, nullptr, nullptr);
     d->db = handle;
     d->path = databasePath;
     ++d->generation;
