@@ -187,12 +187,22 @@ TEST_F(LongBinaryTest, AFileThatCannotBeReadWritesNothing)
 
 TEST_F(LongBinaryTest, RollingBackATransactionTakesStoredFilesWithIt)
 {
+    // A small stored file is not seen by other connections before the commit.
+    const QString small = testing_support::writeFile(env.path(QStringLiteral("small.bin")), randomBytes(256 * 1024, 4));
+    {
+        db::Transaction transaction(connection);
+        storeFile(small);
+        EXPECT_EQ(env.scalar("select count(*) from Attachments"), QVariant(qint64(0))) << "seen before it was committed";
+    }
+    EXPECT_EQ(env.scalar("select count(*) from Attachments"), QVariant(qint64(0)));
+    // A file larger than the page cache: the write takes the file's exclusive
+    // lock before it commits (readers wait for the commit then), and the
+    // rollback still takes it away with the rest.
     const QString path = testing_support::writeFile(env.path(QStringLiteral("t.bin")), randomBytes(3 * kMB, 5));
     {
         db::Transaction transaction(connection);
         storeFile(path);
         connection.execute(QStringLiteral("INSERT INTO MemberInformation (LastName) VALUES ('x')"));
-        EXPECT_EQ(env.scalar("select count(*) from Attachments"), QVariant(qint64(0))) << "seen before it was committed";
     }
     EXPECT_EQ(env.scalar("select count(*) from Attachments"), QVariant(qint64(0)));
     EXPECT_EQ(env.scalar("select count(*) from MemberInformation"), QVariant(qint64(0)));
