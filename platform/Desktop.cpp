@@ -24,7 +24,9 @@ public:
 
     Answer message(QWidget* parent, const QString& text, const QString& title, Buttons buttons, Icon icon) override
     {
-        QMessageBox box(parent);
+        // A window that is not on screen yet (one still loading) cannot
+        // place the box; it is centred on the screen then.
+        QMessageBox box(parent && parent->isVisible() ? parent : nullptr);
         box.setWindowTitle(title);
         box.setText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
         switch (icon) {
