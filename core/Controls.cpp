@@ -1,6 +1,5 @@
 #include "core/Controls.h"
 
-#include "db/Recordset.h"
 #include "platform/Platform.h"
 
 #include <QHeaderView>
@@ -146,11 +145,6 @@ QAction* menuSeparator(QMenu* menu, const QString& name)
     QAction* a = menu->addSeparator();
     a->setObjectName(name);
     return a;
-}
-
-QString cellText(const db::Recordset& rs, const QString& column)
-{
-    return rs.text(column);
 }
 
 } // namespace core::controls

@@ -11,10 +11,6 @@
 #include <QTreeWidget>
 #include <QVariant>
 
-namespace db {
-class Recordset;
-}
-
 // Small builders for the controls every window uses, each given the name
 // the program knows it by (its object name).
 namespace core::controls {
@@ -48,9 +44,5 @@ QTreeWidgetItem* selectedRow(const QTreeWidget* list);
 QMenu* popupMenu(QWidget* parent, const QString& name, const QString& caption);
 QAction* menuEntry(QMenu* menu, const QString& name, const QString& caption);
 QAction* menuSeparator(QMenu* menu, const QString& name);
-
-// The text a list cell shows for a column of the current row; a null gives
-// the empty text.
-QString cellText(const db::Recordset& rs, const QString& column);
 
 } // namespace core::controls

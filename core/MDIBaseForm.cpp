@@ -96,12 +96,12 @@ void MDIBaseForm::buildMenus()
     };
 
     QMenu* file = menu(nullptr, "mnuFile", QStringLiteral("File"), true);
-    action(file, "mnuNewUser", QStringLiteral("New User"), false, &MDIBaseForm::mnuNewUser_Click);
-    action(file, "MnuNewClient", QStringLiteral("New Member"), true, &MDIBaseForm::MnuNewClient_Click);
+    action(file, "mnuNewUser", QStringLiteral("New User"), false, nullptr);
+    action(file, "MnuNewClient", QStringLiteral("New Member"), true, nullptr);
     action(file, "MnuExplorer", QStringLiteral("Member Explorer"), true, &MDIBaseForm::MnuExplorer_Click);
     separator(file, "mnuSep4");
     action(file, "mnuNewEvent", QStringLiteral("New Event"), true, &MDIBaseForm::mnuNewEvent_Click);
-    action(file, "mnuEventExplorer", QStringLiteral("Event Explorer"), true, &MDIBaseForm::mnuEventExplorer_Click);
+    action(file, "mnuEventExplorer", QStringLiteral("Event Explorer"), true, nullptr);
     separator(file, "mnuSep");
     action(file, "mnuDifferentUser", QStringLiteral("Login as Different User"), false,
            &MDIBaseForm::mnuDifferentUser_Click);
@@ -109,14 +109,14 @@ void MDIBaseForm::buildMenus()
     connect(exit, &QAction::triggered, this, &QWidget::close);
 
     QMenu* tools = menu(nullptr, "mnuAdministrator", QStringLiteral("Tools"), false);
-    action(tools, "mnuDoc", QStringLiteral("Document Library"), false, &MDIBaseForm::mnuDoc_Click);
+    action(tools, "mnuDoc", QStringLiteral("Document Library"), false, nullptr);
     separator(tools, "sepMenu");
     action(tools, "mnuDatabaseEditor", QStringLiteral("Database/Form Editor"), true,
-           &MDIBaseForm::mnuDatabaseEditor_Click);
+           nullptr);
     separator(tools, "mnusep1");
-    action(tools, "MnuOptions", QStringLiteral("Options"), true, &MDIBaseForm::MnuOptions_Click);
+    action(tools, "MnuOptions", QStringLiteral("Options"), true, nullptr);
     QMenu* admin = menu(tools, "mnuAdmin", QStringLiteral("Administrative"), true);
-    action(admin, "mnuAddNewUser", QStringLiteral("Add New User"), true, &MDIBaseForm::mnuNewUser_Click);
+    action(admin, "mnuAddNewUser", QStringLiteral("Add New User"), true, nullptr);
 
     m_windowsMenu = menu(nullptr, "mnuWindows", QStringLiteral("Windows"), true);
     connect(m_windowsMenu, &QMenu::aboutToShow, this, &MDIBaseForm::fillWindowsMenu);
@@ -259,21 +259,10 @@ void MDIBaseForm::handleResize(int width, int height)
 
 // ---------------------------------------------------------------- commands
 
-void MDIBaseForm::Toolbar1_ButtonClick(const QString& key)
+void MDIBaseForm::Toolbar1_ButtonClick(const QString&)
 {
-    if (key == QLatin1String("Phone")) {
-    } else if (key == QLatin1String("Find")) {
-    }
-}
-
-void MDIBaseForm::mnuNewUser_Click()
-{
-    platform::openingWindows(this, [] {});
-}
-
-void MDIBaseForm::MnuNewClient_Click()
-{
-    platform::openingWindows(this, [] {});
+    // "Phone" opens the note window and "Find" the search window, once those
+    // windows exist; any other key does nothing.
 }
 
 void MDIBaseForm::MnuExplorer_Click()
@@ -290,11 +279,6 @@ void MDIBaseForm::mnuNewEvent_Click()
     platform::openingWindows(this, [] { FrmAddEvent::defaultInstance()->showChild(); });
 }
 
-void MDIBaseForm::mnuEventExplorer_Click()
-{
-    platform::openingWindows(this, [] {});
-}
-
 void MDIBaseForm::mnuDifferentUser_Click()
 {
     platform::openingWindows(this, [] {
@@ -302,21 +286,6 @@ void MDIBaseForm::mnuDifferentUser_Click()
         login->LogDiffUser = true;
         login->showForm();
     });
-}
-
-void MDIBaseForm::mnuDoc_Click()
-{
-    platform::openingWindows(this, [] {});
-}
-
-void MDIBaseForm::mnuDatabaseEditor_Click()
-{
-    platform::openingWindows(this, [] {});
-}
-
-void MDIBaseForm::MnuOptions_Click()
-{
-    platform::openingWindows(this, [] {});
 }
 
 void MDIBaseForm::mnuWhoAmI_Click()

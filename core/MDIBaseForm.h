@@ -64,15 +64,9 @@ private:
     void unload();
     void fillWindowsMenu();
 
-    void mnuNewUser_Click();
-    void MnuNewClient_Click();
     void MnuExplorer_Click();
     void mnuNewEvent_Click();
-    void mnuEventExplorer_Click();
     void mnuDifferentUser_Click();
-    void mnuDoc_Click();
-    void mnuDatabaseEditor_Click();
-    void MnuOptions_Click();
     void mnuWhoAmI_Click();
 
     QMdiArea* m_mdiArea = nullptr;

@@ -23,7 +23,6 @@ namespace {
 // Label-over-box pairs on a grid: each entry takes `span` of the grid's
 // columns, starting at `column`, in the given row.
 struct Field {
-    QLineEdit* box;
     QWidget* input;
     QString caption;
     int row;
@@ -37,16 +36,25 @@ void layOutFields(QGroupBox* frame, const std::vector<Field>& fields, QWidget* b
     grid->setHorizontalSpacing(platform::twipsToPixels(180));
     grid->setVerticalSpacing(2);
     for (const Field& f : fields) {
-        QWidget* input = f.input ? f.input : f.box;
         auto* caption = new QLabel(f.caption, frame);
-        caption->setBuddy(input);
+        caption->setBuddy(f.input);
         grid->addWidget(caption, f.row * 2, f.column, 1, f.span);
-        grid->addWidget(input, f.row * 2 + 1, f.column, 1, f.span);
+        grid->addWidget(f.input, f.row * 2 + 1, f.column, 1, f.span);
         grid->setRowMinimumHeight(f.row * 2 + 1, platform::twipsToPixels(420));
     }
     for (int c = 0; c < 3; ++c) grid->setColumnStretch(c, 1);
     grid->setRowStretch(100, 1);
     grid->addWidget(buttons, 101, 0, 1, 3);
+}
+
+// Fills each box from its column of the current row and chooses the stored
+// state; a null leaves a box empty and the list without a choice.
+void showColumns(const db::Recordset& rs, std::initializer_list<std::pair<QLineEdit*, const char*>> boxes,
+                 QComboBox* state)
+{
+    for (const auto& [box, column] : boxes)
+        if (!rs.isNull(QLatin1String(column))) box->setText(rs.text(QLatin1String(column)));
+    if (!rs.isNull(QStringLiteral("State"))) chooseExactly(state, rs.text(QStringLiteral("State")));
 }
 
 } // namespace
@@ -194,17 +202,17 @@ void DisplayMembers::buildMemberTab(QWidget* page)
     connect(butEditMember, &QPushButton::clicked, this, &DisplayMembers::butEditMember_Click);
 
     layOutFields(fraMember,
-                 {{txtFirstName, nullptr, QStringLiteral("First Name"), 0, 0, 1},
-                  {txtMiddleName, nullptr, QStringLiteral("Middle Name"), 0, 1, 1},
-                  {txtLastName, nullptr, QStringLiteral("Last Name"), 0, 2, 1},
-                  {txtAddressOne, nullptr, QStringLiteral("Address One"), 1, 0, 3},
-                  {txtAddressTwo, nullptr, QStringLiteral("Address Two"), 2, 0, 3},
-                  {txtCity, nullptr, QStringLiteral("City"), 3, 0, 1},
-                  {nullptr, LstState, QStringLiteral("State"), 3, 1, 1},
-                  {txtZip, nullptr, QStringLiteral("Zip"), 3, 2, 1},
-                  {txtHomePhone, nullptr, QStringLiteral("Home Phone Number"), 4, 0, 1},
-                  {txtCellPhone, nullptr, QStringLiteral("Cell Phone Number"), 4, 1, 1},
-                  {txtEMailAddress, nullptr, QStringLiteral("EMail Address"), 5, 0, 3}},
+                 {{txtFirstName, QStringLiteral("First Name"), 0, 0, 1},
+                  {txtMiddleName, QStringLiteral("Middle Name"), 0, 1, 1},
+                  {txtLastName, QStringLiteral("Last Name"), 0, 2, 1},
+                  {txtAddressOne, QStringLiteral("Address One"), 1, 0, 3},
+                  {txtAddressTwo, QStringLiteral("Address Two"), 2, 0, 3},
+                  {txtCity, QStringLiteral("City"), 3, 0, 1},
+                  {LstState, QStringLiteral("State"), 3, 1, 1},
+                  {txtZip, QStringLiteral("Zip"), 3, 2, 1},
+                  {txtHomePhone, QStringLiteral("Home Phone Number"), 4, 0, 1},
+                  {txtCellPhone, QStringLiteral("Cell Phone Number"), 4, 1, 1},
+                  {txtEMailAddress, QStringLiteral("EMail Address"), 5, 0, 3}},
                  members::tabs::commandRow(fraMember, {butEditMember, butCloseMember}));
 }
 
@@ -216,14 +224,12 @@ void DisplayMembers::LoadMemberInformation()
                                             + memberKey() + QStringLiteral("))"));
     m_memberLoaded = !rs.eof();
     if (!m_memberLoaded) return;
-    const std::pair<QLineEdit*, const char*> boxes[] = {
-        {txtFirstName, "FirstName"},   {txtMiddleName, "MiddleName"}, {txtLastName, "LastName"},
-        {txtAddressOne, "AddressOne"}, {txtAddressTwo, "AddressTwo"}, {txtCity, "City"},
-        {txtZip, "Zip"},               {txtHomePhone, "HomePhone"},   {txtCellPhone, "CellPhone"},
-        {txtEMailAddress, "EMailAddress"}};
-    for (const auto& [box, column] : boxes)
-        if (!rs.isNull(QLatin1String(column))) box->setText(rs.text(QLatin1String(column)));
-    if (!rs.isNull(QStringLiteral("State"))) chooseExactly(LstState, rs.text(QStringLiteral("State")));
+    showColumns(rs,
+                {{txtFirstName, "FirstName"},   {txtMiddleName, "MiddleName"}, {txtLastName, "LastName"},
+                 {txtAddressOne, "AddressOne"}, {txtAddressTwo, "AddressTwo"}, {txtCity, "City"},
+                 {txtZip, "Zip"},               {txtHomePhone, "HomePhone"},   {txtCellPhone, "CellPhone"},
+                 {txtEMailAddress, "EMailAddress"}},
+                LstState);
 }
 
 void DisplayMembers::butEditMember_Click()
@@ -279,16 +285,16 @@ void DisplayMembers::buildEmployerTab(QWidget* page)
     connect(butEditEmployer, &QPushButton::clicked, this, &DisplayMembers::butEditEmployer_Click);
 
     layOutFields(fraEmployer,
-                 {{txtEmployerName, nullptr, QStringLiteral("Employer Name"), 0, 0, 3},
-                  {txtEmployerAddressOne, nullptr, QStringLiteral("Address One"), 1, 0, 3},
-                  {txtEmployerAddressTwo, nullptr, QStringLiteral("Address Two"), 2, 0, 3},
-                  {txtEmployerCity, nullptr, QStringLiteral("City"), 3, 0, 1},
-                  {nullptr, LstEmployerState, QStringLiteral("State"), 3, 1, 1},
-                  {txtEmployerZip, nullptr, QStringLiteral("Zip"), 3, 2, 1},
-                  {txtEmployerPhoneNumber, nullptr, QStringLiteral("Phone Number"), 4, 0, 1},
-                  {txtEmployerExtension, nullptr, QStringLiteral("Extension"), 4, 1, 1},
-                  {txtEmail, nullptr, QStringLiteral("EMail Address"), 5, 0, 3},
-                  {txtWebAddress, nullptr, QStringLiteral("Web Address"), 6, 0, 3}},
+                 {{txtEmployerName, QStringLiteral("Employer Name"), 0, 0, 3},
+                  {txtEmployerAddressOne, QStringLiteral("Address One"), 1, 0, 3},
+                  {txtEmployerAddressTwo, QStringLiteral("Address Two"), 2, 0, 3},
+                  {txtEmployerCity, QStringLiteral("City"), 3, 0, 1},
+                  {LstEmployerState, QStringLiteral("State"), 3, 1, 1},
+                  {txtEmployerZip, QStringLiteral("Zip"), 3, 2, 1},
+                  {txtEmployerPhoneNumber, QStringLiteral("Phone Number"), 4, 0, 1},
+                  {txtEmployerExtension, QStringLiteral("Extension"), 4, 1, 1},
+                  {txtEmail, QStringLiteral("EMail Address"), 5, 0, 3},
+                  {txtWebAddress, QStringLiteral("Web Address"), 6, 0, 3}},
                  members::tabs::commandRow(fraEmployer, {butEditEmployer, butEmployerClose}));
 }
 
@@ -298,15 +304,13 @@ void DisplayMembers::LoadEmployerInformation()
     db::Recordset rs = data.CreateRecordset(QStringLiteral("SELECT * FROM EmployerInformation WHERE (MemberId=")
                                             + memberKey() + QStringLiteral(")"));
     if (rs.eof()) return;
-    const std::pair<QLineEdit*, const char*> boxes[] = {
-        {txtEmployerName, "Name"},       {txtEmployerAddressOne, "AddressOne"},
-        {txtEmployerAddressTwo, "AddressTwo"}, {txtEmployerCity, "City"},
-        {txtEmployerZip, "Zip"},         {txtEmployerPhoneNumber, "PhoneNumber"},
-        {txtEmployerExtension, "Extension"}, {txtEmail, "EMailAddress"},
-        {txtWebAddress, "WebAddress"}};
-    for (const auto& [box, column] : boxes)
-        if (!rs.isNull(QLatin1String(column))) box->setText(rs.text(QLatin1String(column)));
-    if (!rs.isNull(QStringLiteral("State"))) chooseExactly(LstEmployerState, rs.text(QStringLiteral("State")));
+    showColumns(rs,
+                {{txtEmployerName, "Name"},             {txtEmployerAddressOne, "AddressOne"},
+                 {txtEmployerAddressTwo, "AddressTwo"}, {txtEmployerCity, "City"},
+                 {txtEmployerZip, "Zip"},               {txtEmployerPhoneNumber, "PhoneNumber"},
+                 {txtEmployerExtension, "Extension"},   {txtEmail, "EMailAddress"},
+                 {txtWebAddress, "WebAddress"}},
+                LstEmployerState);
 }
 
 void DisplayMembers::butEditEmployer_Click()

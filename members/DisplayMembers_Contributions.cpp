@@ -111,7 +111,7 @@ void DisplayMembers::LoadContributionList()
         const QVariant amount = rs.value(QStringLiteral("ContributionAmount"));
         addRow(lstContributions,
                {db::displayText(rs.value(QStringLiteral("ContributionDate"))),
-                amount.isNull() ? QString() : currencyText(amount), cellText(rs, QStringLiteral("ContributionNotes"))},
+                amount.isNull() ? QString() : currencyText(amount), rs.text(QStringLiteral("ContributionNotes"))},
                rs.value(QStringLiteral("ContributionId")));
     }
     fitColumns(lstContributions);

@@ -139,9 +139,9 @@ void DisplayMembers::LoadMemberEventList()
     for (; !rs.eof(); rs.moveNext()) {
         const QVariant key = rs.value(QStringLiteral("EventMemberInfoId"));
         addRow(lstEvent,
-               {key.toString(), cellText(rs, QStringLiteral("EventName")),
-                cellText(rs, QStringLiteral("EventActualStartTime")), cellText(rs, QStringLiteral("EventActualEndTime")),
-                cellText(rs, QStringLiteral("EventActualDate")), cellText(rs, QStringLiteral("EventComments"))},
+               {key.toString(), rs.text(QStringLiteral("EventName")),
+                rs.text(QStringLiteral("EventActualStartTime")), rs.text(QStringLiteral("EventActualEndTime")),
+                rs.text(QStringLiteral("EventActualDate")), rs.text(QStringLiteral("EventComments"))},
                key);
     }
     fitColumns(lstEvent);

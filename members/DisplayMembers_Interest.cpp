@@ -68,7 +68,7 @@ void DisplayMembers::LoadInterestList()
                                             + QStringLiteral(")"));
     for (; !rs.eof(); rs.moveNext()) {
         addRow(lstInterest,
-               {cellText(rs, QStringLiteral("Interest")), cellText(rs, QStringLiteral("InterestDescription"))},
+               {rs.text(QStringLiteral("Interest")), rs.text(QStringLiteral("InterestDescription"))},
                rs.value(QStringLiteral("MemberInterestId")));
     }
     fitColumns(lstInterest);

@@ -102,13 +102,20 @@ TEST(ResizeControls, ScalesTheFormItselfOnlyWhenAsked)
 
 using MainWindowResize = EnvTest;
 
-TEST_F(MainWindowResize, FirstResizeSetsTheBaselineAndLaterOnesScaleTheToolbarFont)
+// The main window's toolbar, its font set to 8 points.
+QToolBar* toolbarAt8Points(MDIBaseForm& main)
 {
-    MDIBaseForm main;
     auto* toolbar = find<QToolBar>(&main, QStringLiteral("Toolbar1"));
     QFont f = toolbar->font();
     f.setPointSizeF(8);
     toolbar->setFont(f);
+    return toolbar;
+}
+
+TEST_F(MainWindowResize, FirstResizeSetsTheBaselineAndLaterOnesScaleTheToolbarFont)
+{
+    MDIBaseForm main;
+    QToolBar* toolbar = toolbarAt8Points(main);
     const QRect docked = toolbar->geometry();
 
     Module1::FirstResizeDone = false;
@@ -126,10 +133,7 @@ TEST_F(MainWindowResize, FirstResizeSetsTheBaselineAndLaterOnesScaleTheToolbarFo
 TEST_F(MainWindowResize, ABaselineOfZeroChangesNothingAndStoresTheNewSize)
 {
     MDIBaseForm main;
-    auto* toolbar = find<QToolBar>(&main, QStringLiteral("Toolbar1"));
-    QFont f = toolbar->font();
-    f.setPointSizeF(8);
-    toolbar->setFont(f);
+    QToolBar* toolbar = toolbarAt8Points(main);
     Module1::FirstResizeDone = false;
     main.handleResize(0, 0);
     main.handleResize(10000, 8000);
