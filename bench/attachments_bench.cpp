@@ -8,10 +8,10 @@
 // a database made from the shipped schema. Prints the median of each
 // measurement and the process's peak resident memory (VmHWM) per operation.
 
-#include "core/Database.h"
+#include "common/Database.h"
+#include "common/StoredFiles.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
-#include "members/StoredFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -99,7 +99,7 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     if (!folder.isValid()) qFatal("no temporary folder");
     qputenv("CORVANE_HOME", folder.path().toLocal8Bit());
-    core::createShippedDatabase(core::databasePath());
+    common::createShippedDatabase(common::databasePath());
 
     const QString source = folder.filePath(QStringLiteral("source.bin"));
     const QString copy = folder.filePath(QStringLiteral("copy.bin"));
@@ -118,7 +118,7 @@ int main(int argc, char** argv)
 
         qint64 id = 0;
         measure(upload, [&] {
-            db::Connection connection = core::openConnection();
+            db::Connection connection = common::openConnection();
             db::Recordset attachments = connection.openRecordset(QStringLiteral("select * from Attachments"));
             attachments.addNew();
             storedfiles::upload(attachments, QStringLiteral("Attachments"), source);
@@ -130,7 +130,7 @@ int main(int argc, char** argv)
         });
 
         measure(download, [&] {
-            db::Connection connection = core::openConnection();
+            db::Connection connection = common::openConnection();
             db::Recordset row = connection.openRecordset(
                 QStringLiteral("select * from Attachments where AttachmentsId = %1").arg(id));
             storedfiles::download(row, QStringLiteral("Attachments"), saved);

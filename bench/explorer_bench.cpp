@@ -5,7 +5,7 @@
 // program exits with 1 when the tree's counts differ from a GROUP BY count or
 // the count query does not use the last-name index.
 
-#include "core/Database.h"
+#include "common/Database.h"
 #include "db/Connection.h"
 #include "db/Sql.h"
 #include "members/FrmDataBaseExplorer.h"
@@ -138,8 +138,8 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     qputenv("CORVANE_HOME", folder.path().toLocal8Bit());
     QDir(folder.path()).mkpath(QStringLiteral("temp/Search"));
-    const QString databasePath = core::databasePath();
-    core::createShippedDatabase(databasePath);
+    const QString databasePath = common::databasePath();
+    common::createShippedDatabase(databasePath);
 
     QElapsedTimer fillTimer;
     fillTimer.start();

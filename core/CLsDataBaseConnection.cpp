@@ -1,10 +1,10 @@
 #include "core/CLsDataBaseConnection.h"
 
-#include "core/Database.h"
+#include "common/Database.h"
 
 db::Recordset CLsDataBaseConnection::CreateRecordset(const QString& SqlString)
 {
-    m_connection.open(core::databasePath());
+    m_connection.open(common::databasePath());
     return m_connection.openRecordset(SqlString);
 }
 

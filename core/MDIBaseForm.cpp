@@ -1,11 +1,12 @@
 #include "core/MDIBaseForm.h"
 
-#include "core/Artwork.h"
+#include "common/Artwork.h"
+#include "common/ChildForm.h"
+#include "common/StoredFiles.h"
 #include "core/Module1.h"
 #include "core/frmLogin.h"
 #include "events/FrmAddEvent.h"
 #include "members/FrmDataBaseExplorer.h"
-#include "members/StoredFiles.h"
 #include "platform/Desktop.h"
 #include "platform/Guard.h"
 #include "platform/Platform.h"
@@ -39,14 +40,15 @@ MDIBaseForm::MDIBaseForm(QWidget* parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("MDIBaseForm"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Corvane"));
-    setWindowIcon(core::artwork::windowIcon());
+    setWindowIcon(common::artwork::windowIcon());
     if (!g_instance) g_instance = this;
 
     m_mdiArea = new QMdiArea(this);
-    m_mdiArea->setBackground(QBrush(core::artwork::workspaceBackground()));
+    m_mdiArea->setBackground(QBrush(common::artwork::workspaceBackground()));
     m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdiArea);
+    if (g_instance == this) common::setWorkspace(m_mdiArea);
 
     buildMenus();
     buildToolbar();
@@ -142,8 +144,8 @@ void MDIBaseForm::buildToolbar()
         a->setToolTip(tip);
         connect(a, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
     };
-    button(QStringLiteral("Phone"), core::artwork::phoneIcon(), QStringLiteral("Telephone Conference"));
-    button(QStringLiteral("Find"), core::artwork::findIcon(), QStringLiteral("Find"));
+    button(QStringLiteral("Phone"), common::artwork::phoneIcon(), QStringLiteral("Telephone Conference"));
+    button(QStringLiteral("Find"), common::artwork::findIcon(), QStringLiteral("Find"));
 }
 
 void MDIBaseForm::fillWindowsMenu()

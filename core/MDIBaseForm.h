@@ -43,13 +43,21 @@ public:
 
     QMdiArea* mdiArea() const { return m_mdiArea; }
 
-    // The toolbar's buttons, by key: "Phone" and "Find".
-    void Toolbar1_ButtonClick(const QString& key);
-
     // What every resize does, given the window's new size in twips: the
     // first one sets the baseline; later ones scale the window's own
     // controls by new size / baseline and take the new size as baseline.
     void handleResize(int widthTwips, int heightTwips);
+
+public slots:
+    // Every window the program opens has its opener here, also those whose
+    // menu entries are hidden, so that every window can be reached.
+
+    // The toolbar's buttons, by key: "Phone" and "Find".
+    void Toolbar1_ButtonClick(const QString& key);
+    void MnuExplorer_Click();
+    void mnuNewEvent_Click();
+    void mnuDifferentUser_Click();
+    void mnuWhoAmI_Click();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -63,11 +71,6 @@ private:
     void growToShow(QWidget* child);
     void unload();
     void fillWindowsMenu();
-
-    void MnuExplorer_Click();
-    void mnuNewEvent_Click();
-    void mnuDifferentUser_Click();
-    void mnuWhoAmI_Click();
 
     QMdiArea* m_mdiArea = nullptr;
     QToolBar* m_toolbar = nullptr;

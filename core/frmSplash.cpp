@@ -1,6 +1,6 @@
 #include "core/frmSplash.h"
 
-#include "core/Artwork.h"
+#include "common/Artwork.h"
 #include "platform/Guard.h"
 #include "platform/Platform.h"
 
@@ -53,7 +53,7 @@ frmSplash::frmSplash(QWidget* parent)
     imgLogo = new QLabel(Frame1);
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
     platform::placeTwips(imgLogo, 360, 480, 4200, 1200);
-    imgLogo->setPixmap(core::artwork::splashLogo(imgLogo->size()));
+    imgLogo->setPixmap(common::artwork::splashLogo(imgLogo->size()));
 
     lblProductName = label(Frame1, "lblProductName", QStringLiteral("Product"), 15.75, true, Qt::AlignLeft);
     lblVersion = label(Frame1, "lblVersion", QStringLiteral("Version"), 12, true, Qt::AlignRight);

@@ -1,7 +1,7 @@
 #include "events/FrmAddEvent.h"
 
-#include "core/Controls.h"
-#include "core/Database.h"
+#include "common/Controls.h"
+#include "common/Database.h"
 #include "db/DateTime.h"
 #include "db/Sql.h"
 #include "events/FrmEventCalendar.h"
@@ -13,7 +13,7 @@
 #include <QPointer>
 #include <algorithm>
 
-using namespace core::controls;
+using namespace common::controls;
 
 namespace {
 
@@ -34,7 +34,7 @@ FrmAddEvent* FrmAddEvent::defaultInstance()
     return g_default;
 }
 
-FrmAddEvent::FrmAddEvent(QWidget* parent) : core::ChildForm(parent)
+FrmAddEvent::FrmAddEvent(QWidget* parent) : common::ChildForm(parent)
 {
     setObjectName(QStringLiteral("FrmAddEvent"));
     setWindowTitle(QStringLiteral("Corvane Add Event"));
@@ -129,7 +129,7 @@ void FrmAddEvent::load()
 
 void FrmAddEvent::closeEvent(QCloseEvent* event)
 {
-    core::ChildForm::closeEvent(event);
+    common::ChildForm::closeEvent(event);
     // A closed default window is done with: the next "New Event" makes a
     // fresh one with fresh defaults.
     if (event->isAccepted() && g_default == this) g_default = nullptr;
@@ -150,13 +150,13 @@ void FrmAddEvent::cmdSave_Click()
         const QString endAmPm = db::escapeText(chosenText(lstEndTime));
         if (EventId.isEmpty()) {
             const QString sep = QStringLiteral("', '");
-            core::runStatement(
+            common::runStatement(
                 QStringLiteral("INSERT INTO EventInformation (EventName, EventDescription, EventStartTime, ")
                 + QStringLiteral(" EventEndTime, EventStartDate, EventEndDate, EventStartTimeAmPm, EventEndTimeAmPm) values ")
                 + QStringLiteral(" ('") + name + sep + description + sep + startTime + sep + endTime + sep + startDate
                 + sep + endDate + sep + startAmPm + sep + endAmPm + QStringLiteral("')"));
         } else {
-            core::runStatement(
+            common::runStatement(
                 QStringLiteral("UPDATE EventInformation SET EventInformation.EventName = '") + name
                 + QStringLiteral("', EventInformation.EventDescription = '") + description
                 + QStringLiteral("', EventInformation.EventStartTime = '") + startTime

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ChildForm.h"
+#include "common/ChildForm.h"
 
 class QCloseEvent;
 class QComboBox;
@@ -17,7 +17,7 @@ class QPushButton;
 // explorer makes a fresh window per event it edits, sets its caption (which
 // loads the defaults), tag and EventId, then writes the row's values into
 // the boxes and Am/Pm lists.
-class FrmAddEvent : public core::ChildForm {
+class FrmAddEvent : public common::ChildForm {
     Q_OBJECT
 public:
     explicit FrmAddEvent(QWidget* parent = nullptr);

@@ -1,6 +1,6 @@
 #include "events/FrmEventCalendar.h"
 
-#include "core/Controls.h"
+#include "common/Controls.h"
 #include "db/DateTime.h"
 #include "events/FrmAddEvent.h"
 #include "platform/Desktop.h"
@@ -9,13 +9,13 @@
 #include <QCalendarWidget>
 #include <QLineEdit>
 
-FrmEventCalendar::FrmEventCalendar(QWidget* parent) : core::ChildForm(parent)
+FrmEventCalendar::FrmEventCalendar(QWidget* parent) : common::ChildForm(parent)
 {
     setObjectName(QStringLiteral("FrmEventCalendar"));
     setWindowTitle(QStringLiteral("Corvane Event Calendar"));
     setFixedSize(platform::twipsToPixels(4440), platform::twipsToPixels(3435));
 
-    frEventCalendar = core::controls::frame(this, QStringLiteral("frEventCalendar"), QStringLiteral("Event Calendar"));
+    frEventCalendar = common::controls::frame(this, QStringLiteral("frEventCalendar"), QStringLiteral("Event Calendar"));
     platform::placeTwips(frEventCalendar, 60, 60, 4335, 3315);
     Calendar1 = new QCalendarWidget(frEventCalendar);
     Calendar1->setObjectName(QStringLiteral("Calendar1"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ChildForm.h"
+#include "common/ChildForm.h"
 
 #include <QDate>
 #include <QPointer>
@@ -12,7 +12,7 @@ class QGroupBox;
 // A small month calendar that picks one date for an event window: one click
 // on a day writes the date, in the short date form, into the box it was
 // opened for and closes the calendar.
-class FrmEventCalendar : public core::ChildForm {
+class FrmEventCalendar : public common::ChildForm {
     Q_OBJECT
 public:
     explicit FrmEventCalendar(QWidget* parent = nullptr);

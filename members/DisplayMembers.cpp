@@ -1,10 +1,10 @@
 #include "members/DisplayMembers.h"
 
+#include "common/Controls.h"
+#include "common/Database.h"
+#include "common/ListTabs.h"
 #include "core/CLsDataBaseConnection.h"
-#include "core/Controls.h"
-#include "core/Database.h"
 #include "db/Sql.h"
-#include "members/ListTabs.h"
 #include "platform/Desktop.h"
 #include "platform/Guard.h"
 #include "platform/Platform.h"
@@ -16,7 +16,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-using namespace core::controls;
+using namespace common::controls;
 
 namespace {
 
@@ -80,7 +80,7 @@ const QStringList& DisplayMembers::States()
     return states;
 }
 
-DisplayMembers::DisplayMembers(QWidget* parent) : core::ChildForm(parent)
+DisplayMembers::DisplayMembers(QWidget* parent) : common::ChildForm(parent)
 {
     setObjectName(QStringLiteral("DisplayMembers"));
     setWindowTitle(QStringLiteral("Corvane Member Information"));
@@ -144,7 +144,7 @@ bool DisplayMembers::eventFilter(QObject* watched, QEvent* event)
                 it->second->popup(mouse->globalPosition().toPoint());
         }
     }
-    return core::ChildForm::eventFilter(watched, event);
+    return common::ChildForm::eventFilter(watched, event);
 }
 
 void DisplayMembers::reportMemberNotFound()
@@ -155,7 +155,7 @@ void DisplayMembers::reportMemberNotFound()
 
 void DisplayMembers::runStatement(const QString& sql)
 {
-    core::runStatement(sql);
+    common::runStatement(sql);
 }
 
 // ---------------------------------------------------------------- load
@@ -213,7 +213,7 @@ void DisplayMembers::buildMemberTab(QWidget* page)
                   {txtHomePhone, QStringLiteral("Home Phone Number"), 4, 0, 1},
                   {txtCellPhone, QStringLiteral("Cell Phone Number"), 4, 1, 1},
                   {txtEMailAddress, QStringLiteral("EMail Address"), 5, 0, 3}},
-                 members::tabs::commandRow(fraMember, {butEditMember, butCloseMember}));
+                 common::tabs::commandRow(fraMember, {butEditMember, butCloseMember}));
 }
 
 void DisplayMembers::LoadMemberInformation()
@@ -253,7 +253,7 @@ void DisplayMembers::butEditMember_Click()
             + QStringLiteral("', MemberInformation.EMailAddress = '") + q(txtEMailAddress)
             + QStringLiteral("', MemberInformation.Zip = '") + q(txtZip) + QStringLiteral("'")
             + QStringLiteral(" WHERE (MemberInformation.MemberId=") + memberKey() + QStringLiteral(");");
-        if (core::runStatement(sql) == 0) {
+        if (common::runStatement(sql) == 0) {
             reportMemberNotFound();
             return;
         }
@@ -295,7 +295,7 @@ void DisplayMembers::buildEmployerTab(QWidget* page)
                   {txtEmployerExtension, QStringLiteral("Extension"), 4, 1, 1},
                   {txtEmail, QStringLiteral("EMail Address"), 5, 0, 3},
                   {txtWebAddress, QStringLiteral("Web Address"), 6, 0, 3}},
-                 members::tabs::commandRow(fraEmployer, {butEditEmployer, butEmployerClose}));
+                 common::tabs::commandRow(fraEmployer, {butEditEmployer, butEmployerClose}));
 }
 
 void DisplayMembers::LoadEmployerInformation()
@@ -335,7 +335,7 @@ void DisplayMembers::butEditEmployer_Click()
         // a message is on screen.
         bool memberExists = true;
         {
-            db::Connection connection = core::openConnection();
+            db::Connection connection = common::openConnection();
             db::Transaction transaction(connection);
             qint64 changed = 0;
             connection.execute(update, &changed);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ChildForm.h"
+#include "common/ChildForm.h"
 #include "platform/Desktop.h"
 
 #include <QHash>
@@ -33,7 +33,7 @@ class Recordset;
 // The opener sets MemberId, then the caption (which loads the window: every
 // tab is filled from the database), then MemberIdentification and the tag,
 // and shows it.
-class DisplayMembers : public core::ChildForm {
+class DisplayMembers : public common::ChildForm {
     Q_OBJECT
 public:
     explicit DisplayMembers(QWidget* parent = nullptr);

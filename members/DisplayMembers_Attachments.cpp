@@ -1,13 +1,14 @@
 #include "members/DisplayMembers.h"
 
+#include "common/BusyCursor.h"
+#include "common/Controls.h"
+#include "common/Database.h"
+#include "common/ListTabs.h"
+#include "common/StoredFiles.h"
 #include "core/CLsDataBaseConnection.h"
-#include "core/Controls.h"
-#include "core/Database.h"
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "db/Sql.h"
-#include "members/ListTabs.h"
-#include "members/StoredFiles.h"
 #include "platform/Guard.h"
 #include "platform/Platform.h"
 
@@ -19,7 +20,7 @@
 #include <QMimeData>
 #include <QUrl>
 
-using namespace core::controls;
+using namespace common::controls;
 
 // The Attachements tab: the member's stored files, every version or the
 // newest of each name, added through the open-file dialog or by dropping
@@ -28,15 +29,6 @@ using namespace core::controls;
 namespace {
 
 const QString kAttachmentColumn = QStringLiteral("Attachments");
-
-// The wait cursor while a file goes into or out of the database.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 // The local files a drag carries, or nothing when it carries no list of
 // files (text, or items of an application that offers no files).
@@ -168,7 +160,7 @@ void DisplayMembers::LoadAttachmentList()
         if (!rs.isNull(QStringLiteral("AttachmentVersion")))
             row->setText(2, rs.text(QStringLiteral("AttachmentVersion")));
     }
-    members::tabs::fitColumns(lstAttachement);
+    common::tabs::fitColumns(lstAttachement);
     rs.close();
     data.DbClose();
 }
@@ -198,7 +190,7 @@ void DisplayMembers::storeAttachment(db::Connection& connection, db::Recordset& 
         attachments.setValue(QStringLiteral("AttachmentsName"), name);
         attachments.setValue(QStringLiteral("AttachmentVersion"),
                              versions.eof() ? 1 : versions.value(QStringLiteral("AttachmentVersion")).toLongLong() + 1);
-        BusyCursor busy;
+        common::BusyCursor busy;
         attachments.update();
     } catch (...) {
         // The pending row is dropped, never written by a later addNew().
@@ -212,7 +204,7 @@ void DisplayMembers::butAddAttachement_Click()
 {
     bool stored = false;
     platform::guarded(this, QStringLiteral("The attachment could not be stored."), [&] {
-        db::Connection connection = core::openConnection();
+        db::Connection connection = common::openConnection();
         db::Recordset attachments = connection.openRecordset(QStringLiteral("select * from Attachments"));
         CommonDialog1.title = QStringLiteral("OPEN FILE");
         CommonDialog1.filter = QStringLiteral("All files (*.*)|*.*|DOC files (*.doc)|*.doc|PDF files (*.pdf)|*.pdf");
@@ -241,7 +233,7 @@ void DisplayMembers::lstAttachement_OLEDragDrop(const std::optional<QStringList>
         // first failure ends the drop, and what was stored stays.
         qsizetype done = 0;
         try {
-            db::Connection connection = core::openConnection();
+            db::Connection connection = common::openConnection();
             db::Recordset attachments = connection.openRecordset(QStringLiteral("select * from Attachments"));
             for (const QString& path : *files) {
                 storeAttachment(connection, attachments, path, storedfiles::storedName(path));
@@ -275,10 +267,10 @@ QString DisplayMembers::selectedVersionQuery() const
 void DisplayMembers::MnuView_Click()
 {
     platform::guarded(this, QStringLiteral("The attachment could not be opened."), [this] {
-        db::Connection connection = core::openConnection();
+        db::Connection connection = common::openConnection();
         db::Recordset rs = connection.openRecordset(selectedVersionQuery());
         {
-            BusyCursor busy;
+            common::BusyCursor busy;
             storedfiles::view(this, rs, kAttachmentColumn, selectedRow(lstAttachement)->text(0));
         }
         connection.close();
@@ -290,14 +282,14 @@ void DisplayMembers::MnuSaveAs_Click()
     // Saving fails without a word: nothing selected, a file that cannot be
     // written, a database error. A failed write leaves no half file.
     platform::silently([this] {
-        db::Connection connection = core::openConnection();
+        db::Connection connection = common::openConnection();
         db::Recordset rs = connection.openRecordset(selectedVersionQuery());
         // The stored name is proposed as a plain name, never as a path.
         CommonDialog1.fileName = storedfiles::plainFileName(selectedRow(lstAttachement)->text(0));
         const QString path = platform::desktop().saveFile(this, CommonDialog1);
         if (!path.isEmpty()) {
             CommonDialog1.fileName = path;
-            BusyCursor busy;
+            common::BusyCursor busy;
             storedfiles::download(rs, kAttachmentColumn, path);
         }
         connection.close();
@@ -307,7 +299,7 @@ void DisplayMembers::MnuSaveAs_Click()
 void DisplayMembers::MnuDeleteAttachment_Click()
 {
     // Asked first, even with no row selected.
-    if (!members::tabs::confirmDelete(this, QStringLiteral("file"))) return;
+    if (!common::tabs::confirmDelete(this, QStringLiteral("file"))) return;
     const QTreeWidgetItem* row = selectedRow(lstAttachement);
     if (!row || rowTag(row).isEmpty()) {
         platform::message(this, QStringLiteral("Nothing selected"), platform::kProductName, platform::Buttons::Ok,
@@ -319,6 +311,6 @@ void DisplayMembers::MnuDeleteAttachment_Click()
         runStatement(sql + db::wholeNumber(rowTag(row), QStringLiteral("The attachment's key")) + QStringLiteral(")"));
     });
     if (!deleted) return;
-    members::tabs::reportDeleted(this, QStringLiteral("Attachment deleted"));
+    common::tabs::reportDeleted(this, QStringLiteral("Attachment deleted"));
     reloadAttachments();
 }

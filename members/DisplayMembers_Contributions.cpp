@@ -1,10 +1,10 @@
 #include "members/DisplayMembers.h"
 
+#include "common/Controls.h"
+#include "common/ListTabs.h"
 #include "core/CLsDataBaseConnection.h"
-#include "core/Controls.h"
 #include "db/DateTime.h"
 #include "db/Sql.h"
-#include "members/ListTabs.h"
 #include "platform/Guard.h"
 
 #include <QLocale>
@@ -12,8 +12,8 @@
 #include <cmath>
 #include <optional>
 
-using namespace core::controls;
-using namespace members::tabs;
+using namespace common::controls;
+using namespace common::tabs;
 
 // The Contributions tab: the member's money contributions, added and
 // deleted (a contribution is never edited). What was typed stays in the

@@ -1,16 +1,16 @@
 #include "members/DisplayMembers.h"
 
+#include "common/Controls.h"
+#include "common/ListTabs.h"
 #include "core/CLsDataBaseConnection.h"
-#include "core/Controls.h"
 #include "db/Sql.h"
-#include "members/ListTabs.h"
 #include "platform/Guard.h"
 
 #include <QListWidget>
 #include <QVBoxLayout>
 
-using namespace core::controls;
-using namespace members::tabs;
+using namespace common::controls;
+using namespace common::tabs;
 
 // The Event tab: the events assigned to the member, with when they actually
 // took place. The event is picked by name from every event there is; the

@@ -1,15 +1,15 @@
 #include "members/DisplayMembers.h"
 
+#include "common/Controls.h"
+#include "common/ListTabs.h"
 #include "core/CLsDataBaseConnection.h"
-#include "core/Controls.h"
 #include "db/Sql.h"
-#include "members/ListTabs.h"
 #include "platform/Guard.h"
 
 #include <QVBoxLayout>
 
-using namespace core::controls;
-using namespace members::tabs;
+using namespace common::controls;
+using namespace common::tabs;
 
 // The Interest tab: the member's interests, added, edited and deleted. The
 // list and the entry boxes share the tab; the save button's tag holds the key

@@ -1,10 +1,10 @@
 #include "members/DisplayMembers.h"
 
-#include "core/Controls.h"
+#include "common/Controls.h"
 
 #include <QVBoxLayout>
 
-using namespace core::controls;
+using namespace common::controls;
 
 // The Notes tab: its list and commands come with its own work; for now
 // the tab holds its frame and its Close button.

@@ -1,9 +1,10 @@
 #include "members/FrmDataBaseExplorer.h"
 
-#include "core/Artwork.h"
+#include "common/Artwork.h"
+#include "common/BusyCursor.h"
+#include "common/Controls.h"
+#include "common/Database.h"
 #include "core/CLsDataBaseConnection.h"
-#include "core/Controls.h"
-#include "core/Database.h"
 #include "db/DateTime.h"
 #include "db/Error.h"
 #include "db/Sql.h"
@@ -54,29 +55,19 @@ const ListColumn kListColumns[] = {
 };
 constexpr int kColumnCount = int(std::size(kListColumns));
 
-// The hourglass while the window works, back to the usual pointer however
-// the work ends.
-class WaitCursor {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 double toTwips(int pixels) { return platform::pixelsToTwips(pixels); }
 
 } // namespace
 
-FrmDataBaseExplorer::FrmDataBaseExplorer(QWidget* parent) : core::ChildForm(parent)
+FrmDataBaseExplorer::FrmDataBaseExplorer(QWidget* parent) : common::ChildForm(parent)
 {
     setObjectName(QStringLiteral("FrmDataBaseExplorer"));
     setWindowTitle(QStringLiteral("Corvane Member Explorer"));
-    setWindowIcon(core::artwork::windowIcon());
+    setWindowIcon(common::artwork::windowIcon());
     setClientSizeTwips(13830, 8535);
 
-    ImageList1.insert(QStringLiteral("OpenFolder"), core::artwork::openFolderIcon());
-    ImageList1.insert(QStringLiteral("ClosedFolder"), core::artwork::closedFolderIcon());
+    ImageList1.insert(QStringLiteral("OpenFolder"), common::artwork::openFolderIcon());
+    ImageList1.insert(QStringLiteral("ClosedFolder"), common::artwork::closedFolderIcon());
 
     Toolbar1 = new QToolBar(this);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
@@ -85,7 +76,7 @@ FrmDataBaseExplorer::FrmDataBaseExplorer(QWidget* parent) : core::ChildForm(pare
     Toolbar1->setIconSize(QSize(16, 16));
     Toolbar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     platform::placeTwips(Toolbar1, 0, 0, 13830, 420);
-    QAction* deleteButton = Toolbar1->addAction(core::artwork::deleteIcon(), kDeleteMember);
+    QAction* deleteButton = Toolbar1->addAction(common::artwork::deleteIcon(), kDeleteMember);
     deleteButton->setObjectName(kDeleteMember);
     deleteButton->setData(kDeleteMember);
     deleteButton->setToolTip(QStringLiteral("Delete the selected members"));
@@ -93,13 +84,13 @@ FrmDataBaseExplorer::FrmDataBaseExplorer(QWidget* parent) : core::ChildForm(pare
             [this, deleteButton] { Toolbar1_ButtonClick(deleteButton->data().toString()); });
 
     LblMemberListing =
-        core::controls::label(this, QStringLiteral("LblMemberListing"), QStringLiteral("Members (Click to Refresh)"));
+        common::controls::label(this, QStringLiteral("LblMemberListing"), QStringLiteral("Members (Click to Refresh)"));
     platform::placeTwips(LblMemberListing, 60, 480, 2475, 375);
     LblMemberListing->setCursor(Qt::PointingHandCursor);
     LblMemberListing->installEventFilter(this);
 
     LblMemberInformation =
-        core::controls::label(this, QStringLiteral("LblMemberInformation"), QStringLiteral("Member Information"));
+        common::controls::label(this, QStringLiteral("LblMemberInformation"), QStringLiteral("Member Information"));
     platform::placeTwips(LblMemberInformation, 2595, 480, 11175, 375);
     for (QLabel* caption : {LblMemberListing, LblMemberInformation}) {
         caption->setFrameShape(QFrame::StyledPanel);
@@ -125,7 +116,7 @@ FrmDataBaseExplorer::FrmDataBaseExplorer(QWidget* parent) : core::ChildForm(pare
     platform::placeTwips(Picture1, 2580, 480, 30, 7635);
     Picture1->installEventFilter(this);
 
-    LstStudenInformation = core::controls::reportList(this, QStringLiteral("LstStudenInformation"), true);
+    LstStudenInformation = common::controls::reportList(this, QStringLiteral("LstStudenInformation"), true);
     platform::placeTwips(LstStudenInformation, 2595, 900, 11175, 7215);
     LstStudenInformation->header()->setSectionsClickable(true);
     LstStudenInformation->installEventFilter(this);
@@ -161,7 +152,7 @@ FrmDataBaseExplorer::~FrmDataBaseExplorer() = default;
 
 void FrmDataBaseExplorer::resizeEvent(QResizeEvent* event)
 {
-    core::ChildForm::resizeEvent(event);
+    common::ChildForm::resizeEvent(event);
     // The toolbar and the status bar are docked: they follow the window's
     // width and bottom. Every other control keeps its place.
     Toolbar1->setGeometry(0, 0, width(), Toolbar1->height());
@@ -181,7 +172,7 @@ void FrmDataBaseExplorer::load()
 {
     LoadMemberColumns();
     platform::guarded(this, QStringLiteral("The member tree could not be loaded."), [this] {
-        WaitCursor wait;
+        common::BusyCursor wait;
         LoadMemberTree();
         if (LastAddedNode) LastAddedNode->setExpanded(true);
     });
@@ -201,7 +192,7 @@ bool FrmDataBaseExplorer::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         if (!key->isAutoRepeat()) LstStudenInformation_KeyUp(key->key());
     }
-    return core::ChildForm::eventFilter(watched, event);
+    return common::ChildForm::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------- letter tree
@@ -411,7 +402,7 @@ void FrmDataBaseExplorer::LoadMemberColumns()
     QStringList headers;
     for (const ListColumn& c : kListColumns) headers << QString::fromLatin1(c.header);
     LstStudenInformation->clear();
-    core::controls::setColumns(LstStudenInformation, headers);
+    common::controls::setColumns(LstStudenInformation, headers);
     QTreeWidgetItem* header = LstStudenInformation->headerItem();
     for (int i = 0; i < kColumnCount; ++i)
         header->setData(i, Qt::UserRole, QString::fromLatin1(kListColumns[i].sortField));
@@ -449,7 +440,7 @@ void FrmDataBaseExplorer::LoadMemberList()
             cells.reserve(kColumnCount);
             for (int i = 0; i < kColumnCount; ++i) cells << rs.value(fields[i]).toString();
             auto* row = new QTreeWidgetItem(cells);
-            core::controls::setRowTag(row, cells.first());
+            common::controls::setRowTag(row, cells.first());
             rows << row;
         }
     } catch (...) {
@@ -520,7 +511,7 @@ void FrmDataBaseExplorer::DeleteSelectedMembers()
         return;
     }
 
-    db::Connection connection = core::openConnection();
+    db::Connection connection = common::openConnection();
     for (const QString& key : keys)
         connection.execute(QStringLiteral("delete * from memberinformation where MemberId = ") + key);
     connection.close();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ChildForm.h"
+#include "common/ChildForm.h"
 
 #include <QHash>
 #include <QIcon>
@@ -23,7 +23,7 @@ class QTreeWidgetItem;
 //
 // With a UserLevel of 99 or more the tree lists the program's users under
 // their letters instead of member counts.
-class FrmDataBaseExplorer : public core::ChildForm {
+class FrmDataBaseExplorer : public common::ChildForm {
     Q_OBJECT
 public:
     explicit FrmDataBaseExplorer(QWidget* parent = nullptr);

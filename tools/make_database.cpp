@@ -1,7 +1,7 @@
 // Creates the program's database from its schema script, unless the file
 // exists already: an existing database is never overwritten.
 
-#include "core/Database.h"
+#include "common/Database.h"
 #include "db/Error.h"
 
 #include <QCoreApplication>
@@ -17,7 +17,7 @@ int main(int argc, char** argv)
     }
     const QString path = QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[1]));
     try {
-        if (core::createShippedDatabase(path))
+        if (common::createShippedDatabase(path))
             std::printf("Created %s\n", qPrintable(QDir::toNativeSeparators(path)));
         else
             std::printf("%s exists already; left unchanged\n", qPrintable(QDir::toNativeSeparators(path)));

@@ -1,4 +1,4 @@
-#include "core/ChildForm.h"
+#include "common/ChildForm.h"
 #include "core/MDIBaseForm.h"
 #include "tests/support/TestEnv.h"
 
@@ -156,7 +156,7 @@ TEST_F(MainWindowTest, TheWindowsMenuListsTheOpenChildWindows)
 {
     MDIBaseForm* main = env.mainWindow();
     for (const char* title : {"First window", "Second window"}) {
-        auto* w = new core::ChildForm;
+        auto* w = new common::ChildForm;
         w->setCaption(QString::fromLatin1(title));
         w->showChild();
     }

@@ -2,7 +2,7 @@
 // file, refused with a plain message when it is not a database, one file with
 // nothing left beside it, and the rows it ships with.
 
-#include "core/Database.h"
+#include "common/Database.h"
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "db/Recordset.h"
@@ -32,22 +32,22 @@ TEST(DatabaseFile, CreatingNeverReplacesAFile)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Corvane.mdb"));
     testing_support::writeFile(path, "precious, not a database");
-    EXPECT_FALSE(core::createShippedDatabase(path));
+    EXPECT_FALSE(common::createShippedDatabase(path));
     EXPECT_EQ(testing_support::readFile(path), QByteArray("precious, not a database"));
 
     QFile::remove(path);
     const QString besides = path + QStringLiteral(".new");
     testing_support::writeFile(besides, "a file of the user's");
-    ASSERT_TRUE(core::createShippedDatabase(path));
+    ASSERT_TRUE(common::createShippedDatabase(path));
     EXPECT_EQ(testing_support::readFile(besides), QByteArray("a file of the user's"));
     QFile::remove(besides);
     const QByteArray made = testing_support::readFile(path);
-    EXPECT_FALSE(core::createShippedDatabase(path));
+    EXPECT_FALSE(common::createShippedDatabase(path));
     EXPECT_EQ(testing_support::readFile(path), made);
 
     const QString folder = dir.filePath(QStringLiteral("folder.mdb"));
     QDir().mkpath(folder + QStringLiteral("/inside"));
-    EXPECT_FALSE(core::createShippedDatabase(folder));
+    EXPECT_FALSE(common::createShippedDatabase(folder));
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/inside")).isDir());
 
     // A script that fails leaves nothing behind.
@@ -56,7 +56,7 @@ TEST(DatabaseFile, CreatingNeverReplacesAFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Corvane.mdb"});
     const QString nowhere = dir.filePath(QStringLiteral("no folder/Corvane.mdb"));
     try {
-        db::createDatabase(nowhere, core::schemaScript());
+        db::createDatabase(nowhere, common::schemaScript());
         ADD_FAILURE() << "created";
     } catch (const db::Error& e) {
         EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(nowhere))) << e.message().toStdString();

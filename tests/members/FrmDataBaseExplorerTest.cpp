@@ -1,6 +1,6 @@
 #include "members/FrmDataBaseExplorer.h"
 
-#include "core/Database.h"
+#include "common/Database.h"
 #include "core/MDIBaseForm.h"
 #include "members/DisplayMembers.h"
 #include "platform/Platform.h"

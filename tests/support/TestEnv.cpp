@@ -1,6 +1,6 @@
 #include "tests/support/TestEnv.h"
 
-#include "core/Database.h"
+#include "common/Database.h"
 #include "core/MDIBaseForm.h"
 #include "core/Module1.h"
 
@@ -17,7 +17,7 @@ TestEnv::TestEnv()
     m_oldHome = qgetenv("CORVANE_HOME");
     qputenv("CORVANE_HOME", m_dir.path().toLocal8Bit());
     QDir(m_dir.path()).mkpath(QStringLiteral("temp/Search"));
-    core::createShippedDatabase(databasePath());
+    common::createShippedDatabase(databasePath());
     m_connection.open(databasePath());
     Module1::FirstResizeDone = false;
     Module1::ResizeFormItself = false;

@@ -5,8 +5,15 @@
 #include <QString>
 #include <QWidget>
 
+class QMdiArea;
 
-namespace core {
+namespace common {
+
+// The main window's workspace, where child windows are placed; the main
+// window hands it over when it is made. Without one (a window tried on its
+// own) a child window shows as a window of its own.
+void setWorkspace(QMdiArea* workspace);
+QMdiArea* workspace();
 
 // A window that lives inside the main window. The opener creates it, sets
 // its public members, and shows it with showChild(). Its load step runs
@@ -52,4 +59,4 @@ private:
     QSize m_clientSize;
 };
 
-} // namespace core
+} // namespace common

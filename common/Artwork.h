@@ -4,7 +4,7 @@
 #include <QPixmap>
 
 // The program's pictures, drawn rather than shipped as files.
-namespace core::artwork {
+namespace common::artwork {
 
 // The program's mark: a raven's wing in a rounded square.
 QPixmap logo(const QSize& size);
@@ -19,4 +19,4 @@ QPixmap workspaceBackground();
 QIcon closedFolderIcon();
 QIcon openFolderIcon();
 
-} // namespace core::artwork
+} // namespace common::artwork

@@ -1,10 +1,10 @@
-#include "core/Controls.h"
+#include "common/Controls.h"
 
 #include "platform/Platform.h"
 
 #include <QHeaderView>
 
-namespace core::controls {
+namespace common::controls {
 
 QLabel* label(QWidget* parent, const QString& name, const QString& caption)
 {
@@ -147,4 +147,4 @@ QAction* menuSeparator(QMenu* menu, const QString& name)
     return a;
 }
 
-} // namespace core::controls
+} // namespace common::controls

@@ -1,6 +1,6 @@
-#include "core/Database.h"
+#include "common/Database.h"
+#include "common/StoredFiles.h"
 #include "db/Error.h"
-#include "members/StoredFiles.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
@@ -84,7 +84,7 @@ protected:
     db::Recordset store(const QByteArray& bytes)
     {
         const QString source = writeFile(env.path(QStringLiteral("source.bin")), bytes);
-        m_connection = core::openConnection();
+        m_connection = common::openConnection();
         db::Recordset rs = m_connection.openRecordset(QStringLiteral("select * from Attachments"));
         rs.addNew();
         storedfiles::upload(rs, QStringLiteral("Attachments"), source);
@@ -117,7 +117,7 @@ TEST_F(StoredFilesTest, UploadRefusesWhatIsNotAReadableFileBeforeWriting)
         {env.path(QStringLiteral("vanished.doc")), "was not found"},
         {locked, "cannot be read"},
     };
-    db::Connection connection = core::openConnection();
+    db::Connection connection = common::openConnection();
     db::Recordset rs = connection.openRecordset(QStringLiteral("select * from Attachments"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString());

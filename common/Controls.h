@@ -13,7 +13,7 @@
 
 // Small builders for the controls every window uses, each given the name
 // the program knows it by (its object name).
-namespace core::controls {
+namespace common::controls {
 
 QLabel* label(QWidget* parent, const QString& name, const QString& caption);
 QLineEdit* textBox(QWidget* parent, const QString& name);
@@ -45,4 +45,4 @@ QMenu* popupMenu(QWidget* parent, const QString& name, const QString& caption);
 QAction* menuEntry(QMenu* menu, const QString& name, const QString& caption);
 QAction* menuSeparator(QMenu* menu, const QString& name);
 
-} // namespace core::controls
+} // namespace common::controls

@@ -1,12 +1,18 @@
-#include "core/ChildForm.h"
+#include "common/ChildForm.h"
 
-#include "core/MDIBaseForm.h"
 #include "platform/Platform.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-namespace core {
+namespace common {
+
+namespace {
+QPointer<QMdiArea> g_workspace;
+}
+
+void setWorkspace(QMdiArea* workspace) { g_workspace = workspace; }
+QMdiArea* workspace() { return g_workspace; }
 
 ChildForm::ChildForm(QWidget* parent) : QWidget(parent)
 {
@@ -37,9 +43,9 @@ void ChildForm::ensureLoaded()
 void ChildForm::showChild()
 {
     ensureLoaded();
-    MDIBaseForm* main = MDIBaseForm::existingInstance();
-    if (!m_subWindow && main) {
-        m_subWindow = main->mdiArea()->addSubWindow(this);
+    QMdiArea* area = workspace();
+    if (!m_subWindow && area) {
+        m_subWindow = area->addSubWindow(this);
         m_subWindow->setAttribute(Qt::WA_DeleteOnClose);
         m_subWindow->setWindowIcon(windowIcon());
         m_subWindow->adjustSize();
@@ -47,7 +53,7 @@ void ChildForm::showChild()
     if (m_subWindow) {
         m_subWindow->show();
         m_subWindow->raise();
-        main->mdiArea()->setActiveSubWindow(m_subWindow);
+        if (area) area->setActiveSubWindow(m_subWindow);
     } else {
         show();
         raise();
@@ -73,4 +79,4 @@ QSize ChildForm::sizeHint() const
     return m_clientSize.isValid() ? m_clientSize : QWidget::sizeHint();
 }
 
-} // namespace core
+} // namespace common

@@ -1,4 +1,4 @@
-#include "members/StoredFiles.h"
+#include "common/StoredFiles.h"
 
 #include "db/Error.h"
 #include "db/Recordset.h"

@@ -1,11 +1,11 @@
-#include "core/Database.h"
+#include "common/Database.h"
 
 #include "db/Error.h"
 #include "platform/Platform.h"
 
 #include <QFile>
 
-namespace core {
+namespace common {
 
 QString databasePath()
 {
@@ -45,4 +45,4 @@ qint64 runStatement(const QString& sql)
     return changed;
 }
 
-} // namespace core
+} // namespace common

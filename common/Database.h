@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace core {
+namespace common {
 
 // The database file "Corvane.mdb" in the program's folder.
 QString databasePath();
@@ -24,4 +24,4 @@ db::Connection openConnection();
 // rows the statement changed.
 qint64 runStatement(const QString& sql);
 
-} // namespace core
+} // namespace common

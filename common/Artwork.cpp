@@ -1,4 +1,4 @@
-#include "core/Artwork.h"
+#include "common/Artwork.h"
 
 #include <QApplication>
 #include <QLinearGradient>
@@ -6,7 +6,7 @@
 #include <QPainterPath>
 #include <QStyle>
 
-namespace core::artwork {
+namespace common::artwork {
 
 namespace {
 
@@ -158,4 +158,4 @@ QPixmap workspaceBackground()
 QIcon closedFolderIcon() { return QApplication::style()->standardIcon(QStyle::SP_DirClosedIcon); }
 QIcon openFolderIcon() { return QApplication::style()->standardIcon(QStyle::SP_DirOpenIcon); }
 
-} // namespace core::artwork
+} // namespace common::artwork

@@ -13,7 +13,7 @@ class QWidget;
 // (events, contributions, interests) switch between their list and an entry
 // area in the same place, keep the key of the row being edited with their
 // save button, and ask before they delete a row.
-namespace members::tabs {
+namespace common::tabs {
 
 // A row of command buttons, right-aligned. A hidden button takes no room, so
 // the list's and the entry area's buttons can share one row.
@@ -71,4 +71,4 @@ void refuseInput(QWidget* parent, const QString& text);
 // A delete done: OK button, information icon, the program's title.
 void reportDeleted(QWidget* parent, const QString& text);
 
-} // namespace members::tabs
+} // namespace common::tabs

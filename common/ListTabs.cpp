@@ -1,7 +1,7 @@
-#include "members/ListTabs.h"
+#include "common/ListTabs.h"
 
-#include "core/Controls.h"
-#include "core/Database.h"
+#include "common/Controls.h"
+#include "common/Database.h"
 #include "db/Sql.h"
 #include "platform/Desktop.h"
 #include "platform/Guard.h"
@@ -14,7 +14,7 @@
 #include <QVariant>
 #include <algorithm>
 
-namespace members::tabs {
+namespace common::tabs {
 
 namespace {
 constexpr const char* kTagProperty = "tag";
@@ -61,9 +61,9 @@ void setControlTag(QObject* control, const QString& tag)
 
 QString selectedRowKey(const QTreeWidget* list, const QString& what)
 {
-    const QTreeWidgetItem* row = core::controls::selectedRow(list);
+    const QTreeWidgetItem* row = common::controls::selectedRow(list);
     if (!row) return QString();
-    return db::wholeNumber(core::controls::rowTag(row), what);
+    return db::wholeNumber(common::controls::rowTag(row), what);
 }
 
 bool confirmDelete(QWidget* parent, const QString& kind)
@@ -87,7 +87,7 @@ void deleteSelectedRow(QWidget* window, const RowDelete& command)
     const bool deleted = attempt(window, QStringLiteral("The %1 could not be deleted.").arg(command.kind), [&] {
         const QString key = selectedRowKey(command.list, QStringLiteral("The %1 key").arg(command.kind));
         if (key.isEmpty() || !confirmDelete(window, command.kind)) return false;
-        core::runStatement(command.statement(key));
+        common::runStatement(command.statement(key));
         return true;
     });
     if (!deleted) return;
@@ -106,4 +106,4 @@ void reportDeleted(QWidget* parent, const QString& text)
     platform::message(parent, text, platform::kProgramTitle, platform::Buttons::Ok, platform::Icon::Information);
 }
 
-} // namespace members::tabs
+} // namespace common::tabs
