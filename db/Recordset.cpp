@@ -53,7 +53,15 @@ QVariant readValue(sqlite3_stmt* st, int i, const Column& column)
                                "Requested operation requires a current record."));
 }
 
-// A value converted for the column it is written into.
+} // namespace
+
+QString storedDateTime(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QDate) return canonicalDateTime(QDateTime(value.toDate(), QTime(0, 0)));
+    if (value.typeId() == QMetaType::QTime) return canonicalDateTime(QDateTime(timeOnlyDate(), value.toTime()));
+    return canonicalDateTime(value.toDateTime());
+}
+
 QVariant convertForColumn(const TableColumn& column, const QVariant& value)
 {
     if (!value.isValid() || value.isNull()) return QVariant();
@@ -61,9 +69,9 @@ QVariant convertForColumn(const TableColumn& column, const QVariant& value)
     const QString text = isText ? value.toString() : QString();
     switch (column.kind) {
     case ColumnKind::DateTime: {
-        if (value.typeId() == QMetaType::QDateTime) return canonicalDateTime(value.toDateTime());
-        if (value.typeId() == QMetaType::QDate) return canonicalDateTime(QDateTime(value.toDate(), QTime(0, 0)));
-        if (value.typeId() == QMetaType::QTime) return canonicalDateTime(QDateTime(timeOnlyDate(), value.toTime()));
+        if (value.typeId() == QMetaType::QDateTime || value.typeId() == QMetaType::QDate
+            || value.typeId() == QMetaType::QTime)
+            return storedDateTime(value);
         const QString t = value.toString();
         if (t.trimmed().isEmpty()) return QVariant();
         if (auto dt = parseDateTimeText(t)) return canonicalDateTime(*dt);
@@ -102,8 +110,6 @@ QVariant convertForColumn(const TableColumn& column, const QVariant& value)
     return value;
 }
 
-} // namespace
-
 Recordset::Recordset() = default;
 Recordset::~Recordset() = default;
 Recordset::Recordset(const Recordset&) = default;
@@ -133,6 +139,7 @@ void materialize(RecordsetData& d)
     d.rows.clear();
     {
         Statement st(*d.conn, d.readSql);
+        for (int i = 0; i < d.values.size(); ++i) st.bind(i + 1, d.values[i]);
         const int offset = d.table ? 1 : 0;
         const int n = int(d.columns.size());
         while (st.step()) {
@@ -379,6 +386,7 @@ qint64 Recordset::recordCount() const
     }
     if (r.count < 0) {
         Statement st(*r.conn, r.countSql);
+        for (int i = 0; i < r.values.size(); ++i) st.bind(i + 1, r.values[i]);
         st.step();
         r.count = sqlite3_column_int64(st.get(), 0);
     }
