@@ -67,6 +67,7 @@ private:
     Recordset open(const QString& sqliteSql, const QVariantList& values);
     friend class Transaction;
     friend class Recordset;
+    friend class Catalog;
     std::shared_ptr<ConnectionData> d;
 };
 

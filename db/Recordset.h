@@ -12,6 +12,12 @@ namespace db {
 struct RecordsetData;
 class Connection;
 
+// What a column or a field holds: a counter key (a whole number the
+// database hands out and never hands out again), a whole number, a number,
+// an amount of money, text, a date and/or time, Yes or No, or long binary
+// data (a stored file).
+enum class FieldType { Counter, Integer, Number, Currency, Text, DateTime, YesNo, Binary };
+
 // A static snapshot of a query's rows, standing on the first row (or at the
 // end when there is none). Copies share one recordset.
 //
