@@ -154,6 +154,7 @@ struct RecordsetData {
     std::shared_ptr<ConnectionData> conn;
     quint64 generation = 0;
     bool closed = false;
+    bool inMemory = false; // on no database: `table` describes its fields
 
     QString readSql;  // what reads the rows
     QVariantList values; // bound to its `?` marks

@@ -40,6 +40,13 @@ public:
     Recordset(const Recordset&);
     Recordset& operator=(const Recordset&);
 
+    // A recordset on no database (the content scan returns one): fields are
+    // appended while it holds no rows; rows are then added, changed and
+    // deleted in memory, and read and walked like those of any recordset.
+    // Values are converted as the database's fields convert them.
+    static Recordset inMemory();
+    void appendField(const QString& name, FieldType type);
+
     bool isOpen() const;
     void close();
 
