@@ -156,34 +156,6 @@ std::shared_ptr<TableInfo> ConnectionData::tableInfo(const QString& table)
     return info;
 }
 
-// ---------------------------------------------------------------- WriteScope
-
-WriteScope::WriteScope(ConnectionData& connection) : m_conn(connection), m_own(connection.transactionDepth == 0)
-{
-    m_conn.exec(m_own ? "BEGIN IMMEDIATE" : "SAVEPOINT recordset_write");
-    ++m_conn.transactionDepth;
-}
-
-WriteScope::~WriteScope()
-{
-    if (m_done) return;
-    --m_conn.transactionDepth;
-    if (!m_conn.db) return;
-    if (m_own) {
-        sqlite3_exec(m_conn.db, "ROLLBACK", nullptr, nullptr, nullptr);
-    } else {
-        sqlite3_exec(m_conn.db, "ROLLBACK TO recordset_write", nullptr, nullptr, nullptr);
-        sqlite3_exec(m_conn.db, "RELEASE recordset_write", nullptr, nullptr, nullptr);
-    }
-}
-
-void WriteScope::commit()
-{
-    m_conn.exec(m_own ? "COMMIT" : "RELEASE recordset_write");
-    m_done = true;
-    --m_conn.transactionDepth;
-}
-
 // ---------------------------------------------------------------- Statement
 
 Statement::Statement(ConnectionData& connection, const QString& sql) : m_conn(connection), m_sql(sql)
@@ -464,15 +436,20 @@ qint64 Connection::run(const QString& sql, const QVariantList& values)
 
 // ---------------------------------------------------------------- Transaction
 
-Transaction::Transaction(Connection& connection) : d(connection.d)
+Transaction::Transaction(Connection& connection) : Transaction(connection.d) {}
+
+Transaction::Transaction(std::shared_ptr<ConnectionData> connection) : d(std::move(connection))
 {
     if (!d->db) throw Error(QStringLiteral("The connection is not open."));
-    if (d->transactionDepth == 0) {
-        d->exec("BEGIN IMMEDIATE");
-        m_owner = true;
-    }
+    m_depth = d->transactionDepth;
+    d->exec(m_depth == 0 ? "BEGIN IMMEDIATE" : savepoint("SAVEPOINT").constData());
     ++d->transactionDepth;
     m_generation = d->generation;
+}
+
+QByteArray Transaction::savepoint(const char* command) const
+{
+    return QByteArray(command) + " corvane_scope_" + QByteArray::number(m_depth);
 }
 
 Transaction::~Transaction()
@@ -480,7 +457,13 @@ Transaction::~Transaction()
     // Closing the connection has ended the transaction already.
     if (m_done || d->generation != m_generation) return;
     --d->transactionDepth;
-    if (m_owner && d->db) sqlite3_exec(d->db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!d->db) return;
+    if (m_depth == 0) {
+        sqlite3_exec(d->db, "ROLLBACK", nullptr, nullptr, nullptr);
+    } else {
+        sqlite3_exec(d->db, savepoint("ROLLBACK TO").constData(), nullptr, nullptr, nullptr);
+        sqlite3_exec(d->db, savepoint("RELEASE").constData(), nullptr, nullptr, nullptr);
+    }
 }
 
 void Transaction::commit()
@@ -488,7 +471,7 @@ void Transaction::commit()
     if (m_done) return;
     if (d->generation != m_generation)
         throw Error(QStringLiteral("The transaction cannot be committed: its connection has been closed."));
-    if (m_owner) d->exec("COMMIT");
+    d->exec(m_depth == 0 ? "COMMIT" : savepoint("RELEASE").constData());
     m_done = true;
     --d->transactionDepth;
 }

@@ -71,10 +71,15 @@ private:
     std::shared_ptr<ConnectionData> d;
 };
 
-// An immediate transaction: it takes the write lock at once (waiting for
-// another writer if need be), so the writes it covers happen all together or
-// not at all. Without commit(), the destructor rolls everything back.
-// Within a transaction already open on the connection it does nothing.
+// The one transaction guard: the writes within its scope happen all
+// together or not at all. Without commit(), the destructor undoes them.
+//
+// The outermost guard on a connection is an immediate transaction: it takes
+// the write lock at once (waiting for another writer if need be), so that
+// what it reads stays as read until it commits. A guard within it is a
+// savepoint: without commit() it undoes its own part and nothing else, and
+// its commit() keeps that part for the outer transaction to decide on.
+// Writes through a recordset take a guard of their own the same way.
 class Transaction {
 public:
     explicit Transaction(Connection& connection);
@@ -84,9 +89,13 @@ public:
     void commit();
 
 private:
+    friend class Recordset;
+    explicit Transaction(std::shared_ptr<ConnectionData> connection);
+    QByteArray savepoint(const char* command) const;
+
     std::shared_ptr<ConnectionData> d;
     quint64 m_generation = 0;
-    bool m_owner = false;
+    int m_depth = 0; // 0: the outermost guard
     bool m_done = false;
 };
 

@@ -101,23 +101,6 @@ struct ConnectionData {
     QVariantList convertWritten(const QString& sql, QVariantList values);
 };
 
-// Makes the writes within its scope all-or-nothing: an immediate transaction
-// of its own, or a savepoint within a transaction already open on the
-// connection. Without commit() everything is undone.
-class WriteScope {
-public:
-    explicit WriteScope(ConnectionData& connection);
-    ~WriteScope();
-    WriteScope(const WriteScope&) = delete;
-    WriteScope& operator=(const WriteScope&) = delete;
-    void commit();
-
-private:
-    ConnectionData& m_conn;
-    bool m_own;
-    bool m_done = false;
-};
-
 // One prepared statement, ready to run. Statements are kept by the
 // connection and reset when they go out of scope, so that a text that runs
 // again is not prepared again.

@@ -1,5 +1,6 @@
 #include "db/Recordset.h"
 
+#include "db/Connection.h"
 #include "db/DateTime.h"
 #include "db/Error.h"
 #include "db/Internal.h"
@@ -89,7 +90,9 @@ QVariant convertForColumn(const TableColumn& column, const QVariant& value)
         return value.toDouble() != 0 ? 1 : 0;
     }
     case ColumnKind::Number: {
-        if (value.typeId() == QMetaType::Bool) return value.toBool() ? -1 : 0;
+        // True is 1 in every column, as Yes is: the one form that both the
+        // comparisons with Yes and those with 1 find.
+        if (value.typeId() == QMetaType::Bool) return value.toBool() ? 1 : 0;
         if (!isText) return value;
         const QString t = text.trimmed();
         if (t.isEmpty()) return QVariant();
@@ -303,22 +306,20 @@ QString native(const QString& path) { return QDir::toNativeSeparators(path); }
 struct BlobStream {
     int column = 0;
     qint64 size = 0;
-    QString file;     // the bytes come from this file ...
-    QByteArray bytes; // ... or from memory
+    std::unique_ptr<QFile> file; // the bytes come from this file, open since it was checked ...
+    QByteArray bytes;            // ... or from memory
 };
 
 void streamInto(RecordsetData& d, const BlobStream& stream, qint64 rowid)
 {
     if (stream.size == 0) return;
     Blob blob(d, stream.column, rowid, true);
-    if (stream.file.isEmpty()) {
+    if (!stream.file) {
         for (qint64 done = 0; done < stream.size; done += kChunk)
             blob.write(stream.bytes.constData() + done, int(std::min(kChunk, stream.size - done)), done);
         return;
     }
-    QFile file(stream.file);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("The file \"%1\" cannot be read: %2").arg(native(stream.file), file.errorString()));
+    QFile& file = *stream.file;
     QByteArray buffer(int(std::min(kChunk, stream.size)), Qt::Uninitialized);
     qint64 done = 0;
     while (done < stream.size) {
@@ -326,13 +327,13 @@ void streamInto(RecordsetData& d, const BlobStream& stream, qint64 rowid)
         const qint64 got = file.read(buffer.data(), want);
         if (got <= 0)
             throw Error(QStringLiteral("The file \"%1\" could not be read to its end: %2")
-                            .arg(native(stream.file), file.errorString()));
+                            .arg(native(file.fileName()), file.errorString()));
         blob.write(buffer.constData(), int(got), done);
         done += got;
     }
     char extra;
     if (file.read(&extra, 1) > 0)
-        throw Error(QStringLiteral("The file \"%1\" changed while it was being stored.").arg(native(stream.file)));
+        throw Error(QStringLiteral("The file \"%1\" changed while it was being stored.").arg(native(file.fileName())));
 }
 
 } // namespace
@@ -586,22 +587,24 @@ void Recordset::update()
     const TableInfo& table = writableTable(r);
 
     // Long binary values are written after their row, in pieces; files are
-    // checked first, so that an unreadable one stops everything before it starts.
+    // opened first, so that an unreadable one stops everything before it
+    // starts, and stay open until they are read.
     std::vector<BlobStream> streams;
     for (const auto& [col, path] : r.pendingFiles) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            throw Error(QStringLiteral("The file \"%1\" cannot be read: %2").arg(native(path), file.errorString()));
-        if (file.size() > 1000000000)
+        auto file = std::make_unique<QFile>(path);
+        if (!file->open(QIODevice::ReadOnly))
+            throw Error(QStringLiteral("The file \"%1\" cannot be read: %2").arg(native(path), file->errorString()));
+        if (file->size() > 1000000000)
             throw Error(QStringLiteral("The file \"%1\" is too large to be stored (the limit is 1,000,000,000 bytes).")
                             .arg(native(path)));
-        streams.push_back({col, file.size(), path, {}});
+        const qint64 size = file->size();
+        streams.push_back({col, size, std::move(file), {}});
     }
     std::vector<std::pair<int, QVariant>> values;
     for (const auto& [col, v] : r.pending) {
         if (table.columns[col].kind == ColumnKind::Blob && v.typeId() == QMetaType::QByteArray) {
             const QByteArray bytes = v.toByteArray();
-            streams.push_back({col, bytes.size(), {}, bytes});
+            streams.push_back({col, bytes.size(), nullptr, bytes});
         } else {
             values.emplace_back(col, v);
         }
@@ -612,7 +615,7 @@ void Recordset::update()
     qint64 rowid;
     Row row;
     {
-        WriteScope scope(conn);
+        Transaction scope(r.conn);
         QStringList cols, marks;
         for (const auto& [col, v] : values) {
             cols << quoteIdentifier(table.columns[col].name);
@@ -692,7 +695,7 @@ void Recordset::deleteCurrent()
         return;
     }
     {
-        WriteScope scope(*r.conn);
+        Transaction scope(r.conn);
         checkStillThere(r, row, true);
         Statement st(*r.conn, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteIdentifier(table.name)));
         st.bind(1, row.rowid);

@@ -172,27 +172,50 @@ TEST_F(ConnectionsTest, ATransactionUndoesEverythingUnlessCommitted)
     EXPECT_EQ(count("NodeInformation"), 0);
 }
 
-TEST_F(ConnectionsTest, ATransactionWithinATransactionDoesNothingOfItsOwn)
+TEST_F(ConnectionsTest, AnInnerScopeThatFailsUndoesItsOwnPartAndNothingElse)
 {
     db::Connection c = opened();
+    auto add = [&](const char* name) {
+        c.execute(QStringLiteral("INSERT INTO MemberInformation (LastName) VALUES ('%1')").arg(QLatin1String(name)));
+    };
+    auto names = [&] {
+        return env.scalar("select group_concat(LastName, ',') from (select LastName from MemberInformation order by MemberId)");
+    };
     for (bool outerCommits : {false, true}) {
         SCOPED_TRACE(outerCommits);
         db::Transaction outer(c);
-        c.execute(QStringLiteral("INSERT INTO MemberInformation (LastName) VALUES ('outer')"));
+        add("outer");
         {
             db::Transaction committed(c);
-            c.execute(QStringLiteral("INSERT INTO MemberInformation (LastName) VALUES ('committed')"));
+            add("committed");
+            {
+                db::Transaction abandonedWithin(c);
+                add("abandoned within");
+            }
             committed.commit();
         }
         {
             db::Transaction abandoned(c);
-            c.execute(QStringLiteral("INSERT INTO MemberInformation (LastName) VALUES ('abandoned')"));
+            add("abandoned");
+            {
+                db::Transaction committedWithin(c);
+                add("committed within");
+                committedWithin.commit();
+            }
         }
+        try {
+            db::Transaction failed(c);
+            add("failed");
+            c.execute(QStringLiteral("INSERT INTO NoSuchTable VALUES (1)"));
+            failed.commit();
+        } catch (const db::Error&) {
+        }
+        add("after");
         EXPECT_TRUE(c.inTransaction());
         if (outerCommits) outer.commit();
     }
-    EXPECT_EQ(env.scalar("select group_concat(LastName, ',') from (select LastName from MemberInformation order by MemberId)"),
-              QVariant("outer,committed,abandoned"));
+    EXPECT_FALSE(c.inTransaction());
+    EXPECT_EQ(names(), QVariant("outer,committed,after"));
 }
 
 TEST_F(ConnectionsTest, ClosingTheConnectionEndsItsTransaction)

@@ -9,10 +9,15 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <malloc.h>
+#include <optional>
+#include <thread>
 
 namespace {
 
@@ -217,6 +222,94 @@ TEST_F(LongBinaryTest, RollingBackATransactionTakesStoredFilesWithIt)
     transaction.commit();
     EXPECT_EQ(env.scalar("select count(*) from Attachments"), QVariant(qint64(0)));
     EXPECT_EQ(env.scalar("select LastName from MemberInformation"), QVariant("kept"));
+}
+
+// Shrinks a file to nothing as soon as this process has it open, as another
+// program that rewrites the file while it is being stored would.
+class Shrinker {
+public:
+    explicit Shrinker(const QString& path) : m_path(QFileInfo(path).canonicalFilePath())
+    {
+        m_thread = std::thread([this] {
+            QElapsedTimer timer;
+            timer.start();
+            while (!m_stop && timer.elapsed() < 20000) {
+                const QDir fds(QStringLiteral("/proc/self/fd"));
+                for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+                    if (QFileInfo(fds.filePath(fd)).symLinkTarget() == m_path) {
+                        QFile::resize(m_path, 0);
+                        m_shrunk = true;
+                        return;
+                    }
+                }
+                std::this_thread::yield();
+            }
+        });
+    }
+    ~Shrinker()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    bool shrunk() const { return m_shrunk; }
+
+private:
+    QString m_path;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_shrunk{false};
+    std::thread m_thread;
+};
+
+TEST_F(LongBinaryTest, AWriteThatFailsAfterItsRowLeavesNoRowBehind)
+{
+    if (!QFileInfo::exists(QStringLiteral("/proc/self/fd"))) GTEST_SKIP() << "no /proc/self/fd";
+    const QByteArray kept = randomBytes(5000, 3);
+    const qint64 key = storeFile(testing_support::writeFile(env.path(QStringLiteral("kept.bin")), kept), "kept.bin");
+    const QString path = env.path(QStringLiteral("shrinking.bin"));
+    enum class Failure { Shrinks, TriggerOnInsert, TriggerOnUpdate };
+    for (Failure failure : {Failure::Shrinks, Failure::TriggerOnInsert, Failure::TriggerOnUpdate}) {
+        for (bool withinTransaction : {false, true}) {
+            SCOPED_TRACE(int(failure) * 10 + withinTransaction);
+            testing_support::writeFile(path, randomBytes(failure == Failure::Shrinks ? 16 * kMB : 300000, 4));
+            if (failure == Failure::TriggerOnInsert)
+                connection.execute(QStringLiteral("CREATE TRIGGER refuse AFTER INSERT ON Attachments "
+                                                  "BEGIN SELECT RAISE(ABORT, 'refused by a trigger'); END"));
+            if (failure == Failure::TriggerOnUpdate)
+                connection.execute(QStringLiteral("CREATE TRIGGER refuse AFTER UPDATE ON Attachments "
+                                                  "BEGIN SELECT RAISE(ABORT, 'refused by a trigger'); END"));
+            std::optional<db::Transaction> transaction;
+            if (withinTransaction) transaction.emplace(connection);
+            connection.execute(QStringLiteral("INSERT INTO MemberInformation (LastName) VALUES ('kept')"));
+            db::Recordset rs = failure == Failure::TriggerOnUpdate
+                                   ? row(key)
+                                   : connection.openRecordset(QStringLiteral("select * from Attachments"));
+            if (failure != Failure::TriggerOnUpdate) rs.addNew();
+            rs.setValue(QStringLiteral("AttachmentsName"), QStringLiteral("new.bin"));
+            rs.setBlobFromFile(QStringLiteral("Attachments"), path);
+            {
+                std::optional<Shrinker> shrinker;
+                if (failure == Failure::Shrinks) shrinker.emplace(path);
+                try {
+                    rs.update();
+                    ADD_FAILURE() << "stored";
+                } catch (const db::Error& e) {
+                    EXPECT_TRUE(e.message().contains(failure == Failure::Shrinks ? QDir::toNativeSeparators(path)
+                                                                                 : QStringLiteral("refused by a trigger")))
+                        << e.message().toStdString();
+                }
+                if (shrinker) EXPECT_TRUE(shrinker->shrunk());
+            }
+            rs.cancelUpdate();
+            if (transaction) transaction->commit();
+            connection.execute(QStringLiteral("DROP TRIGGER IF EXISTS refuse"));
+            EXPECT_EQ(env.scalar("select count(*) || AttachmentsName from Attachments"), QVariant("1kept.bin"));
+            expectStored(key, kept);
+            // The other writes stand, in the caller's transaction or not.
+            EXPECT_EQ(env.scalar("select count(*) from MemberInformation where LastName = 'kept'"),
+                      QVariant(qint64(1)));
+            connection.execute(QStringLiteral("DELETE FROM MemberInformation"));
+        }
+    }
 }
 
 TEST_F(LongBinaryTest, StoredFilesAreReadOnlyWhenAskedFor)

@@ -269,6 +269,56 @@ TEST_F(RecordsetTest, OnlyARecordsetOverOneWholeTableChangesRows)
     EXPECT_EQ(env.scalar("select count(*) || MemberId || LastName from MemberInformation"), QVariant("11Smith"));
 }
 
+// ---------------------------------------------------------------- yes and no
+
+struct FlagCase {
+    const char* table;
+    const char* name;   // a text column to find the row by
+    const char* flag;   // the flag column
+    const char* active; // the program's own text that lists the active rows
+    bool yesNo;         // a Yes/No column, not a number
+};
+
+// The active rows of each table are found by the program's own texts, which
+// compare some flags with Yes and others with 1.
+const FlagCase kFlags[] = {
+    {"MemberInformation", "LastName", "Active", "select * from [MemberInformation] Where [LastName] like 'S%' and Active = yes", true},
+    {"EventInformation", "EventName", "Active", "select * from [EventInformation] Where [EventName] like 'S%' and Active = yes", true},
+    {"Personal Information", "First Name", "Active", "select * from [Personal Information] Where Active = 1", false},
+    {"CategoryInfo", "CategoryName", "CategoryActive", "select * from CategoryInfo Where CategoryActive = Yes", true},
+    {"NodeInformation", "NodeName", "NodeActive", "select * from NodeInformation Where NodeActive = 1", false},
+};
+
+TEST_F(RecordsetTest, TrueIsStoredInTheOneFormEveryComparisonFinds)
+{
+    for (const FlagCase& c : kFlags) {
+        SCOPED_TRACE(c.table);
+        const QString table = db::quoteIdentifier(str(c.table));
+        connection.execute("delete from " + table);
+        // True as the program writes it; a Yes/No column also takes the
+        // other forms of Yes.
+        QVariantList trues = {true, 1};
+        if (c.yesNo) trues << -1 << QStringLiteral("Yes") << QStringLiteral("True");
+        int n = 0;
+        for (const QVariant& value : trues) {
+            SCOPED_TRACE(value.toString().toStdString());
+            db::Recordset rs = open("select * from " + table);
+            rs.addNew();
+            rs.setValue(str(c.name), QStringLiteral("S%1").arg(++n));
+            rs.setValue(str(c.flag), value);
+            rs.update();
+            EXPECT_EQ(open(str(c.active)).recordCount(), n);
+            // Cleared again, as the record view's Delete clears it.
+            rs.setValue(str(c.flag), false);
+            rs.update();
+            EXPECT_EQ(open(str(c.active)).recordCount(), n - 1);
+            rs.setValue(str(c.flag), true);
+            rs.update();
+        }
+        EXPECT_EQ(env.scalar(QStringLiteral("select group_concat(distinct %1) from %2").arg(str(c.flag), table)), QVariant("1"));
+    }
+}
+
 // ---------------------------------------------------------------- keys
 
 TEST_F(RecordsetTest, CounterKeysAreNeverUsedTwice)
