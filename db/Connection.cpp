@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTemporaryFile>
 
 namespace db {
@@ -16,40 +15,6 @@ namespace db {
 namespace {
 
 QString nativePath(const QString& path) { return QDir::toNativeSeparators(path); }
-
-// "select * from T ..." or "select T.* from T ...": the recordset can change
-// the rows of T. Returns the table's name, or an empty text.
-struct WholeTableSelect {
-    QString table;
-    QString tableToken;
-    QString rest;
-};
-
-std::optional<WholeTableSelect> wholeTableSelect(const QString& sql)
-{
-    static const QString name = QStringLiteral("(?:[A-Za-z_][A-Za-z0-9_$]*|\\[[^\\]]+\\]|\"(?:[^\"]|\"\")+\")");
-    static const QRegularExpression form(
-        QStringLiteral("^\\s*select\\s+(?:(%1)\\s*\\.\\s*)?\\*\\s+from\\s+(%1)(\\s.*|;\\s*)?$").arg(name),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression restForm(QStringLiteral("^\\s*(?:$|;|where\\b|order\\s+by\\b)"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    const auto m = form.match(sql);
-    if (!m.hasMatch()) return std::nullopt;
-    const QString rest = m.captured(3);
-    if (!restForm.match(rest).hasMatch()) return std::nullopt;
-    static const QRegularExpression grouping(QStringLiteral("\\b(group\\s+by|having|union|join)\\b"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    if (grouping.match(rest).hasMatch()) return std::nullopt;
-    auto unquote = [](QString t) {
-        if (t.startsWith(QLatin1Char('['))) return t.mid(1, t.size() - 2);
-        if (t.startsWith(QLatin1Char('"'))) return t.mid(1, t.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""));
-        return t;
-    };
-    const QString table = unquote(m.captured(2));
-    if (!m.captured(1).isEmpty() && unquote(m.captured(1)).compare(table, Qt::CaseInsensitive) != 0)
-        return std::nullopt;
-    return WholeTableSelect{table, m.captured(2), rest};
-}
 
 } // namespace
 
@@ -112,6 +77,15 @@ void ConnectionData::exec(const char* sql) const
     check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr));
 }
 
+void ConnectionData::refreshSchema()
+{
+    // Any read of a table checks that the schema the connection knows is
+    // the one in the file, and reads it again when another connection has
+    // changed it; preparing a statement alone does not.
+    Statement st(*this, QStringLiteral("SELECT 1 FROM sqlite_schema LIMIT 1"));
+    st.step();
+}
+
 std::shared_ptr<TableInfo> ConnectionData::tableInfo(const QString& table)
 {
     // Another connection may have changed a table since it was read.
@@ -126,7 +100,7 @@ std::shared_ptr<TableInfo> ConnectionData::tableInfo(const QString& table)
     }
     const QString key = table.toLower();
     if (auto found = tables.value(key)) return found;
-    Statement st(*this, QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(table)));
+    Statement st(*this, QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(table)), Statement::Fresh);
     auto info = std::make_shared<TableInfo>();
     info->name = table;
     QStringList keyColumns;
@@ -158,11 +132,11 @@ std::shared_ptr<TableInfo> ConnectionData::tableInfo(const QString& table)
 
 // ---------------------------------------------------------------- Statement
 
-Statement::Statement(ConnectionData& connection, const QString& sql) : m_conn(connection), m_sql(sql)
+Statement::Statement(ConnectionData& connection, const QString& sql, Reuse reuse) : m_conn(connection), m_sql(sql)
 {
     if (!m_conn.db) throw Error(QStringLiteral("The connection is not open."));
     // A statement that ran before is taken again, unless it is in use.
-    auto cached = m_conn.statements.find(sql);
+    auto cached = reuse == Kept ? m_conn.statements.find(sql) : m_conn.statements.end();
     if (cached != m_conn.statements.end() && !cached->busy) {
         m_stmt = cached->stmt;
         cached->busy = true;
@@ -182,7 +156,7 @@ Statement::Statement(ConnectionData& connection, const QString& sql) : m_conn(co
             throw Error(QStringLiteral("Characters found after end of SQL statement."));
         }
     }
-    if (cached == m_conn.statements.end()) {
+    if (reuse == Kept && cached == m_conn.statements.end()) {
         if (m_conn.statements.size() >= ConnectionData::kCachedStatements) m_conn.dropIdleStatements();
         m_conn.statements.insert(sql, {m_stmt, true});
         m_cached = true;
@@ -371,22 +345,48 @@ Recordset Connection::open(const QString& sqliteSql, const QVariantList& values)
     rs->generation = d->generation;
     rs->values = values;
 
-    std::optional<WholeTableSelect> whole = wholeTableSelect(sqliteSql);
-    if (whole) rs->table = d->tableInfo(whole->table);
-    if (rs->table) {
-        QStringList list{QStringLiteral("rowid")};
-        for (size_t i = 0; i < rs->table->columns.size(); ++i) {
-            const TableColumn& c = rs->table->columns[i];
-            const QString q = quoteIdentifier(c.name);
-            list << (c.kind == ColumnKind::Blob ? QStringLiteral("length(%1) AS %1").arg(q) : q);
-            rs->byName.insert(c.name.toLower(), int(i));
-            rs->columns.push_back({c.name, c.kind, int(i)});
+    // The rows can be changed when every row of the result is one row of one
+    // table: the statement's form says so (read outside quoted values), and
+    // the prepared statement says that every column of that table, and no
+    // other, comes in its order.
+    const std::vector<detail::Token> tokens = detail::tokenize(sqliteSql);
+    d->refreshSchema();
+    if (const std::optional<std::pair<int, int>> list = detail::rowPerTableRow(tokens)) {
+        Statement st(*d, sqliteSql, Statement::Fresh);
+        const int n = sqlite3_column_count(st.get());
+        const char* table = n > 0 ? sqlite3_column_table_name(st.get(), 0) : nullptr;
+        std::shared_ptr<TableInfo> info = table ? d->tableInfo(QString::fromUtf8(table)) : nullptr;
+        bool whole = info && n == int(info->columns.size());
+        for (int i = 0; whole && i < n; ++i) {
+            const char* columnTable = sqlite3_column_table_name(st.get(), i);
+            const char* origin = sqlite3_column_origin_name(st.get(), i);
+            whole = columnTable && origin && qstrcmp(columnTable, table) == 0
+                    && qstrcmp(sqlite3_column_database_name(st.get(), i), "main") == 0
+                    && info->columns[i].name == QString::fromUtf8(origin);
         }
-        rs->readSql = QStringLiteral("SELECT %1 FROM %2%3").arg(list.join(QStringLiteral(", ")), whole->tableToken, whole->rest);
+        if (whole) {
+            rs->table = info;
+            QStringList columns{QStringLiteral("rowid")};
+            for (size_t i = 0; i < info->columns.size(); ++i) {
+                const TableColumn& c = info->columns[i];
+                const QString q = quoteIdentifier(c.name);
+                columns << (c.kind == ColumnKind::Blob ? QStringLiteral("length(%1) AS %1").arg(q) : q);
+                rs->byName.insert(c.name.toLower(), int(i));
+                rs->columns.push_back({c.name, c.kind, int(i)});
+            }
+            QString read;
+            for (int i = 0; i < int(tokens.size()); ++i) {
+                if (i == list->first) read += columns.join(QStringLiteral(", "));
+                if (i < list->first || i >= list->second) read += tokens[i].text;
+            }
+            rs->readSql = read;
+        }
+    }
+    if (rs->table) {
         Statement check(*d, rs->readSql); // refuses a bad WHERE now, as the caller expects
         bindAll(check, values);
     } else {
-        Statement st(*d, sqliteSql);
+        Statement st(*d, sqliteSql, Statement::Fresh);
         bindAll(st, values);
         if (sqlite3_column_count(st.get()) == 0)
             throw Error(QStringLiteral("The statement does not return rows."));

@@ -49,6 +49,12 @@ struct Writes {
 };
 // What an INSERT or UPDATE writes where; nothing for any other statement.
 std::optional<Writes> writtenValues(const std::vector<Token>& tokens);
+
+// A SELECT whose every row is one row of the one table it reads:
+// "SELECT [ALL] * | T.* FROM T [WHERE ...] [ORDER BY ...] [LIMIT ...]", with
+// no join, grouping, compound or DISTINCT outside parentheses. Gives the
+// tokens of its column list [first, last), or nothing.
+std::optional<std::pair<int, int>> rowPerTableRow(const std::vector<Token>& tokens);
 } // namespace detail
 
 enum class ColumnKind { Text, Number, DateTime, YesNo, Blob };
@@ -94,6 +100,8 @@ struct ConnectionData {
     void exec(const char* sql) const;
     void finalizeStatements();
     void dropIdleStatements();
+    // Brings what the connection knows of the schema up to date.
+    void refreshSchema();
     // Columns of a table, or null when there is no such table.
     std::shared_ptr<TableInfo> tableInfo(const QString& table);
     // The values of the statement's `?` marks, each converted for the column
@@ -103,10 +111,14 @@ struct ConnectionData {
 
 // One prepared statement, ready to run. Statements are kept by the
 // connection and reset when they go out of scope, so that a text that runs
-// again is not prepared again.
+// again is not prepared again. A kept statement is prepared anew by the
+// database when it runs after a change of the schema, but not before: what
+// it says of its columns can be out of date until then, so a statement whose
+// columns are read is prepared fresh (Fresh).
 class Statement {
 public:
-    Statement(ConnectionData& connection, const QString& sql);
+    enum Reuse { Kept, Fresh };
+    Statement(ConnectionData& connection, const QString& sql, Reuse reuse = Kept);
     ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;

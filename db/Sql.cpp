@@ -209,6 +209,39 @@ std::optional<Writes> writtenValues(const std::vector<Token>& all)
     return w;
 }
 
+std::optional<std::pair<int, int>> rowPerTableRow(const std::vector<Token>& all)
+{
+    std::vector<int> s; // the tokens that are not white space
+    for (int i = 0; i < int(all.size()); ++i)
+        if (all[i].kind != Kind::Space) s.push_back(i);
+    const int count = int(s.size());
+    auto tok = [&](int k) -> const Token& { return all[s[k]]; };
+    int k = 0;
+    if (count == 0 || !isWord(tok(k++), "select")) return std::nullopt;
+    if (k < count && isWord(tok(k), "all")) ++k;
+    const int first = k;
+    if (k + 2 < count && isName(tok(k)) && isPunct(tok(k + 1), ".") && isPunct(tok(k + 2), "*")) k += 3;
+    else if (k < count && isPunct(tok(k), "*")) ++k;
+    else return std::nullopt;
+    const int last = k;
+    if (k + 1 >= count || !isWord(tok(k), "from") || !isName(tok(k + 1))) return std::nullopt;
+    k += 2;
+    if (k < count && !isPunct(tok(k), ";") && !isWord(tok(k), "where") && !isWord(tok(k), "order")
+        && !isWord(tok(k), "limit"))
+        return std::nullopt;
+    int depth = 0;
+    for (; k < count; ++k) {
+        const Token& t = tok(k);
+        if (isPunct(t, "(")) ++depth;
+        else if (isPunct(t, ")")) --depth;
+        else if (depth == 0
+                 && (isPunct(t, ",") || isWord(t, "join") || isWord(t, "group") || isWord(t, "having")
+                     || isWord(t, "union") || isWord(t, "intersect") || isWord(t, "except") || isWord(t, "window")))
+            return std::nullopt;
+    }
+    return std::make_pair(s[first], s[last - 1] + 1);
+}
+
 } // namespace detail
 
 using namespace detail;

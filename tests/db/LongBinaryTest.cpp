@@ -4,6 +4,7 @@
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "db/Recordset.h"
+#include "db/Sql.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestDatabase.h"
 
@@ -351,6 +352,52 @@ TEST_F(LongBinaryTest, StoredFilesAreReadOnlyWhenAskedFor)
     EXPECT_LT(peak.growth(), size / 2) << "copying held the file in memory";
     out.close();
     EXPECT_TRUE(testing_support::readFile(out.fileName()) == first);
+}
+
+TEST_F(LongBinaryTest, NamesHoldingWordsOfSqlChangeNothing)
+{
+    // Whether a recordset can change rows, and whether it reads stored files
+    // with its rows, never depends on the text inside a value.
+    const char* const names[] = {"Union contract.pdf", "union dues.doc", "join me.pdf", "group by.txt", "having fun.doc",
+                                 "a, b.doc", "select * from x.txt", "(draft).doc"};
+    const QString version = QStringLiteral("select * from Attachments where AttachmentsName = '%1' ORDER BY AttachmentVersion desc");
+    for (const char* n : names) {
+        SCOPED_TRACE(n);
+        const QString name = QString::fromUtf8(n);
+        db::Recordset rs = connection.openRecordset(QStringLiteral("select * from Attachments where AttachmentsName = '%1'")
+                                                        .arg(db::escapeText(name)));
+        rs.addNew();
+        rs.setValue(QStringLiteral("AttachmentsName"), name);
+        rs.setValue(QStringLiteral("AttachmentVersion"), 1);
+        rs.update();
+        db::Recordset versions = connection.openRecordset(version.arg(db::escapeText(name)));
+        ASSERT_FALSE(versions.eof());
+        versions.setValue(QStringLiteral("AttachmentDescription"), QStringLiteral("changed"));
+        versions.update();
+        EXPECT_EQ(env.scalar(QStringLiteral("select AttachmentDescription from Attachments where AttachmentsName = '%1'")
+                                 .arg(db::escapeText(name))),
+                  QVariant("changed"));
+    }
+    if (!PeakMemory::available()) GTEST_SKIP() << "no /proc/self/clear_refs";
+    // The upload of a new version reads the highest version, not every stored one.
+    const qint64 size = 20 * kMB;
+    const QString path = testing_support::writeFile(env.path(QStringLiteral("contract.pdf")), randomBytes(size, 11));
+    PeakMemory peak;
+    for (int i = 0; i < 4; ++i) {
+        peak.reset();
+        db::Transaction transaction(connection);
+        db::Recordset attachments = connection.openRecordset(QStringLiteral("select * from Attachments"));
+        attachments.addNew();
+        db::Recordset versions = connection.openRecordset(version.arg(QStringLiteral("Union contract.pdf")));
+        attachments.setBlobFromFile(QStringLiteral("Attachments"), path);
+        attachments.setValue(QStringLiteral("AttachmentsName"), QStringLiteral("Union contract.pdf"));
+        attachments.setValue(QStringLiteral("AttachmentVersion"), versions.value(QStringLiteral("AttachmentVersion")).toLongLong() + 1);
+        attachments.update();
+        transaction.commit();
+        EXPECT_LT(peak.growth(), size / 2) << "the upload read stored versions whole";
+    }
+    EXPECT_EQ(env.scalar("select max(AttachmentVersion) from Attachments where AttachmentsName = 'union contract.pdf'"),
+              QVariant(qint64(5)));
 }
 
 TEST_F(LongBinaryTest, ValuesWrittenFromMemoryAreNotCopiedAgain)
