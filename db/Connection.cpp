@@ -403,8 +403,17 @@ Recordset Connection::open(const QString& sqliteSql, const QVariantList& values)
         }
         rs->readSql = sqliteSql;
     }
-    rs->countSql = QStringLiteral("SELECT count(*) FROM (%1)").arg(detail::withoutOrderBy(sqliteSql));
     return Recordset(rs);
+}
+
+qint64 Connection::countRows(const QString& sql)
+{
+    if (!d->db) throw Error(QStringLiteral("The connection is not open."));
+    QString counted = translateJet(sql).trimmed();
+    while (counted.endsWith(QLatin1Char(';'))) counted.chop(1);
+    Statement st(*d, QStringLiteral("SELECT count(*) FROM (%1)").arg(counted));
+    st.step();
+    return sqlite3_column_int64(st.get(), 0);
 }
 
 Recordset Connection::execute(const QString& sql, qint64* rowsAffected)

@@ -43,6 +43,11 @@ public:
     // A static snapshot of the rows the statement selects (Jet dialect).
     Recordset openRecordset(const QString& sql);
 
+    // The number of rows the statement selects (Jet dialect), counted by the
+    // database without reading them: for a caller who asks for nothing else.
+    // A recordset's recordCount() is the number of the rows it holds.
+    qint64 countRows(const QString& sql);
+
     // Runs one statement (Jet dialect). A statement that returns rows gives
     // them as a recordset; any other gives a closed recordset and, when
     // asked, the number of rows it changed.

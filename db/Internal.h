@@ -15,8 +15,6 @@
 namespace db {
 
 namespace detail {
-// The statement without a final ORDER BY clause and trailing semicolons.
-QString withoutOrderBy(const QString& sql);
 
 // A statement split into tokens: quoted texts and bracketed or double-quoted
 // names are single tokens, so no rule over tokens ever looks inside a value.
@@ -153,7 +151,6 @@ struct RecordsetData {
 
     QString readSql;  // what reads the rows
     QVariantList values; // bound to its `?` marks
-    QString countSql; // what counts them
     std::shared_ptr<TableInfo> table; // set when the rows can be changed
     std::vector<Column> columns;
     QHash<QString, int> byName;
@@ -161,7 +158,6 @@ struct RecordsetData {
     bool materialized = false;
     std::vector<Row> rows; // before materializing: only rows added here
     qint64 pos = 0;
-    mutable qint64 count = -1;
 
     enum class Mode { None, Adding, Editing } mode = Mode::None;
     std::map<int, QVariant> pending;     // table column -> value

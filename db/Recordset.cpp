@@ -198,7 +198,6 @@ void materialize(RecordsetData& d)
         d.rows.push_back(std::move(row));
     }
     d.materialized = true;
-    d.count = -1;
 }
 
 // The current row: an added row before the others are read, otherwise a row
@@ -435,19 +434,13 @@ void Recordset::moveLast()
 
 qint64 Recordset::recordCount() const
 {
+    // The rows are read to be counted: the count is the number of the rows
+    // this recordset holds, whatever other connections write meanwhile.
     RecordsetData& r = openData(d);
-    if (r.materialized) {
-        qint64 n = 0;
-        for (const Row& row : r.rows) n += row.deleted ? 0 : 1;
-        return n;
-    }
-    if (r.count < 0) {
-        Statement st(*r.conn, r.countSql);
-        for (int i = 0; i < r.values.size(); ++i) st.bind(i + 1, r.values[i]);
-        st.step();
-        r.count = sqlite3_column_int64(st.get(), 0);
-    }
-    return r.count;
+    materialize(r);
+    qint64 n = 0;
+    for (const Row& row : r.rows) n += row.deleted ? 0 : 1;
+    return n;
 }
 
 int Recordset::fieldCount() const { return int(openData(d).columns.size()); }
@@ -661,7 +654,6 @@ void Recordset::update()
     if (r.mode == RecordsetData::Mode::Adding) {
         r.rows.push_back(std::move(row));
         r.pos = qint64(r.rows.size()) - 1;
-        r.count = -1;
     } else {
         r.rows[r.pos] = std::move(row);
     }
@@ -703,7 +695,6 @@ void Recordset::deleteCurrent()
         scope.commit();
     }
     row.deleted = true;
-    r.count = -1;
 }
 
 // ---------------------------------------------------------------- long binary values

@@ -21,12 +21,16 @@ enum class FieldType { Counter, Integer, Number, Currency, Text, DateTime, YesNo
 // A static snapshot of a query's rows, standing on the first row (or at the
 // end when there is none). Copies share one recordset.
 //
-// Rows are read when first needed, all at once; recordCount() alone only
-// counts them. No lock on the database is held between calls, so other
-// connections can write at any time.
+// Rows are read when first needed (recordCount() included), all at once by
+// one statement, so the count and the rows walked always agree. No lock on
+// the database is held between calls, so other connections can write at any
+// time. A caller who needs the number of rows alone asks
+// Connection::countRows().
 //
-// A recordset that selects every column of one table ("select * from T
-// ...") can change rows: addNew(), setValue(), update(), deleteCurrent().
+// A recordset whose every row is one row of one table, with every column of
+// it ("select * from T where ..."), can change rows: addNew(), setValue(),
+// update(), deleteCurrent(). What it is is read from the prepared statement,
+// never from the text of the values in it.
 // Its long binary columns are not read with the row: value() reads one
 // whole, getChunk() and copyBlobTo() read it in pieces, and
 // setBlobFromFile() stores a file without holding it in memory.

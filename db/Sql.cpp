@@ -344,29 +344,6 @@ QString translateJet(const QString& sql)
     return out;
 }
 
-namespace detail {
-QString withoutOrderBy(const QString& sql)
-{
-    std::vector<Token> all = tokenize(sql);
-    int depth = 0;
-    int cut = -1;
-    for (size_t i = 0; i < all.size(); ++i) {
-        const Token& t = all[i];
-        if (isPunct(t, "(")) ++depth;
-        else if (isPunct(t, ")")) --depth;
-        else if (depth == 0 && isWord(t, "order")) {
-            size_t j = i + 1;
-            while (j < all.size() && all[j].kind == Kind::Space) ++j;
-            if (j < all.size() && isWord(all[j], "by")) cut = int(i);
-        }
-    }
-    QString out;
-    for (size_t i = 0; i < all.size() && (cut < 0 || int(i) < cut); ++i) out += all[i].text;
-    out = out.trimmed();
-    while (out.endsWith(QLatin1Char(';'))) out = out.left(out.size() - 1).trimmed();
-    return out;
-}
-} // namespace detail
 
 QString translateJetDefault(const QString& defaultText)
 {

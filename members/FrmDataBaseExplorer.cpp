@@ -249,17 +249,14 @@ void FrmDataBaseExplorer::loadLetterCounts()
     const QIcon letterIcon = folderIcon(true);
     const QBrush grey = palette().brush(QPalette::Disabled, QPalette::Text);
     qint64 total = 0;
-    // One connection serves the count of every letter, opened and closed for each.
-    CLsDataBaseConnection counter;
+    // One connection serves the count of every letter. Only the number of
+    // rows is asked: the database counts them, and no row is read.
+    db::Connection counter = common::openConnection();
     forEachLetter([&](const QString& nodeName) {
-        // Only the number of rows is asked, so the rows themselves are never read.
-        db::Recordset members = counter.CreateRecordset(
+        const qint64 count = counter.countRows(
             QStringLiteral("select * from [MemberInformation] Where [LastName] like '") + db::escapeText(nodeName)
             + QStringLiteral("%' and Active = yes"));
-        const qint64 count = members.recordCount();
         total += count;
-        members.close();
-        counter.DbClose();
 
         QTreeWidgetItem* node = addLetterNode(nodeName);
         if (count > 0) {

@@ -95,6 +95,34 @@ TEST_F(ConnectionsTest, OneWritesWhileOthersHaveRecordsetsOpen)
     EXPECT_EQ(reader.openRecordset(QStringLiteral("select * from MemberInformation where City = 'Mesa'")).recordCount(), 0);
 }
 
+TEST_F(ConnectionsTest, ACountAgreesWithTheRowsWalkedWhateverOthersWrite)
+{
+    for (const char* name : {"Adams", "Baker", "Carter", "Dunn", "Ellis", "Fox"}) env.insert("MemberInformation", {{"LastName", name}});
+    db::Connection reader = opened();
+    db::Connection writer = opened();
+    const std::pair<const char*, qint64> cases[] = {
+        {"select * from MemberInformation", 6},
+        {"select LastName, City from MemberInformation where Active = Yes", 6},
+        {"select * from MemberInformation order by LastName limit 2", 2},
+        {"select LastName from MemberInformation order by LastName desc limit 2 offset 5", 1},
+        {"select count(*) as n from MemberInformation", 1},
+    };
+    for (const auto& [sql, rows] : cases) {
+        SCOPED_TRACE(sql);
+        db::Recordset rs = reader.openRecordset(QString::fromUtf8(sql));
+        EXPECT_EQ(rs.recordCount(), rows);
+        writer.execute(QStringLiteral("INSERT INTO MemberInformation (LastName) VALUES ('Gray')"));
+        qint64 walked = 0;
+        for (; !rs.eof(); rs.moveNext()) ++walked;
+        EXPECT_EQ(walked, rows);
+        EXPECT_EQ(rs.recordCount(), rows);
+        writer.execute(QStringLiteral("DELETE FROM MemberInformation WHERE LastName = 'Gray'"));
+    }
+    // A count that is all the caller asks for is the database's own.
+    EXPECT_EQ(reader.countRows(QStringLiteral("select * from [MemberInformation] Where [LastName] like 'c%' and Active = yes")), 1);
+    EXPECT_EQ(reader.countRows(QStringLiteral("select * from MemberInformation order by LastName limit 4")), 4);
+}
+
 // Another writer (a thread with a connection of its own) holds the write
 // lock for a while, then commits.
 class LockHolder {
