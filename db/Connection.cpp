@@ -306,15 +306,45 @@ void bindAll(Statement& st, const QVariantList& values)
 
 } // namespace
 
-QVariantList ConnectionData::convertWritten(const QString& sql, QVariantList values)
+const std::optional<detail::Writes>& ConnectionData::writesOf(const QString& sql)
 {
-    if (values.isEmpty()) return values;
     auto known = writes.find(sql);
     if (known == writes.end()) {
         if (writes.size() >= kCachedStatements) writes.clear();
         known = writes.insert(sql, detail::writtenValues(detail::tokenize(sql)));
     }
-    const std::optional<detail::Writes>& written = *known;
+    return *known;
+}
+
+QString ConnectionData::convertWrittenTexts(const QString& sql)
+{
+    // Only statements that write a quoted text into a column need a look.
+    if (!sql.contains(QLatin1Char('\''))) return sql;
+    const std::optional<detail::Writes>& written = writesOf(sql);
+    if (!written || written->values.empty()) return sql;
+    const std::shared_ptr<TableInfo> table = tableInfo(written->table);
+    if (!table) return sql;
+    std::vector<detail::Token> tokens;
+    for (const detail::WrittenValue& value : written->values) {
+        const int column = table->find(value.column);
+        if (value.parameter != 0 || column < 0) continue;
+        const TableColumn& target = table->columns[column];
+        // Date/time and Yes/No columns hold one form of their own.
+        if (target.kind != ColumnKind::DateTime && target.kind != ColumnKind::YesNo) continue;
+        if (tokens.empty()) tokens = detail::tokenize(sql);
+        const QVariant stored = convertForColumn(target, detail::textOf(tokens[value.token]));
+        tokens[value.token].text = stored.isNull() ? QStringLiteral("NULL") : quoteText(stored.toString());
+    }
+    if (tokens.empty()) return sql;
+    QString out;
+    for (const detail::Token& t : tokens) out += t.text;
+    return out;
+}
+
+QVariantList ConnectionData::convertWritten(const QString& sql, QVariantList values)
+{
+    if (values.isEmpty()) return values;
+    const std::optional<detail::Writes>& written = writesOf(sql);
     if (!written) return values;
     const std::shared_ptr<TableInfo> table = tableInfo(written->table);
     if (!table) return values;
@@ -419,7 +449,7 @@ qint64 Connection::countRows(const QString& sql)
 Recordset Connection::execute(const QString& sql, qint64* rowsAffected)
 {
     if (!d->db) throw Error(QStringLiteral("The connection is not open."));
-    const QString translated = translateJet(sql);
+    const QString translated = d->convertWrittenTexts(translateJet(sql));
     {
         Statement st(*d, translated);
         if (sqlite3_column_count(st.get()) == 0) {
@@ -436,7 +466,7 @@ qint64 Connection::run(const QString& sql, const QVariantList& values)
 {
     if (!d->db) throw Error(QStringLiteral("The connection is not open."));
     const QVariantList converted = d->convertWritten(sql, values);
-    Statement st(*d, sql);
+    Statement st(*d, d->convertWrittenTexts(sql));
     bindAll(st, converted);
     while (st.step()) {
     }

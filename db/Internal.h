@@ -102,9 +102,15 @@ struct ConnectionData {
     void refreshSchema();
     // Columns of a table, or null when there is no such table.
     std::shared_ptr<TableInfo> tableInfo(const QString& table);
+    // What the statement writes where (kept per statement text).
+    const std::optional<detail::Writes>& writesOf(const QString& sql);
     // The values of the statement's `?` marks, each converted for the column
     // it is written into, where the statement writes one.
     QVariantList convertWritten(const QString& sql, QVariantList values);
+    // The statement with each quoted text that it writes into a date/time or
+    // a Yes/No column in the column's stored form (InputError when it does
+    // not fit), so that a column holds one form whatever wrote it.
+    QString convertWrittenTexts(const QString& sql);
 };
 
 // One prepared statement, ready to run. Statements are kept by the

@@ -316,6 +316,14 @@ TEST_F(RecordsetTest, TrueIsStoredInTheOneFormEveryComparisonFinds)
             rs.update();
         }
         EXPECT_EQ(env.scalar(QStringLiteral("select group_concat(distinct %1) from %2").arg(str(c.flag), table)), QVariant("1"));
+        // Statements: Yes and True as the dialect writes them, and as text.
+        const QStringList forms = c.yesNo ? QStringList{"No", "Yes", "'No'", "'True'"} : QStringList{"0", "True"};
+        for (const QString& form : forms) {
+            SCOPED_TRACE(form.toStdString());
+            connection.execute(QStringLiteral("UPDATE %1 SET %2 = %3").arg(table, str(c.flag), form));
+            const bool yes = form.contains(QLatin1String("Yes")) || form.contains(QLatin1String("True"));
+            EXPECT_EQ(open(str(c.active)).recordCount(), yes ? n : 0);
+        }
     }
 }
 
@@ -420,6 +428,59 @@ TEST_F(RecordsetTest, DateAndTimeTextGoesInAndComesBackAsDateTime)
     EXPECT_EQ(rs.value("MeetingStartTime"), QVariant(QDateTime(timeOnly, QTime(8, 0))));
     EXPECT_EQ(rs.value("MeetingEndTime"), QVariant(QDateTime(QDate(2026, 1, 2), QTime(0, 0))));
     EXPECT_TRUE(rs.isNull("MeetingDate"));
+}
+
+TEST_F(RecordsetTest, DatesWrittenByStatementsAreStoredAsFieldsStoreThem)
+{
+    // Whatever path writes a date/time column, it holds one form.
+    const QDate timeOnly = db::timeOnlyDate();
+    struct Case {
+        const char* sql;
+        const char* column;
+        QVariant value;
+    };
+    const Case cases[] = {
+        {"UPDATE MeetingInfo SET MeetingDate = '12/14/2026' WHERE MeetingId = 1", "MeetingDate",
+         QDateTime(QDate(2026, 12, 14), QTime(0, 0))},
+        {"UPDATE MeetingInfo SET MeetingInfo.MeetingStartTime = '9:05 PM', MeetingInfo.MeetingSubject = '9:05 PM' "
+         "WHERE (MeetingInfo.MeetingId=1);",
+         "MeetingStartTime", QDateTime(timeOnly, QTime(21, 5))},
+        {"INSERT INTO MeetingInfo (MeetingSubject, MeetingDate, MeetingEndTime) VALUES ('1/5/2027', '1/5/2027', '10:30')",
+         "MeetingDate", QDateTime(QDate(2027, 1, 5), QTime(0, 0))},
+        {"INSERT INTO MeetingInfo (MeetingSubject, MeetingDate, MeetingEndTime) VALUES ('1/5/2027', '1/5/2027', '10:30')",
+         "MeetingEndTime", QDateTime(timeOnly, QTime(10, 30))},
+        {"UPDATE MeetingInfo SET MeetingDate = '' WHERE MeetingId = 1", "MeetingDate", QVariant()},
+        {"UPDATE MeetingInfo SET MeetingDate = '2026-12-14 10:30:15' WHERE MeetingId = 1", "MeetingDate",
+         QDateTime(QDate(2026, 12, 14), QTime(10, 30, 15))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        connection.execute("DELETE FROM MeetingInfo");
+        connection.execute("INSERT INTO MeetingInfo (MeetingId, MeetingSubject) VALUES (1, 'x')");
+        connection.execute(str(c.sql));
+        db::Recordset rs = open("select * from MeetingInfo order by MeetingId desc");
+        EXPECT_EQ(rs.value(str(c.column)), c.value);
+        const QString stored = c.value.isValid() ? "text:" + db::canonicalDateTime(c.value.toDateTime()) : QString();
+        EXPECT_EQ(env.scalar(QStringLiteral("select typeof(%1) || ':' || %1 from MeetingInfo order by MeetingId desc")
+                                 .arg(str(c.column))),
+                  c.value.isValid() ? QVariant(stored) : QVariant());
+    }
+    // Text columns keep what looks like a date as text.
+    EXPECT_EQ(env.scalar("select MeetingSubject from MeetingInfo where MeetingId = 1"), QVariant("x"));
+    connection.execute("UPDATE MeetingInfo SET MeetingSubject = '12/14/2026' WHERE MeetingId = 1");
+    EXPECT_EQ(env.scalar("select MeetingSubject from MeetingInfo where MeetingId = 1"), QVariant("12/14/2026"));
+    // Text that is no date is refused, and the statement does not run.
+    for (const char* sql : {"UPDATE MeetingInfo SET MeetingSubject = 'changed', MeetingDate = 'tomorrow' WHERE MeetingId = 1",
+                            "INSERT INTO MeetingInfo (MeetingSubject, MeetingStartTime) VALUES ('changed', '25:00')"}) {
+        SCOPED_TRACE(sql);
+        try {
+            connection.execute(str(sql));
+            ADD_FAILURE() << "ran";
+        } catch (const db::InputError& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("is not a date or a time"))) << e.message().toStdString();
+        }
+    }
+    EXPECT_EQ(env.scalar("select count(*) || MeetingSubject from MeetingInfo"), QVariant("112/14/2026"));
 }
 
 TEST_F(RecordsetTest, TextThatIsNoDateIsRefusedAndNothingIsWritten)
