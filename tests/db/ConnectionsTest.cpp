@@ -4,6 +4,7 @@
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "db/Recordset.h"
+#include "db/Sql.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestDatabase.h"
 
@@ -176,6 +177,63 @@ TEST_F(ConnectionsTest, AWriterWaitsForAnotherWritersLock)
     EXPECT_EQ(env.scalar("select group_concat(LastName || coalesce(City, ''), ',') from "
                          "(select * from MemberInformation order by MemberId)"),
               QVariant("Adams,Baker,Stmt")); // "Row" was added, changed, then deleted
+}
+
+// An upload as the windows make it: within one guard, the highest stored
+// version of the name is read and the next one written.
+qint64 storeVersion(db::Connection& c, const QString& name, const std::function<void()>& beforeCommit = {})
+{
+    db::Transaction transaction(c);
+    db::Recordset versions = c.openRecordset(
+        QStringLiteral("select * from Attachments where AttachmentsName = '%1' ORDER BY AttachmentVersion desc")
+            .arg(db::escapeText(name)));
+    const qint64 version = versions.eof() ? 1 : versions.value(QStringLiteral("AttachmentVersion")).toLongLong() + 1;
+    db::Recordset attachments = c.openRecordset(QStringLiteral("select * from Attachments"));
+    attachments.addNew();
+    attachments.setValue(QStringLiteral("AttachmentsName"), name);
+    attachments.setValue(QStringLiteral("AttachmentVersion"), version);
+    attachments.setValue(QStringLiteral("Attachments"), QByteArray(100000, 'v'));
+    attachments.update();
+    if (beforeCommit) beforeCommit();
+    transaction.commit();
+    return version;
+}
+
+TEST_F(ConnectionsTest, TwoUploadsOfOneNameNeverGetOneVersion)
+{
+    env.insert("Attachments", {{"AttachmentsName", "Minutes.doc"}, {"AttachmentVersion", 3}});
+    db::Connection first = opened();
+    db::Connection second = opened();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        db::Connection& holder = round == 0 ? first : second;
+        db::Connection& other = round == 0 ? second : first;
+        // One upload holds the write lock while the other starts.
+        std::promise<void> holding;
+        std::future<void> isHolding = holding.get_future();
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        qint64 held = 0;
+        std::thread thread([&] {
+            held = storeVersion(holder, QStringLiteral("minutes.DOC"), [&] {
+                holding.set_value();
+                released.wait();
+            });
+        });
+        isHolding.wait();
+        std::thread releaser([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            release.set_value();
+        });
+        const qint64 started = storeVersion(other, QStringLiteral("MINUTES.doc"));
+        releaser.join();
+        thread.join();
+        EXPECT_NE(held, started);
+        EXPECT_EQ(started, held + 1) << "the later upload read the highest version before the other committed";
+    }
+    EXPECT_EQ(env.scalar("select group_concat(AttachmentVersion, ',') from "
+                         "(select AttachmentVersion from Attachments order by AttachmentVersion)"),
+              QVariant("3,4,5,6,7"));
 }
 
 TEST_F(ConnectionsTest, ATransactionUndoesEverythingUnlessCommitted)
