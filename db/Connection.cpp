@@ -143,7 +143,7 @@ Statement::Statement(ConnectionData& connection, const QString& sql, Reuse reuse
         m_cached = true;
         return;
     }
-    const QByteArray utf8 = sql.toUtf8();
+    const QByteArray utf8 = detail::withNulSpelledOut(sql).toUtf8();
     const char* tail = nullptr;
     if (sqlite3_prepare_v3(m_conn.db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &m_stmt, &tail)
         != SQLITE_OK)

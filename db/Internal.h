@@ -48,6 +48,11 @@ struct Writes {
 // What an INSERT or UPDATE writes where; nothing for any other statement.
 std::optional<Writes> writtenValues(const std::vector<Token>& tokens);
 
+// SQLite reads a statement only up to a NUL character. A quoted text that
+// holds one is spelled out with char(0), so that it is stored exactly; a
+// NUL anywhere else is refused (InputError).
+QString withNulSpelledOut(const QString& sql);
+
 // A SELECT whose every row is one row of the one table it reads:
 // "SELECT [ALL] * | T.* FROM T [WHERE ...] [ORDER BY ...] [LIMIT ...]", with
 // no join, grouping, compound or DISTINCT outside parentheses. Gives the

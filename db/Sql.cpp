@@ -242,6 +242,26 @@ std::optional<std::pair<int, int>> rowPerTableRow(const std::vector<Token>& all)
     return std::make_pair(s[first], s[last - 1] + 1);
 }
 
+QString withNulSpelledOut(const QString& sql)
+{
+    if (!sql.contains(QChar(0))) return sql;
+    std::vector<Token> tokens = tokenize(sql);
+    QString out;
+    for (Token& t : tokens) {
+        if (t.kind == Kind::Single && t.text.contains(QChar(0))) {
+            // 'ab<NUL>cd' becomes ('ab' || char(0) || 'cd'): the same text.
+            const QStringList pieces = t.text.mid(1, t.text.size() - 2).split(QChar(0));
+            out += QStringLiteral("('") + pieces.join(QStringLiteral("' || char(0) || '")) + QStringLiteral("')");
+        } else if (t.text.contains(QChar(0))) {
+            throw InputError(QStringLiteral("The statement cannot be run: it holds the character NUL (code 0) "
+                                            "outside a quoted text."));
+        } else {
+            out += t.text;
+        }
+    }
+    return out;
+}
+
 } // namespace detail
 
 using namespace detail;

@@ -582,6 +582,37 @@ TEST_F(RecordsetTest, TextComesBackExactlyAsTyped)
     EXPECT_EQ(env.scalar("select typeof(FieldDescription) from FieldInfo where FieldName = 'Phone'"), QVariant("text"));
 }
 
+TEST_F(RecordsetTest, TextHoldingNulIsStoredExactly)
+{
+    const QChar nul(0);
+    const QString texts[] = {QStringLiteral("ab") + nul + QStringLiteral("cd"), QString(nul), QStringLiteral("x'") + nul + nul + QStringLiteral("'y"),
+                             nul + QStringLiteral("Zoë") + nul};
+    for (const QString& text : texts) {
+        SCOPED_TRACE(QString(text).replace(nul, QStringLiteral("<NUL>")).toStdString());
+        // Through a recordset, a statement of the program's texts and a bound value.
+        const qint64 key = env.insert("MemberInformation", {{"LastName", text}});
+        connection.execute(QStringLiteral("UPDATE MemberInformation SET City = '%1', State = '%1' WHERE (MemberId=%2);")
+                               .arg(db::escapeText(text))
+                               .arg(key));
+        connection.run(QStringLiteral("UPDATE MemberInformation SET Zip = ? WHERE MemberId = ?"), {text, key});
+        connection.execute("INSERT INTO MemberInterest (Interest, InterestDescription, MemberId) values ('"
+                           + db::escapeText(text) + "','" + db::escapeText(text) + "'," + QString::number(key) + ")");
+        db::Recordset rs = open(QStringLiteral("select * from MemberInformation where MemberId = %1").arg(key));
+        for (const char* column : {"LastName", "City", "State", "Zip"}) EXPECT_EQ(rs.value(str(column)), QVariant(text)) << column;
+        EXPECT_EQ(open(QStringLiteral("select * from MemberInterest where MemberId = %1").arg(key)).value("Interest"), QVariant(text));
+        EXPECT_EQ(env.scalar(QStringLiteral("select count(*) from MemberInformation where City = '%1'").arg(db::escapeText(text))),
+                  QVariant(qint64(1)));
+    }
+    // Outside a quoted text it cannot stand: a plain message, nothing runs.
+    try {
+        connection.execute(QStringLiteral("DELETE FROM MemberInformation") + nul + QStringLiteral(" WHERE MemberId = 1"));
+        ADD_FAILURE() << "ran";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("NUL"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(env.scalar("select count(*) from MemberInformation"), QVariant(qint64(std::size(texts))));
+}
+
 TEST_F(RecordsetTest, EscapedValuesChangeNothingElse)
 {
     env.insert("MemberInformation", {{"LastName", "Keep"}, {"City", "Tucson"}});
