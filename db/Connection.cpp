@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QTemporaryFile>
 
 namespace db {
@@ -63,6 +64,9 @@ void ConnectionData::fail(const QString& context) const
     QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("The connection is not open.");
     if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED)
         message = QStringLiteral("The database is busy: another window or program is writing to it. Please try again.");
+    if (code == SQLITE_TOOBIG)
+        message = QStringLiteral("The values are too large to be stored: one row holds at most %1 bytes.")
+                      .arg(QLocale(QLocale::English).toString(sqlite3_limit(db, SQLITE_LIMIT_LENGTH, -1)));
     if (!context.isEmpty()) message = context + QStringLiteral(": ") + message;
     throw Error(message, code);
 }

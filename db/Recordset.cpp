@@ -587,9 +587,9 @@ void Recordset::update()
         auto file = std::make_unique<QFile>(path);
         if (!file->open(QIODevice::ReadOnly))
             throw Error(QStringLiteral("The file \"%1\" cannot be read: %2").arg(native(path), file->errorString()));
-        if (file->size() > 1000000000)
-            throw Error(QStringLiteral("The file \"%1\" is too large to be stored (the limit is 1,000,000,000 bytes).")
-                            .arg(native(path)));
+        if (file->size() > kLargestStoredFile)
+            throw Error(QStringLiteral("The file \"%1\" is too large to be stored (the limit is %2 bytes).")
+                            .arg(native(path), QLocale(QLocale::English).toString(kLargestStoredFile)));
         const qint64 size = file->size();
         streams.push_back({col, size, std::move(file), {}});
     }

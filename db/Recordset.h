@@ -12,6 +12,10 @@ namespace db {
 struct RecordsetData;
 class Connection;
 
+// The largest file that a long binary column stores: what the database
+// holds in one row, less room for the row's other values.
+constexpr qint64 kLargestStoredFile = 999'000'000;
+
 // What a column or a field holds: a counter key (a whole number the
 // database hands out and never hands out again), a whole number, a number,
 // an amount of money, text, a date and/or time, Yes or No, or long binary

@@ -13,7 +13,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QRandomGenerator>
+#include <QStorageInfo>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <malloc.h>
@@ -311,6 +313,37 @@ TEST_F(LongBinaryTest, AWriteThatFailsAfterItsRowLeavesNoRowBehind)
             connection.execute(QStringLiteral("DELETE FROM MemberInformation"));
         }
     }
+}
+
+TEST_F(LongBinaryTest, TheStatedSizeLimitIsOneTheDatabaseHolds)
+{
+    if (QStorageInfo(env.folder()).bytesAvailable() < 4LL * 1000 * 1000 * 1000) GTEST_SKIP() << "less than 4 GB free";
+    // Files of these sizes, made sparse: only the last bytes are written.
+    auto file = [&](qint64 size) {
+        const QString path = env.path(QStringLiteral("large.bin"));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.seek(size - 3);
+        f.write("END");
+        return path;
+    };
+    const qint64 limit = db::kLargestStoredFile;
+    EXPECT_EQ(QLocale(QLocale::English).toString(limit), QStringLiteral("999,000,000"));
+    for (qint64 size : {qint64(1000000000), limit + 1}) {
+        SCOPED_TRACE(size);
+        try {
+            storeFile(file(size));
+            ADD_FAILURE() << "stored";
+        } catch (const db::Error& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("is too large to be stored (the limit is 999,000,000 bytes)")))
+                << e.message().toStdString();
+        }
+        EXPECT_EQ(env.scalar("select count(*) from Attachments"), QVariant(qint64(0)));
+    }
+    const qint64 key = storeFile(file(limit));
+    db::Recordset rs = row(key);
+    EXPECT_EQ(rs.actualSize(QStringLiteral("Attachments")), limit);
+    EXPECT_EQ(rs.getChunk(QStringLiteral("Attachments"), limit - 4, 10), QByteArray("\0END", 4));
 }
 
 TEST_F(LongBinaryTest, StoredFilesAreReadOnlyWhenAskedFor)
