@@ -234,9 +234,11 @@ std::optional<std::pair<int, int>> rowPerTableRow(const std::vector<Token>& all)
         const Token& t = tok(k);
         if (isPunct(t, "(")) ++depth;
         else if (isPunct(t, ")")) --depth;
+        // (A second table or a join would stand right after the first, which
+        // is refused above; commas further on separate sort keys.)
         else if (depth == 0
-                 && (isPunct(t, ",") || isWord(t, "join") || isWord(t, "group") || isWord(t, "having")
-                     || isWord(t, "union") || isWord(t, "intersect") || isWord(t, "except") || isWord(t, "window")))
+                 && (isWord(t, "join") || isWord(t, "group") || isWord(t, "having") || isWord(t, "union")
+                     || isWord(t, "intersect") || isWord(t, "except") || isWord(t, "window")))
             return std::nullopt;
     }
     return std::make_pair(s[first], s[last - 1] + 1);

@@ -267,6 +267,28 @@ TEST_F(RecordsetTest, OnlyARecordsetOverOneWholeTableChangesRows)
         EXPECT_EQ(rs.recordCount(), rows);
     }
     EXPECT_EQ(env.scalar("select count(*) || MemberId || LastName from MemberInformation"), QVariant("11Smith"));
+
+    // The program's texts over one whole table, in whatever order, with
+    // whatever conditions: their rows can be changed, and stored files stay
+    // in the database until asked for.
+    env.insert("Attachments", {{"AttachmentsName", "a.doc"}, {"MemberId", 1}, {"Attachments", QByteArray("bytes")}});
+    const char* const writable[] = {
+        "select * from Attachments where MemberId=1 ORDER BY Attachments.AttachmentsName, Attachments.AttachmentVersion DESC;",
+        "select * from Attachments where AttachmentsName = 'a.doc' ORDER BY AttachmentVersion desc, AttachmentsId",
+        "SELECT Attachments.* FROM Attachments WHERE (((Attachments.AttachmentsName) Like 'a%') AND MemberId = 1)  "
+        "ORDER BY AttachmentsName ASC",
+        "select * from Attachments where MemberId in (select MemberId from MemberInformation group by LastName) limit 5",
+        "SELECT * FROM Attachments WHERE MemberId = 1 AND AttachmentsName <> 'x, y' ORDER BY 2, 3",
+    };
+    for (const char* sql : writable) {
+        SCOPED_TRACE(sql);
+        db::Recordset rs = open(str(sql));
+        ASSERT_FALSE(rs.eof());
+        rs.setValue("AttachmentDescription", sql);
+        rs.update();
+        EXPECT_EQ(env.scalar("select AttachmentDescription from Attachments"), QVariant(str(sql)));
+        EXPECT_EQ(rs.actualSize("Attachments"), 5);
+    }
 }
 
 // ---------------------------------------------------------------- yes and no
