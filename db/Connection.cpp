@@ -9,13 +9,51 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QDateTime>
 #include <QTemporaryFile>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace db {
 
 namespace {
 
 QString nativePath(const QString& path) { return QDir::toNativeSeparators(path); }
+
+std::atomic<int> s_busyTimeout{10000};
+// Until when a new wait for another connection's lock gives up at once:
+// after a wait has run out, the next ones (the other loaders of a window that
+// opens) do not wait again for as long.
+std::atomic<qint64> s_noWaitUntil{0};
+
+qint64 now() { return QDateTime::currentMSecsSinceEpoch(); }
+
+// Called by SQLite while another connection holds the lock this one needs;
+// `attempt` counts from 0 for each wait. Returns 0 to give up.
+int waitForLock(void* data, int attempt)
+{
+    auto* conn = static_cast<ConnectionData*>(data);
+    const qint64 t = now();
+    if (attempt == 0) {
+        if (t < s_noWaitUntil) return 0;
+        conn->waitingSince = t;
+    }
+    const int timeout = s_busyTimeout;
+    if (t - conn->waitingSince >= timeout) {
+        s_noWaitUntil = t + timeout;
+        return 0;
+    }
+    static const int delays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50};
+    const int delay = attempt < int(std::size(delays)) ? delays[attempt] : 100;
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min<qint64>(delay, timeout - (t - conn->waitingSince))));
+    return 1;
+}
+
+QString busyMessage()
+{
+    return QStringLiteral("The database is busy: another window or program is writing to it. Please try again.");
+}
 
 } // namespace
 
@@ -62,12 +100,12 @@ void ConnectionData::fail(const QString& context) const
 {
     const int code = db ? sqlite3_extended_errcode(db) : SQLITE_MISUSE;
     QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("The connection is not open.");
-    if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED)
-        message = QStringLiteral("The database is busy: another window or program is writing to it. Please try again.");
+    if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED) message = busyMessage();
     if (code == SQLITE_TOOBIG)
         message = QStringLiteral("The values are too large to be stored: one row holds at most %1 bytes.")
                       .arg(QLocale(QLocale::English).toString(sqlite3_limit(db, SQLITE_LIMIT_LENGTH, -1)));
     if (!context.isEmpty()) message = context + QStringLiteral(": ") + message;
+    if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED) throw BusyError(message, code);
     throw Error(message, code);
 }
 
@@ -257,12 +295,13 @@ void Connection::open(const QString& databasePath)
         throw Error(QStringLiteral("The database file \"%1\" cannot be opened: %2.").arg(nativePath(databasePath), why), rc);
     }
     sqlite3_extended_result_codes(handle, 1);
-    sqlite3_busy_timeout(handle, 10000);
+    sqlite3_busy_handler(handle, waitForLock, d.get());
     // Reading the schema tells a database from any other file.
     const int check = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (check != SQLITE_OK) {
         const QString why = QString::fromUtf8(sqlite3_errmsg(handle));
         sqlite3_close_v2(handle);
+        if ((check & 0xff) == SQLITE_BUSY || (check & 0xff) == SQLITE_LOCKED) throw BusyError(busyMessage(), check);
         throw Error(QStringLiteral("The file \"%1\" cannot be read as a database: %2.").arg(nativePath(databasePath), why), check);
     }
     // SQLite's default page cache (2 MB) serves best: stored files stream through
@@ -518,6 +557,8 @@ void Transaction::commit()
     m_done = true;
     --d->transactionDepth;
 }
+
+void setBusyTimeout(int milliseconds) { s_busyTimeout = milliseconds; }
 
 // ---------------------------------------------------------------- createDatabase
 

@@ -15,8 +15,9 @@ struct ConnectionData;
 // it are gone.
 //
 // Several connections may be open on one file at once: recordsets read what
-// they need and hold no lock, and a writer that meets another writer's lock
-// waits for it (up to ten seconds) instead of failing.
+// they need and hold no lock, and a connection that meets another's lock
+// waits for it (see setBusyTimeout()) before it says that the database is
+// busy.
 class Connection {
 public:
     Connection();
@@ -103,6 +104,12 @@ private:
     int m_depth = 0; // 0: the outermost guard
     bool m_done = false;
 };
+
+// How long a connection waits for another connection's lock before it
+// gives up with a BusyError (10 seconds unless set). After a wait has run
+// out, waits that would start within as long again give up at once, so that
+// a window whose loaders each meet the lock waits once, not once per loader.
+void setBusyTimeout(int milliseconds);
 
 // Creates a database file from a schema script. Returns false and leaves the
 // file alone when it exists already; throws Error when the script fails (no

@@ -19,6 +19,14 @@ private:
     int m_code;
 };
 
+// Another window or program held the database for longer than a
+// connection waits (see setBusyTimeout()): nothing was done, and trying
+// again later may succeed.
+class BusyError : public Error {
+public:
+    using Error::Error;
+};
+
 // A value that was to go into a statement and was refused before anything
 // ran (a key that is not a whole number, text that is not a date).
 class InputError : public Error {

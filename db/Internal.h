@@ -92,6 +92,7 @@ struct ConnectionData {
     QString path;
     quint64 generation = 0;
     int transactionDepth = 0;
+    qint64 waitingSince = 0; // when the present wait for another connection's lock began
     QHash<QString, std::shared_ptr<TableInfo>> tables;
     qint64 tablesSchemaVersion = -1; // the schema the cached tables were read from
     QHash<QString, CachedStatement> statements;

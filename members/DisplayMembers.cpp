@@ -4,6 +4,7 @@
 #include "common/Database.h"
 #include "common/ListTabs.h"
 #include "core/CLsDataBaseConnection.h"
+#include "db/Error.h"
 #include "db/Sql.h"
 #include "platform/Desktop.h"
 #include "platform/Guard.h"
@@ -174,8 +175,20 @@ void DisplayMembers::load()
         {&DisplayMembers::FillEventLists, "The list of events could not be loaded."},
         {&DisplayMembers::LoadMemberEventList, "The member's events could not be loaded."},
     };
-    for (const auto& [loader, failure] : loaders)
-        platform::guarded(this, QString::fromLatin1(failure), [&] { (this->*loader)(); });
+    for (const auto& [loader, failure] : loaders) {
+        bool busy = false;
+        platform::guarded(this, QString::fromLatin1(failure), [&] {
+            try {
+                (this->*loader)();
+            } catch (const db::BusyError&) {
+                busy = true;
+                throw;
+            }
+        });
+        // Another program holds the database: the loaders after this one would
+        // meet it too. One message says so, and the user can try again.
+        if (busy) break;
+    }
 }
 
 // ---------------------------------------------------------------- member tab

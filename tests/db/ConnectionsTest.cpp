@@ -124,6 +124,7 @@ TEST_F(ConnectionsTest, ACountAgreesWithTheRowsWalkedWhateverOthersWrite)
     EXPECT_EQ(reader.countRows(QStringLiteral("select * from MemberInformation order by LastName limit 4")), 4);
 }
 
+
 // Another writer (a thread with a connection of its own) holds the write
 // lock for a while, then commits.
 class LockHolder {
@@ -151,6 +152,59 @@ private:
     std::thread m_thread;
     QElapsedTimer m_timer;
 };
+
+TEST_F(ConnectionsTest, ABusyDatabaseIsSaidToBeBusyAndAWindowWaitsForItOnce)
+{
+    db::setBusyTimeout(400);
+    // Another program holds the database, readers shut out, until released.
+    std::promise<void> locked, release;
+    std::future<void> isLocked = locked.get_future();
+    std::shared_future<void> released = release.get_future().share();
+    std::thread holder([&] {
+        db::Connection c;
+        c.open(env.databasePath());
+        c.run(QStringLiteral("BEGIN EXCLUSIVE"));
+        c.run(QStringLiteral("INSERT INTO MemberInformation (LastName) VALUES ('held')"));
+        locked.set_value();
+        released.wait();
+        c.run(QStringLiteral("COMMIT"));
+    });
+    isLocked.wait();
+    // A window opening: several loaders, each on a connection of its own.
+    const char* const loaders[] = {"SELECT * FROM MemberInformation WHERE MemberId = 1", "SELECT * FROM MemberInterest",
+                                   "SELECT * FROM Contributions WHERE (MemberId =1)", "SELECT * FROM EventInformation"};
+    QElapsedTimer timer;
+    timer.start();
+    for (const char* sql : loaders) {
+        SCOPED_TRACE(sql);
+        try {
+            db::Connection c;
+            c.open(env.databasePath());
+            c.openRecordset(QString::fromUtf8(sql)).eof();
+            ADD_FAILURE() << "read";
+        } catch (const db::Error& e) {
+            EXPECT_TRUE(dynamic_cast<const db::BusyError*>(&e)) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("busy")) && e.message().contains(QStringLiteral("try again")))
+                << e.message().toStdString();
+            EXPECT_FALSE(e.message().contains(QStringLiteral("cannot be read"))) << e.message().toStdString();
+        }
+    }
+    EXPECT_GE(timer.elapsed(), 350) << "the first loader did not wait";
+    EXPECT_LT(timer.elapsed(), 750) << "the wait was repeated";
+    release.set_value();
+    holder.join();
+    // Once the other program is done, reading works again at once...
+    db::Connection c = opened();
+    EXPECT_EQ(c.openRecordset(QStringLiteral("select * from MemberInformation")).recordCount(), 1);
+    // ... and a later lock is waited for again.
+    std::this_thread::sleep_for(std::chrono::milliseconds(450));
+    {
+        LockHolder other(env.databasePath(), 200);
+        c.execute(QStringLiteral("INSERT INTO MemberInformation (LastName) VALUES ('waited')"));
+        EXPECT_GE(other.elapsed(), 150);
+    }
+    db::setBusyTimeout(10000);
+}
 
 TEST_F(ConnectionsTest, AWriterWaitsForAnotherWritersLock)
 {

@@ -1,0 +1,68 @@
+// Another program holding the database while a member window opens: the
+// window waits once, says once that the database is busy, and stays usable.
+
+#include "db/Connection.h"
+#include "members/DisplayMembers.h"
+#include "tests/support/TestEnv.h"
+
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <future>
+#include <thread>
+
+using namespace testing_support;
+
+namespace {
+
+class BusyDatabaseTest : public EnvTest {
+protected:
+    void TearDown() override
+    {
+        // Waits that ran out keep later ones short for as long again.
+        std::this_thread::sleep_for(std::chrono::milliseconds(450));
+        db::setBusyTimeout(10000);
+    }
+};
+
+TEST_F(BusyDatabaseTest, AMemberWindowOnABusyDatabaseWaitsOnceAndSaysSoOnce)
+{
+    const qint64 id = env.insert(QStringLiteral("MemberInformation"), {{"FirstName", "Ann"}, {"LastName", "Smith"}});
+    env.mainWindow();
+    db::setBusyTimeout(400);
+    std::promise<void> locked, release;
+    std::future<void> isLocked = locked.get_future();
+    std::shared_future<void> released = release.get_future().share();
+    std::thread otherProgram([&] {
+        db::Connection c;
+        c.open(env.databasePath());
+        c.run(QStringLiteral("BEGIN EXCLUSIVE"));
+        c.run(QStringLiteral("INSERT INTO MemberInformation (LastName) VALUES ('held')"));
+        locked.set_value();
+        released.wait();
+        c.run(QStringLiteral("COMMIT"));
+    });
+    isLocked.wait();
+
+    QElapsedTimer timer;
+    timer.start();
+    auto* w = new DisplayMembers;
+    w->MemberId = id;
+    w->setCaption(QStringLiteral("Corvane Member Information : Ann Smith"));
+    w->setMemberIdentification(QString::number(id));
+    w->showChild();
+    settle();
+    const qint64 waited = timer.elapsed();
+    release.set_value();
+    otherProgram.join();
+
+    EXPECT_GE(waited, 350);
+    EXPECT_LT(waited, 1000) << "the window waited once per loader";
+    ASSERT_EQ(env.desktop.messages.size(), 1u);
+    const QString text = env.desktop.messages[0].text;
+    EXPECT_TRUE(text.contains(QStringLiteral("busy")) && text.contains(QStringLiteral("try again"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("cannot be read"))) << text.toStdString();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->txtFirstName->isEnabled());
+}
+
+} // namespace
