@@ -88,14 +88,10 @@ void memberWindow(const QString& path)
         "SELECT * FROM EventMemberInfo WHERE(MemberId=1)",
     };
     for (const char* sql : loaders) {
-        QElapsedTimer t;
-        t.start();
         db::Connection c;
         c.open(path);
-        const qint64 opened = t.elapsed();
         for (db::Recordset rs = c.openRecordset(QString::fromUtf8(sql)); !rs.eof(); rs.moveNext()) rs.value(0);
         c.close();
-        if (qEnvironmentVariableIsSet("TRACE")) std::printf("    %lld/%lld ms %s\n", opened, t.elapsed(), sql);
     }
 }
 

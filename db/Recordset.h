@@ -35,6 +35,7 @@ enum class FieldType { Counter, Integer, Number, Currency, Text, DateTime, YesNo
 // it ("select * from T where ..."), can change rows: addNew(), setValue(),
 // update(), deleteCurrent(). What it is is read from the prepared statement,
 // never from the text of the values in it.
+//
 // Its long binary columns are not read with the row: value() reads one
 // whole, getChunk() and copyBlobTo() read it in pieces, and
 // setBlobFromFile() stores a file without holding it in memory.
@@ -83,7 +84,9 @@ public:
     void addNew();
     // Text written into a date/time column may be in the short date or a
     // time form; text that is neither is refused with an InputError. Empty
-    // text writes null into date/time and number columns.
+    // text writes null into date/time and number columns. True is stored as
+    // 1 in every column, Yes/No or number, so that the comparisons with Yes
+    // and those with 1 find it alike.
     void setValue(const QString& name, const QVariant& value);
     // The file's bytes become the column's value when the row is written; the
     // file is read in pieces then, never held whole.
@@ -93,7 +96,9 @@ public:
     void appendChunk(const QString& name, const QByteArray& bytes);
     // Writes the pending row (new or changed) and reads it back, so the
     // counter key and the column defaults can be read at once. The row and
-    // its long binary values are written together or not at all. A row
+    // its long binary values are written together or not at all (within a
+    // caller's Transaction, as an inner scope of it). A file larger than
+    // kLargestStoredFile is refused before anything is written. A row
     // that has been deleted meanwhile (or, in a table without a counter key,
     // changed) is not written: Error. A row added here stays the last row.
     void update();

@@ -13,7 +13,8 @@ QString quoteText(const QString& value);
 
 // A name that goes into a statement as an identifier (a table or a column
 // named by the user): "Medical ""History""". Never square brackets, which
-// cannot hold a "]".
+// cannot hold a "]". Tables and columns are made from typed names by the
+// catalog (Catalog.h), which quotes them with this.
 QString quoteIdentifier(const QString& name);
 
 // A value that stands bare in a statement: it must be a whole number
