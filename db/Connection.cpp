@@ -394,7 +394,10 @@ QVariantList ConnectionData::convertWritten(const QString& sql, QVariantList val
     for (const detail::WrittenValue& value : written->values) {
         const int column = table->find(value.column);
         if (value.parameter < 1 || value.parameter > values.size() || column < 0) continue;
-        values[value.parameter - 1] = convertForColumn(table->columns[column], values[value.parameter - 1]);
+        QVariant& v = values[value.parameter - 1];
+        // Text into a text column is written as it is.
+        if (table->columns[column].kind == ColumnKind::Text && v.typeId() == QMetaType::QString) continue;
+        v = convertForColumn(table->columns[column], v);
     }
     return values;
 }
