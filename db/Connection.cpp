@@ -128,7 +128,7 @@ void ConnectionData::refreshSchema()
     st.step();
 }
 
-std::shared_ptr<TableInfo> ConnectionData::tableInfo(const QString& table)
+qint64 ConnectionData::checkTables()
 {
     // Another connection may have changed a table since it was read.
     qint64 version = 0;
@@ -138,8 +138,15 @@ std::shared_ptr<TableInfo> ConnectionData::tableInfo(const QString& table)
     }
     if (version != tablesSchemaVersion) {
         tables.clear();
+        markColumns.clear();
         tablesSchemaVersion = version;
     }
+    return version;
+}
+
+std::shared_ptr<TableInfo> ConnectionData::tableInfo(const QString& table)
+{
+    checkTables();
     const QString key = table.toLower();
     if (auto found = tables.value(key)) return found;
     Statement st(*this, QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(table)), Statement::Fresh);
@@ -322,6 +329,7 @@ void Connection::close()
     d->transactionDepth = 0;
     d->finalizeStatements();
     d->writes.clear();
+    d->markColumns.clear();
     sqlite3_close_v2(d->db);
     d->db = nullptr;
     ++d->generation;
@@ -387,17 +395,28 @@ QString ConnectionData::convertWrittenTexts(const QString& sql)
 QVariantList ConnectionData::convertWritten(const QString& sql, QVariantList values)
 {
     if (values.isEmpty()) return values;
-    const std::optional<detail::Writes>& written = writesOf(sql);
-    if (!written) return values;
-    const std::shared_ptr<TableInfo> table = tableInfo(written->table);
-    if (!table) return values;
-    for (const detail::WrittenValue& value : written->values) {
-        const int column = table->find(value.column);
-        if (value.parameter < 1 || value.parameter > values.size() || column < 0) continue;
-        QVariant& v = values[value.parameter - 1];
+    checkTables();
+    // The column that each mark writes into, found once per statement text.
+    auto known = markColumns.find(sql);
+    if (known == markColumns.end()) {
+        MarkColumns found;
+        if (const std::optional<detail::Writes>& written = writesOf(sql)) {
+            found.table = tableInfo(written->table);
+            for (const detail::WrittenValue& value : written->values) {
+                const int column = found.table ? found.table->find(value.column) : -1;
+                if (value.parameter > 0 && column >= 0) found.marks.emplace_back(value.parameter - 1, column);
+            }
+        }
+        if (markColumns.size() >= kCachedStatements) markColumns.clear();
+        known = markColumns.insert(sql, found);
+    }
+    for (const auto& [mark, column] : known->marks) {
+        if (mark >= values.size()) continue;
+        const TableColumn& target = known->table->columns[column];
+        QVariant& v = values[mark];
         // Text into a text column is written as it is.
-        if (table->columns[column].kind == ColumnKind::Text && v.typeId() == QMetaType::QString) continue;
-        v = convertForColumn(table->columns[column], v);
+        if (target.kind == ColumnKind::Text && v.typeId() == QMetaType::QString) continue;
+        v = convertForColumn(target, v);
     }
     return values;
 }

@@ -86,6 +86,12 @@ struct CachedStatement {
     bool busy = false; // in use by a Statement now
 };
 
+// The columns that the `?` marks of a statement write into.
+struct MarkColumns {
+    std::shared_ptr<TableInfo> table;
+    std::vector<std::pair<int, int>> marks; // (mark from 0, column of the table)
+};
+
 struct ConnectionData {
     static constexpr int kCachedStatements = 64;
     sqlite3* db = nullptr;
@@ -97,6 +103,7 @@ struct ConnectionData {
     qint64 tablesSchemaVersion = -1; // the schema the cached tables were read from
     QHash<QString, CachedStatement> statements;
     QHash<QString, std::optional<detail::Writes>> writes; // what each statement text writes where
+    QHash<QString, MarkColumns> markColumns;              // read with the tables, dropped with them
 
     ~ConnectionData();
     [[noreturn]] void fail(const QString& context = QString()) const;
@@ -106,6 +113,9 @@ struct ConnectionData {
     void dropIdleStatements();
     // Brings what the connection knows of the schema up to date.
     void refreshSchema();
+    // Drops the tables read before another connection changed the schema;
+    // gives the schema's version.
+    qint64 checkTables();
     // Columns of a table, or null when there is no such table.
     std::shared_ptr<TableInfo> tableInfo(const QString& table);
     // What the statement writes where (kept per statement text).
