@@ -3,7 +3,10 @@
 // connection) and a member window opening (eight queries, each on a
 // connection of its own), tried again and again during the upload.
 //
-//   locking_bench [megabytes=300] [runs=3] [delete|wal]...
+//   locking_bench [megabytes=300] [runs=3] [delete|wal]... [--busy-timeout=ms]
+//
+// A shorter busy timeout than the program's (10 s) shows what readers see
+// when an upload outlasts the wait, as it does on slower disks.
 //
 // For each journal mode given (default: both), prints the upload's median
 // time, and over all tries made while an upload ran: how many, how long they
@@ -107,6 +110,10 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
+    for (const QString& a : args.filter(QStringLiteral("--busy-timeout="))) {
+        db::setBusyTimeout(a.section(QLatin1Char('='), 1).toInt());
+        args.removeAll(a);
+    }
     const qint64 megabytes = args.value(0, QStringLiteral("300")).toLongLong();
     const int runs = args.value(1, QStringLiteral("3")).toInt();
     QStringList modes = args.mid(2);
