@@ -8,6 +8,7 @@
 // a database made from the shipped schema. Prints the median of each
 // measurement and the process's peak resident memory (VmHWM) per operation.
 
+#include "bench/BenchFiles.h"
 #include "common/Database.h"
 #include "common/StoredFiles.h"
 #include "db/Connection.h"
@@ -46,24 +47,7 @@ void resetPeakMemory()
     if (refs.open(QIODevice::WriteOnly)) refs.write("5");
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
-void writeSource(const QString& path, qint64 size)
-{
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
-    QRandomGenerator generator(4711);
-    QByteArray chunk(1 << 20, Qt::Uninitialized);
-    for (qint64 done = 0; done < size; done += chunk.size()) {
-        generator.fillRange(reinterpret_cast<quint32*>(chunk.data()), chunk.size() / 4);
-        out.write(chunk.constData(), std::min<qint64>(chunk.size(), size - done));
-    }
-}
 
 bool run(const QString& program, const QStringList& arguments)
 {
@@ -104,7 +88,7 @@ int main(int argc, char** argv)
     const QString source = folder.filePath(QStringLiteral("source.bin"));
     const QString copy = folder.filePath(QStringLiteral("copy.bin"));
     const QString saved = folder.filePath(QStringLiteral("saved.bin"));
-    writeSource(source, size);
+    bench::writeSource(source, size);
     run(QStringLiteral("sync"), {source});
     std::printf("file: %lld MB, %d runs, folder %s\n", megabytes, runs, qPrintable(folder.path()));
 
@@ -140,9 +124,9 @@ int main(int argc, char** argv)
         QFile::remove(saved);
     }
 
-    const double base = median(durableCopy.seconds);
+    const double base = bench::median(durableCopy.seconds);
     auto report = [&](const char* name, const Measure& m, bool timed) {
-        const double t = median(m.seconds);
+        const double t = bench::median(m.seconds);
         std::printf("%-14s median %7.3f s  %7.1f MB/s", name, t, megabytes / t);
         if (timed) std::printf("  %.2fx durable copy", t / base);
         if (m.peak > 0) std::printf("  peak memory %6.1f MB (%.2fx file)", m.peak / 1048576.0, double(m.peak) / size);
@@ -152,7 +136,7 @@ int main(int argc, char** argv)
     report("upload", upload, true);
     report("download", download, true);
 
-    const bool fast = median(upload.seconds) <= 1.5 * base && median(download.seconds) <= 1.5 * base;
+    const bool fast = bench::median(upload.seconds) <= 1.5 * base && bench::median(download.seconds) <= 1.5 * base;
     const bool small = upload.peak < 2.5 * size && download.peak < 2.5 * size;
     std::printf("target (within 1.5x of the durable copy, peak under 2.5x the file): time %s, memory %s\n",
                 fast ? "met" : "MISSED", small ? "met" : "MISSED");

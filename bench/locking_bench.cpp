@@ -13,6 +13,7 @@
 // took (median and longest) and how many failed, and which files lie beside
 // the database after the last connection closed.
 
+#include "bench/BenchFiles.h"
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "db/Recordset.h"
@@ -42,24 +43,7 @@ QString schema()
     return QString::fromUtf8(file.readAll());
 }
 
-void writeSource(const QString& path, qint64 size)
-{
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
-    QRandomGenerator generator(4711);
-    QByteArray chunk(1 << 20, Qt::Uninitialized);
-    for (qint64 done = 0; done < size; done += chunk.size()) {
-        generator.fillRange(reinterpret_cast<quint32*>(chunk.data()), chunk.size() / 4);
-        out.write(chunk.constData(), std::min<qint64>(chunk.size(), size - done));
-    }
-}
 
-double median(std::vector<double> v)
-{
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
 
 // The explorer's refresh: the letters, then one count per letter.
 void explorerRefresh(const QString& path)
@@ -121,7 +105,7 @@ int main(int argc, char** argv)
 
     QTemporaryDir folder;
     const QString source = folder.filePath(QStringLiteral("source.bin"));
-    writeSource(source, megabytes * 1024 * 1024);
+    bench::writeSource(source, megabytes * 1024 * 1024);
     std::printf("file: %lld MB, %d uploads per mode\n", megabytes, runs);
 
     for (const QString& mode : modes) {
@@ -180,12 +164,12 @@ int main(int argc, char** argv)
         }
         const QStringList beside = QDir(folder.path()).entryList({QStringLiteral("Corvane-%1.mdb*").arg(mode)}, QDir::Files);
         std::printf("\n%s journal\n", qPrintable(mode.toUpper()));
-        std::printf("  upload of %lld MB        median %8.1f ms  (%.0f MB/s)\n", megabytes, median(uploads),
-                    megabytes / (median(uploads) / 1000));
+        std::printf("  upload of %lld MB        median %8.1f ms  (%.0f MB/s)\n", megabytes, bench::median(uploads),
+                    megabytes / (bench::median(uploads) / 1000));
         for (const auto& [name, tries] : {std::pair<const char*, const Tries&>{"explorer refresh", refresh},
                                           std::pair<const char*, const Tries&>{"member window open", window}}) {
             std::printf("  %-22s %3zu tries during uploads: median %8.1f ms, longest %8.1f ms, %d failed%s%s\n", name,
-                        tries.ms.size(), median(tries.ms),
+                        tries.ms.size(), bench::median(tries.ms),
                         tries.ms.empty() ? 0.0 : *std::max_element(tries.ms.begin(), tries.ms.end()), tries.failed,
                         tries.failed ? ": " : "", qPrintable(tries.failure));
         }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <future>
 #include <gtest/gtest.h>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -156,20 +157,7 @@ private:
 TEST_F(ConnectionsTest, ABusyDatabaseIsSaidToBeBusyAndAWindowWaitsForItOnce)
 {
     db::setBusyTimeout(400);
-    // Another program holds the database, readers shut out, until released.
-    std::promise<void> locked, release;
-    std::future<void> isLocked = locked.get_future();
-    std::shared_future<void> released = release.get_future().share();
-    std::thread holder([&] {
-        db::Connection c;
-        c.open(env.databasePath());
-        c.run(QStringLiteral("BEGIN EXCLUSIVE"));
-        c.run(QStringLiteral("INSERT INTO MemberInformation (LastName) VALUES ('held')"));
-        locked.set_value();
-        released.wait();
-        c.run(QStringLiteral("COMMIT"));
-    });
-    isLocked.wait();
+    std::optional<testing_support::ExclusiveLock> otherProgram(std::in_place, env.databasePath());
     // A window opening: several loaders, each on a connection of its own.
     const char* const loaders[] = {"SELECT * FROM MemberInformation WHERE MemberId = 1", "SELECT * FROM MemberInterest",
                                    "SELECT * FROM Contributions WHERE (MemberId =1)", "SELECT * FROM EventInformation"};
@@ -191,11 +179,10 @@ TEST_F(ConnectionsTest, ABusyDatabaseIsSaidToBeBusyAndAWindowWaitsForItOnce)
     }
     EXPECT_GE(timer.elapsed(), 350) << "the first loader did not wait";
     EXPECT_LT(timer.elapsed(), 750) << "the wait was repeated";
-    release.set_value();
-    holder.join();
+    otherProgram.reset();
     // Once the other program is done, reading works again at once...
     db::Connection c = opened();
-    EXPECT_EQ(c.openRecordset(QStringLiteral("select * from MemberInformation")).recordCount(), 1);
+    EXPECT_EQ(c.openRecordset(QStringLiteral("select * from MemberInformation")).recordCount(), 0);
     // ... and a later lock is waited for again.
     std::this_thread::sleep_for(std::chrono::milliseconds(450));
     {

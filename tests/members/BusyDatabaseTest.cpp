@@ -7,7 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <future>
+#include <optional>
 #include <thread>
 
 using namespace testing_support;
@@ -29,19 +29,7 @@ TEST_F(BusyDatabaseTest, AMemberWindowOnABusyDatabaseWaitsOnceAndSaysSoOnce)
     const qint64 id = env.insert(QStringLiteral("MemberInformation"), {{"FirstName", "Ann"}, {"LastName", "Smith"}});
     env.mainWindow();
     db::setBusyTimeout(400);
-    std::promise<void> locked, release;
-    std::future<void> isLocked = locked.get_future();
-    std::shared_future<void> released = release.get_future().share();
-    std::thread otherProgram([&] {
-        db::Connection c;
-        c.open(env.databasePath());
-        c.run(QStringLiteral("BEGIN EXCLUSIVE"));
-        c.run(QStringLiteral("INSERT INTO MemberInformation (LastName) VALUES ('held')"));
-        locked.set_value();
-        released.wait();
-        c.run(QStringLiteral("COMMIT"));
-    });
-    isLocked.wait();
+    std::optional<ExclusiveLock> otherProgram(std::in_place, env.databasePath());
 
     QElapsedTimer timer;
     timer.start();
@@ -52,8 +40,7 @@ TEST_F(BusyDatabaseTest, AMemberWindowOnABusyDatabaseWaitsOnceAndSaysSoOnce)
     w->showChild();
     settle();
     const qint64 waited = timer.elapsed();
-    release.set_value();
-    otherProgram.join();
+    otherProgram.reset();
 
     EXPECT_GE(waited, 350);
     EXPECT_LT(waited, 1000) << "the window waited once per loader";

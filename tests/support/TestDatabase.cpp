@@ -55,6 +55,29 @@ qint64 TestDatabase::insert(const QString& table, const QVariantMap& values)
     return rs.value(0).toLongLong();
 }
 
+ExclusiveLock::ExclusiveLock(const QString& databasePath)
+{
+    std::promise<void> locked;
+    std::future<void> isLocked = locked.get_future();
+    std::shared_future<void> released = m_release.get_future().share();
+    m_thread = std::thread([databasePath, &locked, released] {
+        db::Connection c;
+        c.open(databasePath);
+        c.run(QStringLiteral("BEGIN EXCLUSIVE"));
+        c.run(QStringLiteral("INSERT INTO MemberInformation (LastName) VALUES ('held by another program')"));
+        locked.set_value();
+        released.wait();
+        c.run(QStringLiteral("ROLLBACK"));
+    });
+    isLocked.wait();
+}
+
+ExclusiveLock::~ExclusiveLock()
+{
+    m_release.set_value();
+    m_thread.join();
+}
+
 QString writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);

@@ -9,8 +9,10 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariant>
+#include <future>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <thread>
 
 // Failed comparisons of texts show the text.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -54,6 +56,21 @@ private:
 class DbTest : public ::testing::Test {
 protected:
     TestDatabase env;
+};
+
+// Another program holding the database: a connection of its own (on a
+// thread of its own) keeps an exclusive lock, readers shut out, until this
+// is destroyed; what it wrote is then undone.
+class ExclusiveLock {
+public:
+    explicit ExclusiveLock(const QString& databasePath);
+    ~ExclusiveLock();
+    ExclusiveLock(const ExclusiveLock&) = delete;
+    ExclusiveLock& operator=(const ExclusiveLock&) = delete;
+
+private:
+    std::promise<void> m_release;
+    std::thread m_thread;
 };
 
 // Writes a file with these bytes and returns its path.
