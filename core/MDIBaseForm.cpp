@@ -6,6 +6,7 @@
 #include "core/Module1.h"
 #include "core/frmLogin.h"
 #include "events/FrmAddEvent.h"
+#include "members/FrmAddEditMember.h"
 #include "members/FrmDataBaseExplorer.h"
 #include "platform/Desktop.h"
 #include "platform/Guard.h"
@@ -99,7 +100,7 @@ void MDIBaseForm::buildMenus()
 
     QMenu* file = menu(nullptr, "mnuFile", QStringLiteral("File"), true);
     action(file, "mnuNewUser", QStringLiteral("New User"), false, nullptr);
-    action(file, "MnuNewClient", QStringLiteral("New Member"), true, nullptr);
+    action(file, "MnuNewClient", QStringLiteral("New Member"), true, &MDIBaseForm::MnuNewClient_Click);
     action(file, "MnuExplorer", QStringLiteral("Member Explorer"), true, &MDIBaseForm::MnuExplorer_Click);
     separator(file, "mnuSep4");
     action(file, "mnuNewEvent", QStringLiteral("New Event"), true, &MDIBaseForm::mnuNewEvent_Click);
@@ -267,6 +268,11 @@ void MDIBaseForm::Toolbar1_ButtonClick(const QString&)
     // windows exist; any other key does nothing.
 }
 
+void MDIBaseForm::MnuNewClient_Click()
+{
+    platform::openingWindows(this, [] { (new FrmAddEditMember)->showChild(); });
+}
+
 void MDIBaseForm::MnuExplorer_Click()
 {
     platform::openingWindows(this, [this] {
@@ -288,6 +294,11 @@ void MDIBaseForm::mnuDifferentUser_Click()
         login->LogDiffUser = true;
         login->showForm();
     });
+}
+
+void MDIBaseForm::openAddInterest()
+{
+    platform::openingWindows(this, [] { (new frmAddInterest)->showChild(); });
 }
 
 void MDIBaseForm::mnuWhoAmI_Click()

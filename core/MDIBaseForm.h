@@ -54,10 +54,13 @@ public slots:
 
     // The toolbar's buttons, by key: "Phone" and "Find".
     void Toolbar1_ButtonClick(const QString& key);
+    void MnuNewClient_Click();
     void MnuExplorer_Click();
     void mnuNewEvent_Click();
     void mnuDifferentUser_Click();
     void mnuWhoAmI_Click();
+    // The member's interest window, which no menu offers.
+    void openAddInterest();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -357,6 +357,12 @@ Recordset Connection::execute(const QString& sql, qint64* rowsAffected)
     return openRecordset(sql);
 }
 
+qint64 Connection::lastInsertedKey() const
+{
+    if (!d->db) throw Error(QStringLiteral("The connection is not open."));
+    return sqlite3_last_insert_rowid(d->db);
+}
+
 // ---------------------------------------------------------------- Transaction
 
 Transaction::Transaction(Connection& connection) : d(connection.d)

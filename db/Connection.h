@@ -43,6 +43,10 @@ public:
     // asked, the number of rows it changed.
     Recordset execute(const QString& sql, qint64* rowsAffected = nullptr);
 
+    // The counter key of the last row this connection inserted (0 before
+    // the first insert).
+    qint64 lastInsertedKey() const;
+
     bool inTransaction() const;
     sqlite3* handle() const;
 
