@@ -123,6 +123,28 @@ void download(const db::Recordset& recordset, const QString& column, const QStri
     if (!out.commit()) throw failed(out.errorString());
 }
 
+void downloadScratch(const db::Recordset& recordset, const QString& column, const QString& targetPath)
+{
+    if (recordset.eof() || recordset.bof())
+        throw db::Error(QStringLiteral("The stored file is no longer in the database: it may have been deleted in "
+                                       "another window."));
+    auto failed = [&](const QString& why) {
+        return db::Error(QStringLiteral("The file \"%1\" could not be written: %2").arg(shown(targetPath), why));
+    };
+    QFile out(targetPath);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw failed(out.errorString());
+    try {
+        recordset.copyBlobTo(column, out);
+        if (!out.flush()) throw failed(out.errorString());
+    } catch (const db::Error&) {
+        const bool fileFailed = out.error() != QFileDevice::NoError;
+        const QString why = out.errorString();
+        out.remove();
+        if (fileFailed) throw failed(why);
+        throw;
+    }
+}
+
 QString view(QWidget* parent, const db::Recordset& recordset, const QString& column, const QString& storedName)
 {
     const QString path = copyPath(tempFolder(), storedName);

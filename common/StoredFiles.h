@@ -49,6 +49,12 @@ void upload(db::Recordset& recordset, const QString& column, const QString& file
 // leaves an existing file as it was and no half-written file behind.
 void download(const db::Recordset& recordset, const QString& column, const QString& targetPath);
 
+// Writes the value as download() does, but straight into `targetPath`, for
+// a scratch copy that is read once and deleted: no care is taken to keep an
+// existing file of that name, and nothing is forced to disk. A failure
+// leaves no file behind.
+void downloadScratch(const db::Recordset& recordset, const QString& column, const QString& targetPath);
+
 // Writes the value into "temp" under the stored name (made plain) and asks
 // the desktop to open that copy with its associated program. Returns the
 // copy's path.
