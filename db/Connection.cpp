@@ -357,12 +357,6 @@ Recordset Connection::execute(const QString& sql, qint64* rowsAffected)
     return openRecordset(sql);
 }
 
-qint64 Connection::lastInsertedKey() const
-{
-    if (!d->db) throw Error(QStringLiteral("The connection is not open."));
-    return sqlite3_last_insert_rowid(d->db);
-}
-
 // ---------------------------------------------------------------- Transaction
 
 Transaction::Transaction(Connection& connection) : d(connection.d)
@@ -434,6 +428,12 @@ bool createDatabase(const QString& databasePath, const QString& schemaScript)
         throw Error(QStringLiteral("The database \"%1\" could not be created.").arg(nativePath(databasePath)));
     }
     return true;
+}
+
+qint64 Connection::lastInsertedKey() const
+{
+    if (!d->db) throw Error(QStringLiteral("The connection is not open."));
+    return sqlite3_last_insert_rowid(d->db);
 }
 
 } // namespace db

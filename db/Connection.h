@@ -33,6 +33,9 @@ public:
     // connection that is not open is refused.
     void close();
     bool isOpen() const;
+    // The counter key of the last row this connection inserted (0 before
+    // the first insert).
+    qint64 lastInsertedKey() const;
     QString databasePath() const;
 
     // A static snapshot of the rows the statement selects (Jet dialect).
@@ -42,10 +45,6 @@ public:
     // them as a recordset; any other gives a closed recordset and, when
     // asked, the number of rows it changed.
     Recordset execute(const QString& sql, qint64* rowsAffected = nullptr);
-
-    // The counter key of the last row this connection inserted (0 before
-    // the first insert).
-    qint64 lastInsertedKey() const;
 
     bool inTransaction() const;
     sqlite3* handle() const;
