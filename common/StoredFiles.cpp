@@ -149,8 +149,10 @@ QString view(QWidget* parent, const db::Recordset& recordset, const QString& col
 {
     const QString path = copyPath(tempFolder(), storedName);
     download(recordset, column, path);
-    // Whether a program was found to open it is the desktop's matter.
-    platform::desktop().shellOpen(parent, path);
+    if (!platform::desktop().shellOpen(parent, path))
+        throw db::Error(QStringLiteral("The copy \"%1\" was written, but no program on this computer could be "
+                                       "started to open it.")
+                            .arg(shown(path)));
     return path;
 }
 

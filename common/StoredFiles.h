@@ -57,7 +57,7 @@ void downloadScratch(const db::Recordset& recordset, const QString& column, cons
 
 // Writes the value into "temp" under the stored name (made plain) and asks
 // the desktop to open that copy with its associated program. Returns the
-// copy's path.
+// copy's path; a copy that no program could be started for is an Error.
 QString view(QWidget* parent, const db::Recordset& recordset, const QString& column, const QString& storedName);
 
 // Deletes every file in "temp" when the program ends. Hidden files,
