@@ -5,9 +5,15 @@
 #include <QIODevice>
 #include <QString>
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace members::contentscan {
 
@@ -66,66 +72,68 @@ int commonness(uchar b)
     return 60;
 }
 
-// Looks for the (already folded) phrase in one block of bytes.
+// Looks for the (already folded) phrase in one block of bytes. Two of its
+// bytes, the rarest ones, are checked first at every position, sixteen
+// positions at a time where the processor allows; only where both agree is
+// the whole phrase compared.
 class Finder {
 public:
     Finder(const QByteArray& phrase, const Table& fold) : m_phrase(phrase), m_fold(fold)
     {
-        // The position of the rarest byte, and every byte that folds to it.
-        int best = 1000;
-        for (qsizetype i = 0; i < phrase.size(); ++i) {
-            const int c = commonness(uchar(phrase[i]));
-            if (c < best) {
-                best = c;
-                m_anchor = i;
-            }
+        const qsizetype n = phrase.size();
+        auto rarest = [&](qsizetype skip) {
+            qsizetype best = skip == 0 && n > 1 ? 1 : 0;
+            for (qsizetype i = 0; i < n; ++i)
+                if (i != skip && commonness(uchar(phrase[i])) < commonness(uchar(phrase[best]))) best = i;
+            return best;
+        };
+        m_first.offset = rarest(-1);
+        m_second.offset = n > 1 ? rarest(m_first.offset) : m_first.offset;
+        for (Probe* probe : {&m_first, &m_second}) {
+            const uchar target = uchar(phrase[probe->offset]);
+            for (int b = 0; b < 256; ++b)
+                if (fold[b] == target) probe->bytes.push_back(uchar(b));
         }
-        const uchar target = uchar(phrase[m_anchor]);
-        for (int b = 0; b < 256; ++b)
-            if (fold[b] == target) m_variants.push_back(uchar(b));
     }
 
     // Whether the phrase begins anywhere in [0, size - length] of `block`.
     bool foundIn(const uchar* block, qsizetype size) const
     {
-        const qsizetype n = m_phrase.size();
-        if (size < n) return false;
-        // Where the anchor byte of an occurrence may stand.
-        const uchar* from = block + m_anchor;
-        const uchar* to = block + (size - n) + m_anchor + 1;
-        switch (m_variants.size()) {
-        case 1:
-            for (const uchar* p = from; p < to; ++p) {
-                p = static_cast<const uchar*>(std::memchr(p, m_variants[0], size_t(to - p)));
-                if (!p) return false;
-                if (matchesAt(p - m_anchor)) return true;
+        const qsizetype starts = size - m_phrase.size() + 1;
+        qsizetype p = 0;
+#if defined(__SSE2__)
+        if (m_first.bytes.size() <= 2 && m_second.bytes.size() <= 2) {
+            auto spread = [](const Probe& probe, int i) {
+                return _mm_set1_epi8(char(probe.bytes[std::min<size_t>(i, probe.bytes.size() - 1)]));
+            };
+            const __m128i a0 = spread(m_first, 0), a1 = spread(m_first, 1);
+            const __m128i b0 = spread(m_second, 0), b1 = spread(m_second, 1);
+            for (; p + 16 <= starts; p += 16) {
+                const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + p + m_first.offset));
+                const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + p + m_second.offset));
+                const __m128i both = _mm_and_si128(_mm_or_si128(_mm_cmpeq_epi8(a, a0), _mm_cmpeq_epi8(a, a1)),
+                                                   _mm_or_si128(_mm_cmpeq_epi8(b, b0), _mm_cmpeq_epi8(b, b1)));
+                for (unsigned mask = unsigned(_mm_movemask_epi8(both)); mask; mask &= mask - 1)
+                    if (matchesAt(block + p + std::countr_zero(mask))) return true;
             }
-            return false;
-        case 2: {
-            // Both spellings of a letter: the nearer of the two next hits.
-            const uchar* a = static_cast<const uchar*>(std::memchr(from, m_variants[0], size_t(to - from)));
-            const uchar* b = static_cast<const uchar*>(std::memchr(from, m_variants[1], size_t(to - from)));
-            while (a || b) {
-                const bool takeA = a && (!b || a < b);
-                const uchar* p = takeA ? a : b;
-                if (matchesAt(p - m_anchor)) return true;
-                const uchar* next = p + 1;
-                const uchar* found = next < to ? static_cast<const uchar*>(std::memchr(next, takeA ? m_variants[0]
-                                                                                                     : m_variants[1],
-                                                                                        size_t(to - next)))
-                                               : nullptr;
-                (takeA ? a : b) = found;
-            }
-            return false;
         }
-        default:
-            for (const uchar* p = from; p < to; ++p)
-                if (m_fold[*p] == uchar(m_phrase[m_anchor]) && matchesAt(p - m_anchor)) return true;
-            return false;
-        }
+#endif
+        const uchar first = uchar(m_phrase[m_first.offset]);
+        const uchar second = uchar(m_phrase[m_second.offset]);
+        for (; p < starts; ++p)
+            if (m_fold[block[p + m_first.offset]] == first && m_fold[block[p + m_second.offset]] == second
+                && matchesAt(block + p))
+                return true;
+        return false;
     }
 
 private:
+    // A position in the phrase and every byte that folds to the phrase's byte there.
+    struct Probe {
+        qsizetype offset = 0;
+        std::vector<uchar> bytes;
+    };
+
     bool matchesAt(const uchar* start) const
     {
         const qsizetype n = m_phrase.size();
@@ -138,8 +146,8 @@ private:
 
     QByteArray m_phrase;
     const Table& m_fold;
-    qsizetype m_anchor = 0;
-    std::vector<uchar> m_variants;
+    Probe m_first;
+    Probe m_second;
 };
 
 QByteArray folded(const QByteArray& bytes, const Table& table)
