@@ -12,6 +12,7 @@
 #include "common/StoredFiles.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
+#include "Measure.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,30 +29,8 @@
 
 namespace {
 
-// The process's peak resident memory in bytes, since start or the last reset.
-qint64 peakMemory()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-    }
-    return -1;
-}
-
-// Starts a new peak from the current resident size.
-void resetPeakMemory()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly)) refs.write("5");
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
+using bench::median;
+using bench::resetPeakMemory;
 
 void writeSource(const QString& path, qint64 size)
 {
@@ -83,7 +62,7 @@ void measure(Measure& m, F&& body)
     timer.start();
     body();
     m.seconds.push_back(timer.nsecsElapsed() / 1e9);
-    m.peak = std::max(m.peak, peakMemory());
+    m.peak = std::max(m.peak, bench::memory());
 }
 
 } // namespace
