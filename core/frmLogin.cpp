@@ -1,5 +1,6 @@
 #include "core/frmLogin.h"
 
+#include "common/Artwork.h"
 #include "common/Database.h"
 #include "core/MDIBaseForm.h"
 #include "core/Passwords.h"
@@ -46,7 +47,15 @@ frmLogin::frmLogin(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmLogin"));
     setWindowTitle(QStringLiteral("Corvane Login"));
     setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowIcon(common::artwork::windowIcon());
     setFixedSize(platform::twipsToPixels(7365), platform::twipsToPixels(3270));
+
+    // The dialog's picture: the program's mark and name above the boxes.
+    imgBackground = new QLabel(this);
+    imgBackground->setObjectName(QStringLiteral("imgBackground"));
+    platform::placeTwips(imgBackground, 240, 120, 4200, 780);
+    imgBackground->setPixmap(common::artwork::splashLogo(imgBackground->size()));
 
     lblLabels[0] = new QLabel(QStringLiteral("&User Name:"), this);
     lblLabels[1] = new QLabel(QStringLiteral("&Password:"), this);

@@ -23,6 +23,7 @@ public:
     // the load then skips the splash and the showing of the main window.
     bool LogDiffUser = false;
 
+    QLabel* imgBackground = nullptr;
     QLabel* lblLabels[2] = {nullptr, nullptr};
     QLineEdit* txtUserName = nullptr;
     QLineEdit* txtPassword = nullptr;

@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace common::controls;
 
@@ -74,7 +75,7 @@ frmNewUser::frmNewUser(QWidget* parent) : common::ChildForm(parent)
 
     auto* grid = new QGridLayout(Frame1);
     grid->setHorizontalSpacing(platform::twipsToPixels(150));
-    grid->setVerticalSpacing(platform::twipsToPixels(90));
+    grid->setVerticalSpacing(platform::twipsToPixels(270));
     const struct {
         QLabel* caption;
         QLineEdit* box;
@@ -89,6 +90,11 @@ frmNewUser::frmNewUser(QWidget* parent) : common::ChildForm(parent)
         grid->addWidget(r.box, row, 1);
         ++row;
     }
+    // Both generate buttons take the width the longer caption needs.
+    const int generateWidth = std::max(CmdUserName->sizeHint().width(), CmdPassword->sizeHint().width())
+        + platform::twipsToPixels(180);
+    CmdUserName->setMinimumWidth(generateWidth);
+    CmdPassword->setMinimumWidth(generateWidth);
     grid->addWidget(CmdUserName, 4, 2);
     grid->addWidget(CmdPassword, 5, 2);
     grid->addWidget(lblGeneratedPassword, 6, 2);
@@ -105,10 +111,9 @@ frmNewUser::frmNewUser(QWidget* parent) : common::ChildForm(parent)
     outer->addWidget(Frame1, 1);
     outer->addLayout(buttons);
 
-    const QList<QWidget*> tabOrder = {txtFirstName, txtMiddleName, txtLastName, txtEMailAddress,
-                                      txtUserName,  txtPassword,   txtPasswordRetypes, CmdUserName,
-                                      CmdPassword,  cmdOK,         cmdClear,      cmdCancel};
-    for (int i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    chainTabOrder({txtFirstName, txtMiddleName, txtLastName, txtEMailAddress,
+                   txtUserName, txtPassword, txtPasswordRetypes, CmdUserName,
+                   CmdPassword, cmdOK, cmdClear, cmdCancel});
 
     connect(cmdOK, &QPushButton::clicked, this, &frmNewUser::cmdOK_Click);
     connect(cmdClear, &QPushButton::clicked, this, &frmNewUser::cmdClear_Click);

@@ -65,8 +65,7 @@ frmOptions::frmOptions(QWidget* parent) : common::ChildForm(parent)
     platform::placeTwips(cmdCancel, 3720, 4455, 1095, 375);
     platform::placeTwips(cmdApply, 4950, 4455, 1095, 375);
 
-    const QList<QWidget*> tabOrder = {txtOldPassword, txtNewPassword, txtNewPasswordRetyped, cmdOK, cmdCancel, cmdApply};
-    for (int i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    chainTabOrder({txtOldPassword, txtNewPassword, txtNewPasswordRetyped, cmdOK, cmdCancel, cmdApply});
 
     connect(cmdOK, &QPushButton::clicked, this, [this] {
         changePassword();

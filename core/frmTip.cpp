@@ -44,6 +44,8 @@ frmTip::frmTip(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmTip"));
     setWindowTitle(QStringLiteral("Corvane Tip of the Day"));
     setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowIcon(common::artwork::windowIcon());
     setFixedSize(platform::twipsToPixels(5415), platform::twipsToPixels(3285));
 
     Picture1 = new QWidget(this);

@@ -48,19 +48,6 @@ protected:
         }
     }
 
-    static void click(QPushButton* button)
-    {
-        QTest::mouseClick(button, Qt::LeftButton);
-        settle();
-    }
-
-    bool isOpen(QWidget* window) const
-    {
-        for (QMdiSubWindow* w : MDIBaseForm::instance()->mdiArea()->subWindowList())
-            if (w->widget() == window) return true;
-        return false;
-    }
-
     qint64 userId = 0;
     QString storedHash;
 };
@@ -94,7 +81,7 @@ TEST_F(OptionsTest, TheDialogOpensForTheCurrentUserWithItsOnePasswordPage)
     // Esc is Cancel.
     QTest::keyClick(d->txtNewPassword, Qt::Key_Escape);
     settle();
-    EXPECT_FALSE(isOpen(d));
+    EXPECT_FALSE(isOpenChild(d));
 }
 
 TEST_F(OptionsTest, ARefusedChangeSaysWhyEmptiesTheBoxesAndKeepsTheStoredPassword)
@@ -127,7 +114,7 @@ TEST_F(OptionsTest, ARefusedChangeSaysWhyEmptiesTheBoxesAndKeepsTheStoredPasswor
         EXPECT_EQ(env.desktop.lastMessage().title, QStringLiteral("Corvane Solo"));
         for (QLineEdit* box : {d->txtOldPassword, d->txtNewPassword, d->txtNewPasswordRetyped})
             EXPECT_EQ(box->text(), QString()) << box->objectName().toStdString();
-        EXPECT_TRUE(isOpen(d)); // Apply leaves it open
+        EXPECT_TRUE(isOpenChild(d)); // Apply leaves it open
         EXPECT_EQ(storedPassword(), storedHash);
         d->closeForm();
         settle();
@@ -162,7 +149,7 @@ TEST_F(OptionsTest, TheRightOldPasswordReplacesTheStoredOne)
         EXPECT_EQ(env.desktop.lastMessage().text, QStringLiteral("Your password has been changed"));
         EXPECT_EQ(d->txtOldPassword->text(), old); // the boxes keep their texts
         EXPECT_EQ(d->txtNewPassword->text(), fresh);
-        EXPECT_TRUE(isOpen(d));
+        EXPECT_TRUE(isOpenChild(d));
         const QString stored = storedPassword();
         EXPECT_TRUE(core::passwords::verify(stored, fresh));
         EXPECT_FALSE(core::passwords::verify(stored, old));
@@ -178,20 +165,20 @@ TEST_F(OptionsTest, OkClosesTheDialogWhateverTheOutcome)
     frmOptions* d = options(userId);
     click(d->cmdOK);
     EXPECT_EQ(env.desktop.messageTexts(), QStringList{QStringLiteral("You must supply your old password")});
-    EXPECT_FALSE(isOpen(d));
+    EXPECT_FALSE(isOpenChild(d));
 
     env.desktop.messages.clear();
     d = options(userId);
     fill(d, QStringLiteral("Old'pw"), QStringLiteral("New"), QStringLiteral("New"));
     click(d->cmdOK);
     EXPECT_EQ(env.desktop.messageTexts(), QStringList{QStringLiteral("Your password has been changed")});
-    EXPECT_FALSE(isOpen(d));
+    EXPECT_FALSE(isOpenChild(d));
     EXPECT_TRUE(core::passwords::verify(storedPassword(), QStringLiteral("New")));
 
     d = options(userId);
     fill(d, QStringLiteral("New"), QStringLiteral("Newer"), QStringLiteral("Newer"));
     click(d->cmdCancel);
-    EXPECT_FALSE(isOpen(d));
+    EXPECT_FALSE(isOpenChild(d));
     EXPECT_TRUE(core::passwords::verify(storedPassword(), QStringLiteral("New")));
 }
 

@@ -62,19 +62,6 @@ protected:
         box->clear();
         QTest::keyClicks(box, text);
     }
-
-    static void click(QPushButton* button)
-    {
-        QTest::mouseClick(button, Qt::LeftButton);
-        settle();
-    }
-
-    bool isOpen(QWidget* window) const
-    {
-        for (QMdiSubWindow* w : MDIBaseForm::instance()->mdiArea()->subWindowList())
-            if (w->widget() == window) return true;
-        return false;
-    }
 };
 
 // ---------------------------------------------------------------- login
@@ -241,7 +228,7 @@ TEST_F(UsersTest, AddModeChecksInOrderAndWritesNothingWhenOneFails)
         ASSERT_EQ(env.desktop.messages.size(), 1u);
         EXPECT_EQ(env.desktop.lastMessage().text, QString::fromUtf8(c.message));
         EXPECT_EQ(env.desktop.lastMessage().title, QStringLiteral("Corvane Solo"));
-        EXPECT_TRUE(isOpen(window));
+        EXPECT_TRUE(isOpenChild(window));
         EXPECT_EQ(window->txtUserName->text(), QString::fromUtf8(c.userName));
     }
     EXPECT_EQ(env.scalar(QStringLiteral("select count(*) from Security")).toInt(), 0);
@@ -259,7 +246,7 @@ TEST_F(UsersTest, AnAddedUserIsStoredWithAHashAndNoPasswordInClearAnywhereInTheF
     type(window->txtPasswordRetypes, password);
     click(window->cmdOK);
     EXPECT_TRUE(env.desktop.messages.empty());
-    EXPECT_FALSE(isOpen(window));
+    EXPECT_FALSE(isOpenChild(window));
 
     db::Connection c;
     c.open(env.databasePath());
@@ -414,7 +401,7 @@ TEST_F(UsersTest, EditModeShowsNoPasswordAndNeverChangesNameOrPassword)
     window->txtPassword->setText(QStringLiteral("changed"));
     click(window->cmdOK);
     EXPECT_TRUE(env.desktop.messages.empty());
-    EXPECT_FALSE(isOpen(window));
+    EXPECT_FALSE(isOpenChild(window));
     db::Connection c;
     c.open(env.databasePath());
     db::Recordset rs = c.openRecordset(QStringLiteral("select * from Security"));
@@ -445,7 +432,7 @@ TEST_F(UsersTest, EditModeOfAMissingUserSaysSoAndWritesNothing)
         type(window->txtFirstName, QStringLiteral("Bob"));
         click(window->cmdOK);
         EXPECT_EQ(env.desktop.messages.size(), 2u);
-        EXPECT_TRUE(isOpen(window));
+        EXPECT_TRUE(isOpenChild(window));
         EXPECT_EQ(window->txtFirstName->text(), QStringLiteral("Bob"));
         window->closeForm();
         settle();
@@ -460,7 +447,7 @@ TEST_F(UsersTest, CancelClosesTheUserWindowWithoutWriting)
     type(window->txtPassword, QStringLiteral("pw"));
     type(window->txtPasswordRetypes, QStringLiteral("pw"));
     click(window->cmdCancel);
-    EXPECT_FALSE(isOpen(window));
+    EXPECT_FALSE(isOpenChild(window));
     EXPECT_EQ(env.scalar(QStringLiteral("select count(*) from Security")).toInt(), 0);
 }
 

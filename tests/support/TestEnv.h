@@ -13,6 +13,7 @@
 #include <ostream>
 
 class MDIBaseForm;
+class QAbstractButton;
 
 // Failed comparisons of texts show the text.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -67,6 +68,12 @@ T* find(const QObject* parent, const QString& name)
 
 // Lets queued events run (deferred deletes, posted events).
 void settle();
+
+// Clicks a button with the mouse and lets what it started finish.
+void click(QAbstractButton* button);
+
+// Whether a window is open among the main window's child windows.
+bool isOpenChild(const QWidget* window);
 
 // Writes a file with these bytes and returns its path.
 QString writeFile(const QString& path, const QByteArray& bytes);
