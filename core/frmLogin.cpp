@@ -1,6 +1,7 @@
 #include "core/frmLogin.h"
 
 #include "common/Artwork.h"
+#include "common/BusyCursor.h"
 #include "common/Database.h"
 #include "core/MDIBaseForm.h"
 #include "core/Passwords.h"
@@ -132,14 +133,16 @@ void frmLogin::showDialog()
 
 void frmLogin::cmdOK_Click()
 {
-    bool loggedIn = false;
-    platform::guarded(this, QStringLiteral("The login could not be checked."), [&] {
+    bool found = false;
+    QString caption;
+    const bool checked = platform::guarded(this, QStringLiteral("The login could not be checked."), [&] {
+        common::BusyCursor wait; // checking a password takes a moment, by design
         db::Connection connection = common::openConnection();
         db::Recordset rs = connection.openRecordset(QStringLiteral("SELECT * FROM Security where UserName = '")
                                                     + db::escapeText(txtUserName->text()) + QStringLiteral("'"));
         // Names compare without regard to case, so several users may answer
         // to one name: the first whose password matches logs in.
-        for (; !rs.eof(); rs.moveNext()) {
+        for (; !rs.eof() && !found; rs.moveNext()) {
             if (!core::passwords::verify(rs.text(QStringLiteral("UserPassword")), txtPassword->text())) continue;
             MDIBaseForm* main = MDIBaseForm::instance();
             main->setUFirstName(rs.value(QStringLiteral("UserFirstName")));
@@ -149,22 +152,22 @@ void frmLogin::cmdOK_Click()
             // A level that is missing counts as 0; one beyond the 16-bit range
             // is held at its nearest end.
             main->UserLevel = qint16(std::clamp<qint64>(rs.value(QStringLiteral("UserLevel")).toLongLong(), -32768, 32767));
-            const QString caption = QStringLiteral("Corvane : ") + rs.text(QStringLiteral("UserFirstName"))
-                + QLatin1Char(' ') + rs.text(QStringLiteral("UserMiddleName")) + QLatin1Char(' ')
-                + rs.text(QStringLiteral("UserLastName"));
-            rs.close();
-            connection.close();
-            if (!LogDiffUser) {
-                hide();
-                splashThenMainWindow();
-            }
-            main->setWindowTitle(caption);
-            loggedIn = true;
-            return;
+            caption = QStringLiteral("Corvane : ") + rs.text(QStringLiteral("UserFirstName")) + QLatin1Char(' ')
+                + rs.text(QStringLiteral("UserMiddleName")) + QLatin1Char(' ') + rs.text(QStringLiteral("UserLastName"));
+            found = true;
         }
         rs.close();
         connection.close();
-        platform::message(this, QStringLiteral("Incorrect user name and/or password"), platform::kProgramTitle);
     });
-    if (loggedIn) close();
+    if (!checked) return;
+    if (!found) {
+        platform::message(this, QStringLiteral("Incorrect user name and/or password"), platform::kProgramTitle);
+        return;
+    }
+    if (!LogDiffUser) {
+        hide();
+        splashThenMainWindow();
+    }
+    MDIBaseForm::instance()->setWindowTitle(caption);
+    close();
 }

@@ -1,5 +1,6 @@
 #include "core/frmNewUser.h"
 
+#include "common/BusyCursor.h"
 #include "common/Controls.h"
 #include "core/CLsDataBaseConnection.h"
 #include "core/Passwords.h"
@@ -188,7 +189,9 @@ void frmNewUser::cmdOK_Click()
 
 void frmNewUser::addUser()
 {
-    // Hashing takes a moment; it is done before the table is touched.
+    // Hashing takes a moment, by design; it is done before the table is
+    // touched.
+    common::BusyCursor wait;
     const QString passwordHash = core::passwords::hash(txtPassword->text());
     CLsDataBaseConnection connection;
     db::Recordset rs = connection.CreateRecordset(QStringLiteral("select * from [Security]"));

@@ -1,5 +1,6 @@
 #include "core/frmOptions.h"
 
+#include "common/BusyCursor.h"
 #include "common/Controls.h"
 #include "common/Database.h"
 #include "core/Passwords.h"
@@ -153,6 +154,7 @@ bool frmOptions::changePassword()
     enum class Outcome { Changed, NoSuchUser, WrongOldPassword } outcome = Outcome::Changed;
     const bool ran = platform::guarded(this, QStringLiteral("The password could not be changed."), [&] {
         const QString id = db::wholeNumber(m_secId, QStringLiteral("The user key"));
+        common::BusyCursor wait; // hashing takes a moment, by design
         const QString newHash = core::passwords::hash(newPassword);
         db::Connection connection = common::openConnection();
         {

@@ -132,6 +132,18 @@ TEST_F(OptionsTest, AKeyThatIsNoNumberIsRefusedBeforeAnythingRuns)
     EXPECT_EQ(d->txtOldPassword->text(), QStringLiteral("Old'pw")); // nothing typed is lost
 }
 
+TEST_F(OptionsTest, ADatabaseFailureIsToldAndKeepsWhatWasTyped)
+{
+    frmOptions* d = options(userId);
+    env.exec(QStringLiteral("drop table Security"));
+    fill(d, QStringLiteral("Old'pw"), QStringLiteral("New"), QStringLiteral("New"));
+    click(d->cmdApply);
+    ASSERT_EQ(env.desktop.messages.size(), 1u);
+    EXPECT_TRUE(env.desktop.lastMessage().text.startsWith(QStringLiteral("The password could not be changed.")));
+    EXPECT_EQ(d->txtNewPassword->text(), QStringLiteral("New"));
+    EXPECT_TRUE(isOpenChild(d));
+}
+
 TEST_F(OptionsTest, TheRightOldPasswordReplacesTheStoredOne)
 {
     const struct {

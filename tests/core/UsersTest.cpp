@@ -178,6 +178,28 @@ TEST_F(UsersTest, CancelClosesTheLoginDialog)
     EXPECT_EQ(MDIBaseForm::instance()->UserId(), QString());
 }
 
+TEST_F(UsersTest, ADatabaseFailureIsToldAndLosesNothingTyped)
+{
+    env.exec(QStringLiteral("drop table Security"));
+    frmLogin* login = loginDialog();
+    logIn(login, QStringLiteral("ann"), QStringLiteral("pw"));
+    ASSERT_EQ(env.desktop.messages.size(), 1u);
+    EXPECT_TRUE(env.desktop.lastMessage().text.startsWith(QStringLiteral("The login could not be checked.")));
+    EXPECT_EQ(env.desktop.lastMessage().icon, platform::Icon::Critical);
+    EXPECT_TRUE(login->isVisible());
+    EXPECT_EQ(login->txtUserName->text(), QStringLiteral("ann"));
+    login->close();
+
+    frmNewUser* window = userWindow();
+    for (QLineEdit* box : {window->txtUserName, window->txtPassword, window->txtPasswordRetypes})
+        QTest::keyClicks(box, QStringLiteral("x"));
+    click(window->cmdOK);
+    ASSERT_EQ(env.desktop.messages.size(), 2u);
+    EXPECT_TRUE(env.desktop.lastMessage().text.startsWith(QStringLiteral("The user could not be saved.")));
+    EXPECT_TRUE(isOpenChild(window));
+    EXPECT_EQ(window->txtUserName->text(), QStringLiteral("x"));
+}
+
 // ---------------------------------------------------------------- user window
 
 TEST_F(UsersTest, TheHiddenEntriesOpenTheUserWindowInAddMode)
