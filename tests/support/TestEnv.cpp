@@ -6,7 +6,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QAbstractButton>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
 
 namespace testing_support {
 
@@ -48,6 +51,21 @@ void settle()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
+}
+
+void click(QAbstractButton* button)
+{
+    QTest::mouseClick(button, Qt::LeftButton);
+    settle();
+}
+
+bool isOpenChild(const QWidget* window)
+{
+    MDIBaseForm* main = MDIBaseForm::existingInstance();
+    if (!main) return false;
+    for (QMdiSubWindow* w : main->mdiArea()->subWindowList())
+        if (w->widget() == window) return true;
+    return false;
 }
 
 } // namespace testing_support

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 class MDIBaseForm;
+class QAbstractButton;
 
 namespace testing_support {
 
@@ -47,5 +48,11 @@ T* find(const QObject* parent, const QString& name)
 
 // Lets queued events run (deferred deletes, posted events).
 void settle();
+
+// Clicks a button with the mouse and lets what it started finish.
+void click(QAbstractButton* button);
+
+// Whether a window is open among the main window's child windows.
+bool isOpenChild(const QWidget* window);
 
 } // namespace testing_support
