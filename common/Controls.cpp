@@ -73,6 +73,20 @@ void chooseExactly(QComboBox* list, const QString& text)
     list->setCurrentIndex(-1);
 }
 
+QListWidget* listBox(QWidget* parent, const QString& name)
+{
+    auto* l = new QListWidget(parent);
+    l->setObjectName(name);
+    l->setSelectionMode(QAbstractItemView::SingleSelection);
+    return l;
+}
+
+QString selectedText(const QListWidget* list)
+{
+    const QList<QListWidgetItem*> selected = list->selectedItems();
+    return selected.isEmpty() ? QString() : selected.first()->text();
+}
+
 QTreeWidget* reportList(QWidget* parent, const QString& name, bool multiSelect)
 {
     auto* l = new QTreeWidget(parent);

@@ -7,6 +7,7 @@
 #include "core/frmLogin.h"
 #include "events/FrmAddEvent.h"
 #include "members/FrmDataBaseExplorer.h"
+#include "members/frmMeeting.h"
 #include "platform/Desktop.h"
 #include "platform/Guard.h"
 #include "platform/Platform.h"
@@ -261,10 +262,17 @@ void MDIBaseForm::handleResize(int width, int height)
 
 // ---------------------------------------------------------------- commands
 
-void MDIBaseForm::Toolbar1_ButtonClick(const QString&)
+void MDIBaseForm::Toolbar1_ButtonClick(const QString& key)
 {
-    // "Phone" opens the note window and "Find" the search window, once those
-    // windows exist; any other key does nothing.
+    // Keys compare exactly. "Find" opens the search window once it exists;
+    // any other key does nothing.
+    if (key == QLatin1String("Phone")) {
+        platform::guarded(this, QStringLiteral("The note window could not be opened."), [] {
+            auto* note = new frmMeeting;
+            note->AddView = true;
+            note->showChild();
+        });
+    }
 }
 
 void MDIBaseForm::MnuExplorer_Click()
