@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrinter>
@@ -118,12 +119,17 @@ void printDocument(QPrinter& printer, const PrintJob& job)
     printer.setDocName(job.documentName);
     QPainter painter;
     if (!painter.begin(&printer)) throw std::runtime_error("The printer could not be started.");
-    const QFont font(painter.font(), &printer);
+    // The program's font at a size that reads well on paper, at the
+    // printer's resolution. Tab stops are given at the screen's resolution;
+    // the layout scales them to the printer's.
+    QFont screenFont = QGuiApplication::font();
+    screenFont.setPointSizeF(11);
+    const QFont font(screenFont, &printer);
     const qreal pageWidth = printer.width();
     const qreal pageHeight = printer.height();
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    option.setTabStopDistance(QFontMetricsF(font, &printer).averageCharWidth() * 8);
+    option.setTabStopDistance(QFontMetricsF(screenFont).averageCharWidth() * 8);
 
     // A line break ends a line; the one after the last line starts no new one.
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 
 namespace testing_support {
 
@@ -69,6 +70,14 @@ MDIBaseForm* TestEnv::mainWindow()
     main->show();
     settle();
     return main;
+}
+
+QList<QWidget*> workspaceWindows()
+{
+    QList<QWidget*> found;
+    if (MDIBaseForm* main = MDIBaseForm::existingInstance())
+        for (QMdiSubWindow* w : main->mdiArea()->subWindowList()) found << w->widget();
+    return found;
 }
 
 void settle()
