@@ -48,6 +48,9 @@ MDIBaseForm::MDIBaseForm(QWidget* parent) : QMainWindow(parent)
     m_mdiArea->setBackground(QBrush(common::artwork::workspaceBackground()));
     m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A closed window hands over to the one that was active before it, as a
+    // note saved from a member's window goes back to that window.
+    m_mdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setCentralWidget(m_mdiArea);
     if (g_instance == this) common::setWorkspace(m_mdiArea);
 

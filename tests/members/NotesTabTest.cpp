@@ -1,4 +1,5 @@
 #include "common/Controls.h"
+#include "core/MDIBaseForm.h"
 #include "db/DateTime.h"
 #include "members/frmMeeting.h"
 #include "platform/Platform.h"
@@ -6,6 +7,8 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 
 using namespace testing_support;
@@ -125,6 +128,9 @@ TEST_F(NotesTab, ASavedNoteShowsAfterRefreshAndOpensInViewMode)
     env.desktop.clock = QDateTime(QDate(2026, 12, 14), QTime(9, 47, 30));
     click(note, "cmdSave");
     ASSERT_EQ(notes(), 1);
+    // The member's window is the active one again, not the explorer behind it.
+    ASSERT_TRUE(MDIBaseForm::existingInstance()->mdiArea()->activeSubWindow());
+    EXPECT_EQ(MDIBaseForm::existingInstance()->mdiArea()->activeSubWindow()->widget(), w);
 
     EXPECT_EQ(w->lstPhoneNotes->topLevelItemCount(), 0);
     click(w, "Command1");
