@@ -10,6 +10,7 @@
 #include "core/frmTip.h"
 #include "events/FrmAddEvent.h"
 #include "members/FrmDataBaseExplorer.h"
+#include "members/frmMeeting.h"
 #include "platform/Desktop.h"
 #include "platform/Guard.h"
 #include "platform/Platform.h"
@@ -50,6 +51,9 @@ MDIBaseForm::MDIBaseForm(QWidget* parent) : QMainWindow(parent)
     m_mdiArea->setBackground(QBrush(common::artwork::workspaceBackground()));
     m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A closed window hands over to the one that was active before it, as a
+    // note saved from a member's window goes back to that window.
+    m_mdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setCentralWidget(m_mdiArea);
     if (g_instance == this) common::setWorkspace(m_mdiArea);
 
@@ -264,10 +268,17 @@ void MDIBaseForm::handleResize(int width, int height)
 
 // ---------------------------------------------------------------- commands
 
-void MDIBaseForm::Toolbar1_ButtonClick(const QString&)
+void MDIBaseForm::Toolbar1_ButtonClick(const QString& key)
 {
-    // "Phone" opens the note window and "Find" the search window, once those
-    // windows exist; any other key does nothing.
+    // Keys compare exactly. "Find" opens the search window once it exists;
+    // any other key does nothing.
+    if (key == QLatin1String("Phone")) {
+        platform::guarded(this, QStringLiteral("The note window could not be opened."), [] {
+            auto* note = new frmMeeting;
+            note->AddView = true;
+            note->showChild();
+        });
+    }
 }
 
 void MDIBaseForm::MnuExplorer_Click()

@@ -45,6 +45,14 @@ MDIBaseForm* TestEnv::mainWindow()
     return main;
 }
 
+QList<QWidget*> workspaceWindows()
+{
+    QList<QWidget*> found;
+    if (MDIBaseForm* main = MDIBaseForm::existingInstance())
+        for (QMdiSubWindow* w : main->mdiArea()->subWindowList()) found << w->widget();
+    return found;
+}
+
 void settle()
 {
     for (int i = 0; i < 3; ++i) {

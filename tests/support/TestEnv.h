@@ -46,6 +46,17 @@ T* find(const QObject* parent, const QString& name)
     return found;
 }
 
+// The windows of this type open in the main window's workspace, oldest first.
+QList<QWidget*> workspaceWindows();
+template <class T>
+QList<T*> childWindows()
+{
+    QList<T*> found;
+    for (QWidget* w : workspaceWindows())
+        if (auto* t = qobject_cast<T*>(w)) found << t;
+    return found;
+}
+
 // Lets queued events run (deferred deletes, posted events).
 void settle();
 
