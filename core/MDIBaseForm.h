@@ -56,6 +56,7 @@ public slots:
     void Toolbar1_ButtonClick(const QString& key);
     void MnuExplorer_Click();
     void mnuNewEvent_Click();
+    void mnuEventExplorer_Click();
     void mnuDifferentUser_Click();
     void mnuWhoAmI_Click();
 
@@ -69,6 +70,7 @@ private:
     void buildToolbar();
     void load();
     void growToShow(QWidget* child);
+    void fitInWorkspace(QWidget* child);
     void unload();
     void fillWindowsMenu();
 
