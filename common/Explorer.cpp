@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QPersistentModelIndex>
 #include <QSet>
 #include <QTimer>
@@ -135,6 +136,74 @@ void dockBars(const Panes& panes, QWidget* window)
                                   panes.StatusBar1->height());
 }
 
+namespace {
+
+// Turns the mouse and key events of an explorer's controls into its handlers.
+class PaneEvents : public QObject {
+public:
+    PaneEvents(const Panes& panes, Handlers handlers)
+        : QObject(panes.TreClassView), m_panes(panes), m_handlers(std::move(handlers))
+    {
+        for (QObject* watched : std::initializer_list<QObject*>{panes.TreClassView, panes.LblMemberListing,
+                                                                panes.Picture1, panes.LstStudenInformation})
+            watched->installEventFilter(this);
+        connect(panes.TreClassView, &QTreeWidget::itemClicked, this, [this] { chooseLetter(); });
+        connect(panes.LstStudenInformation->header(), &QHeaderView::sectionClicked, this,
+                [this](int column) { m_handlers.headerClicked(column); });
+        connect(panes.LstStudenInformation, &QTreeWidget::itemDoubleClicked, this,
+                [this](QTreeWidgetItem* row) { m_handlers.rowDoubleClicked(row); });
+        QAction* button = panes.deleteButton;
+        connect(button, &QAction::triggered, this, [this, button] { m_handlers.buttonClicked(button->data().toString()); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_panes.LblMemberListing && event->type() == QEvent::MouseButtonRelease) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton
+                && m_panes.LblMemberListing->rect().contains(mouse->position().toPoint()))
+                m_handlers.refresh();
+        } else if (watched == m_panes.Picture1 && event->type() == QEvent::MouseMove) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            m_handlers.splitterMoved(mouse->buttons(), toTwips(qRound(mouse->position().x())));
+        } else if (watched == m_panes.LstStudenInformation && event->type() == QEvent::KeyRelease) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (!key->isAutoRepeat()) m_handlers.listKeyUp(key->key());
+        } else if (watched == m_panes.TreClassView && event->type() == QEvent::KeyRelease) {
+            // A letter reached with the keyboard is chosen once the key comes up.
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const QTreeWidgetItem* node = selectedNode(m_panes.TreClassView);
+            if (!key->isAutoRepeat() && node) {
+                const bool confirmed = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+                if (confirmed || QPersistentModelIndex(m_panes.TreClassView->indexFromItem(node)) != m_chosen)
+                    chooseLetter();
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void chooseLetter()
+    {
+        // A rebuild of the tree removes the node and leaves `m_chosen` invalid.
+        if (const QTreeWidgetItem* node = selectedNode(m_panes.TreClassView))
+            m_chosen = m_panes.TreClassView->indexFromItem(node);
+        m_handlers.letterChosen();
+    }
+
+    Panes m_panes;
+    Handlers m_handlers;
+    QPersistentModelIndex m_chosen;
+};
+
+} // namespace
+
+void connectPanes(const Panes& panes, Handlers handlers)
+{
+    new PaneEvents(panes, std::move(handlers));
+}
+
 // ---------------------------------------------------------------- the letter tree
 
 void forEachLetter(const QTreeWidget* tree, const std::function<void(const QString& nodeName)>& body)
@@ -222,54 +291,6 @@ QTreeWidgetItem* selectedNode(const QTreeWidget* tree)
 {
     const QList<QTreeWidgetItem*> selected = tree->selectedItems();
     return selected.isEmpty() ? nullptr : selected.first();
-}
-
-namespace {
-
-// Watches the keys released in a tree: a node reached with the keyboard is
-// chosen once the key comes up, as a click would choose it.
-class KeyboardChoice : public QObject {
-public:
-    KeyboardChoice(QTreeWidget* tree, std::function<void()> chosen)
-        : QObject(tree), m_tree(tree), m_chosen(std::move(chosen))
-    {
-        tree->installEventFilter(this);
-        connect(tree, &QTreeWidget::itemClicked, this, [this] { choose(); });
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == m_tree && event->type() == QEvent::KeyRelease) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            const QTreeWidgetItem* node = selectedNode(m_tree);
-            if (!key->isAutoRepeat() && node) {
-                const bool confirmed = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-                const QModelIndex index = m_tree->indexFromItem(node);
-                if (confirmed || QPersistentModelIndex(index) != m_last) choose();
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    void choose()
-    {
-        // A node that a rebuild of the tree removes leaves `m_last` invalid.
-        if (const QTreeWidgetItem* node = selectedNode(m_tree)) m_last = m_tree->indexFromItem(node);
-        m_chosen();
-    }
-
-    QTreeWidget* m_tree;
-    std::function<void()> m_chosen;
-    QPersistentModelIndex m_last;
-};
-
-} // namespace
-
-void onNodeChosen(QTreeWidget* tree, const std::function<void()>& chosen)
-{
-    new KeyboardChoice(tree, chosen);
 }
 
 void fitCaption(QLabel* caption)

@@ -86,6 +86,25 @@ struct Design {
 Panes buildPanes(QWidget* window, const Design& design);
 void dockBars(const Panes& panes, QWidget* window);
 
+// What an explorer does when the user acts on its controls.
+struct Handlers {
+    // A click on the label over the tree.
+    std::function<void()> refresh;
+    // A letter chosen: clicked, or reached with the keyboard (arrows,
+    // paging, typing its first letters) or confirmed there with Enter.
+    // Holding a key down chooses once, where it stops.
+    std::function<void()> letterChosen;
+    // The mouse moved over the splitter bar, `xTwips` from its left edge.
+    std::function<void(Qt::MouseButtons buttons, double xTwips)> splitterMoved;
+    std::function<void(int column)> headerClicked;
+    // A key released in the list (not one of a held key's repeats).
+    std::function<void(int key)> listKeyUp;
+    std::function<void(QTreeWidgetItem* row)> rowDoubleClicked;
+    // A toolbar button clicked, by its description.
+    std::function<void(const QString& description)> buttonClicked;
+};
+void connectPanes(const Panes& panes, Handlers handlers);
+
 // ---------------------------------------------------------------- the letter tree
 
 // Adds one letter node per active NodeInformation row, in table order, with
@@ -114,12 +133,6 @@ QString letterCountText(const QTreeWidgetItem* node);
 
 // The tree's selected node; nullptr when none is.
 QTreeWidgetItem* selectedNode(const QTreeWidget* tree);
-
-// Runs `chosen` whenever the user chooses a node: a click on it, or a node
-// reached with the keyboard (arrows, paging, typing its first letters) or
-// confirmed there with Enter. Holding a key down chooses once, where it
-// stops.
-void onNodeChosen(QTreeWidget* tree, const std::function<void()>& chosen);
 
 // The caption over the tree is wider than the tree in most desktop fonts:
 // it takes a smaller size, down to 7 points, rather than losing its end.

@@ -10,15 +10,11 @@
 #include "platform/Guard.h"
 #include "platform/Platform.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QToolBar>
 #include <QTreeWidget>
 #include <cmath>
 #include <memory>
@@ -62,8 +58,13 @@ FrmEventExplorer::FrmEventExplorer(QWidget* parent) : common::ChildForm(parent)
     setWindowIcon(common::artwork::windowIcon());
     setClientSizeTwips(13470, 8580);
 
-    m_panes = buildPanes(this, {13470, 8580, 10815, kDeleteEvent, QStringLiteral("Delete the selected events"),
-                                QStringLiteral("Events (Click to Refresh)"), QStringLiteral("Event Information")});
+    m_panes = buildPanes(this, {.width = 13470,
+                                .height = 8580,
+                                .listWidth = 10815,
+                                .deleteButton = kDeleteEvent,
+                                .deleteTip = QStringLiteral("Delete the selected events"),
+                                .listingCaption = QStringLiteral("Events (Click to Refresh)"),
+                                .informationCaption = QStringLiteral("Event Information")});
     Toolbar1 = m_panes.Toolbar1;
     LblMemberListing = m_panes.LblMemberListing;
     LblMemberInformation = m_panes.LblMemberInformation;
@@ -72,17 +73,15 @@ FrmEventExplorer::FrmEventExplorer(QWidget* parent) : common::ChildForm(parent)
     LstStudenInformation = m_panes.LstStudenInformation;
     StatusBar1 = m_panes.StatusBar1;
 
-    QAction* deleteButton = m_panes.deleteButton;
-    connect(deleteButton, &QAction::triggered, this,
-            [this, deleteButton] { Toolbar1_ButtonClick(deleteButton->data().toString()); });
-    LblMemberListing->installEventFilter(this);
-    Picture1->installEventFilter(this);
-    LstStudenInformation->installEventFilter(this);
-    onNodeChosen(TreClassView, [this] { TreClassView_Click(); });
-    connect(LstStudenInformation->header(), &QHeaderView::sectionClicked, this,
-            [this](int column) { LstStudenInformation_ColumnClick(column); });
-    connect(LstStudenInformation, &QTreeWidget::itemDoubleClicked, this,
-            [this](QTreeWidgetItem* row) { LstStudenInformation_DblClick(row); });
+    connectPanes(m_panes, {
+        .refresh = [this] { LblMemberListing_Click(); },
+        .letterChosen = [this] { TreClassView_Click(); },
+        .splitterMoved = [this](Qt::MouseButtons buttons, double x) { Picture1_MouseMove(buttons, x); },
+        .headerClicked = [this](int column) { LstStudenInformation_ColumnClick(column); },
+        .listKeyUp = [this](int key) { LstStudenInformation_KeyUp(key); },
+        .rowDoubleClicked = [this](QTreeWidgetItem* row) { LstStudenInformation_DblClick(row); },
+        .buttonClicked = [this](const QString& description) { Toolbar1_ButtonClick(description); },
+    });
 }
 
 FrmEventExplorer::~FrmEventExplorer() = default;
@@ -100,22 +99,6 @@ void FrmEventExplorer::load()
         LoadEventColumns();
     }
     StatusBar1->start();
-}
-
-bool FrmEventExplorer::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == LblMemberListing && event->type() == QEvent::MouseButtonRelease) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton && LblMemberListing->rect().contains(mouse->position().toPoint()))
-            LblMemberListing_Click();
-    } else if (watched == Picture1 && event->type() == QEvent::MouseMove) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        Picture1_MouseMove(mouse->buttons(), toTwips(qRound(mouse->position().x())));
-    } else if (watched == LstStudenInformation && event->type() == QEvent::KeyRelease) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (!key->isAutoRepeat()) LstStudenInformation_KeyUp(key->key());
-    }
-    return common::ChildForm::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------- layout

@@ -39,7 +39,6 @@ public:
 
 protected:
     void load() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

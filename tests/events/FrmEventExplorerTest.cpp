@@ -5,12 +5,11 @@
 #include "core/Module1.h"
 #include "events/FrmAddEvent.h"
 #include "platform/Platform.h"
+#include "tests/support/ExplorerDriver.h"
 #include "tests/support/TestEnv.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QFrame>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +24,7 @@
 #include <QTreeWidget>
 
 using namespace testing_support;
+namespace explorer = testing_support::explorer;
 using common::explorer::kKeyRole;
 using common::explorer::kTagRole;
 using platform::Answer;
@@ -74,67 +74,25 @@ protected:
     QList<FrmEventExplorer*> explorers() const { return windows<FrmEventExplorer>(); }
     QList<FrmAddEvent*> eventWindows() const { return windows<FrmAddEvent>(); }
 
+    // The shared explorer controls, driven through the window.
     static QTreeWidgetItem* letter(FrmEventExplorer* w, const QString& nodeName)
     {
-        for (int i = 0; i < w->TreClassView->topLevelItemCount(); ++i) {
-            QTreeWidgetItem* node = w->TreClassView->topLevelItem(i);
-            if (node->data(0, kKeyRole).toString() == QStringLiteral("ClientManager") + nodeName) return node;
-        }
-        ADD_FAILURE() << "no letter node " << nodeName.toStdString();
-        return nullptr;
+        return explorer::letter(w->TreClassView, nodeName);
     }
-
-    static QStringList letterTexts(FrmEventExplorer* w)
-    {
-        QStringList texts;
-        for (int i = 0; i < w->TreClassView->topLevelItemCount(); ++i) texts << w->TreClassView->topLevelItem(i)->text(0);
-        return texts;
-    }
-
     static void clickLetter(FrmEventExplorer* w, const QString& nodeName)
     {
-        QTreeWidgetItem* node = letter(w, nodeName);
-        ASSERT_NE(node, nullptr);
-        w->TreClassView->scrollToItem(node);
-        QTest::mouseClick(w->TreClassView->viewport(), Qt::LeftButton, {},
-                          w->TreClassView->visualItemRect(node).center());
+        explorer::clickLetter(w->TreClassView, nodeName);
     }
-
-    static void clickHeader(FrmEventExplorer* w, const QString& headerText)
+    static void clickHeader(FrmEventExplorer* w, const QString& text)
     {
-        QHeaderView* header = w->LstStudenInformation->header();
-        for (int c = 0; c < header->count(); ++c) {
-            if (w->LstStudenInformation->headerItem()->text(c) != headerText) continue;
-            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                              QPoint(header->sectionViewportPosition(c) + header->sectionSize(c) / 2,
-                                     header->height() / 2));
-            return;
-        }
-        ADD_FAILURE() << "no column " << headerText.toStdString();
+        explorer::clickHeader(w->LstStudenInformation, text);
     }
-
     static void clickRow(FrmEventExplorer* w, int row, Qt::KeyboardModifiers modifiers = {})
     {
-        QTreeWidget* list = w->LstStudenInformation;
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
-                          list->visualItemRect(list->topLevelItem(row)).center());
+        explorer::clickRow(w->LstStudenInformation, row, modifiers);
     }
-
-    static QStringList column(FrmEventExplorer* w, int c)
-    {
-        QStringList cells;
-        for (int i = 0; i < w->LstStudenInformation->topLevelItemCount(); ++i)
-            cells << w->LstStudenInformation->topLevelItem(i)->text(c);
-        return cells;
-    }
-
-    static void clickDeleteButton(FrmEventExplorer* w)
-    {
-        QAction* button = w->Toolbar1->actions().value(0);
-        ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->text(), QStringLiteral("Delete Event"));
-        QTest::mouseClick(w->Toolbar1->widgetForAction(button), Qt::LeftButton);
-    }
+    static QStringList column(FrmEventExplorer* w, int c) { return explorer::column(w->LstStudenInformation, c); }
+    static void clickDeleteButton(FrmEventExplorer* w) { explorer::clickButton(w->Toolbar1, QStringLiteral("Delete Event")); }
 
     MDIBaseForm* main = nullptr;
 };
@@ -164,7 +122,7 @@ TEST_F(EventExplorerTest, CountsActiveEventsPerLetterWithATotal)
         if (c != 'Q') expected << QString(QLatin1Char(c));
     expected[expected.indexOf("S")] = QStringLiteral("S     (3)");
     expected << QStringLiteral("Sp     (2)");
-    EXPECT_EQ(letterTexts(w), expected);
+    EXPECT_EQ(explorer::letterTexts(w->TreClassView), expected);
 
     QTreeWidgetItem* s = letter(w, QStringLiteral("S"));
     QTreeWidgetItem* a = letter(w, QStringLiteral("A"));
