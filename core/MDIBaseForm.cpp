@@ -9,6 +9,7 @@
 #include "core/frmOptions.h"
 #include "core/frmTip.h"
 #include "events/FrmAddEvent.h"
+#include "events/FrmEventExplorer.h"
 #include "members/FrmDataBaseExplorer.h"
 #include "members/frmMeeting.h"
 #include "platform/Desktop.h"
@@ -51,8 +52,9 @@ MDIBaseForm::MDIBaseForm(QWidget* parent) : QMainWindow(parent)
     m_mdiArea->setBackground(QBrush(common::artwork::workspaceBackground()));
     m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    // A closed window hands over to the one that was active before it, as a
-    // note saved from a member's window goes back to that window.
+    // A window that closes hands the front to the one used before it (the
+    // member's window a note was saved from, the explorer an event was
+    // opened from), not to the oldest window.
     m_mdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setCentralWidget(m_mdiArea);
     if (g_instance == this) common::setWorkspace(m_mdiArea);
@@ -110,7 +112,7 @@ void MDIBaseForm::buildMenus()
     action(file, "MnuExplorer", QStringLiteral("Member Explorer"), true, &MDIBaseForm::MnuExplorer_Click);
     separator(file, "mnuSep4");
     action(file, "mnuNewEvent", QStringLiteral("New Event"), true, &MDIBaseForm::mnuNewEvent_Click);
-    action(file, "mnuEventExplorer", QStringLiteral("Event Explorer"), true, nullptr);
+    action(file, "mnuEventExplorer", QStringLiteral("Event Explorer"), true, &MDIBaseForm::mnuEventExplorer_Click);
     separator(file, "mnuSep");
     action(file, "mnuDifferentUser", QStringLiteral("Login as Different User"), false,
            &MDIBaseForm::mnuDifferentUser_Click);
@@ -227,6 +229,19 @@ void MDIBaseForm::growToShow(QWidget* child)
     }
 }
 
+void MDIBaseForm::fitInWorkspace(QWidget* child)
+{
+    if (!child) return;
+    // A window that lays itself out anew when resized opens no larger than
+    // the workspace shows, rather than behind scroll bars.
+    const QSize room = m_mdiArea->contentsRect().size();
+    const QSize size = child->size().boundedTo(room);
+    if (size == child->size()) return;
+    child->resize(size);
+    child->move(child->pos().x() + child->width() > room.width() ? 0 : child->pos().x(),
+                child->pos().y() + child->height() > room.height() ? 0 : child->pos().y());
+}
+
 void MDIBaseForm::closeEvent(QCloseEvent* event)
 {
     m_mdiArea->closeAllSubWindows();
@@ -293,6 +308,15 @@ void MDIBaseForm::MnuExplorer_Click()
 void MDIBaseForm::mnuNewEvent_Click()
 {
     platform::openingWindows(this, [] { FrmAddEvent::defaultInstance()->showChild(); });
+}
+
+void MDIBaseForm::mnuEventExplorer_Click()
+{
+    platform::openingWindows(this, [this] {
+        auto* explorer = new FrmEventExplorer;
+        explorer->showChild();
+        fitInWorkspace(explorer->subWindow());
+    });
 }
 
 void MDIBaseForm::mnuDifferentUser_Click()

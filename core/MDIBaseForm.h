@@ -56,6 +56,7 @@ public slots:
     void Toolbar1_ButtonClick(const QString& key);
     void MnuExplorer_Click();
     void mnuNewEvent_Click();
+    void mnuEventExplorer_Click();
     void mnuDifferentUser_Click();
     void mnuWhoAmI_Click();
     // "New User" and "Add New User": the user window in add mode.
@@ -82,6 +83,7 @@ private:
     void buildToolbar();
     void load();
     void growToShow(QWidget* child);
+    void fitInWorkspace(QWidget* child);
     void unload();
     void fillWindowsMenu();
 
