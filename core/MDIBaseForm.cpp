@@ -5,9 +5,14 @@
 #include "common/StoredFiles.h"
 #include "core/Module1.h"
 #include "core/frmLogin.h"
+#include "core/frmNewUser.h"
+#include "core/frmOptions.h"
+#include "core/frmTip.h"
 #include "events/FrmAddEvent.h"
+#include "events/FrmEventExplorer.h"
 #include "members/FrmAddEditMember.h"
 #include "members/FrmDataBaseExplorer.h"
+#include "members/frmMeeting.h"
 #include "platform/Desktop.h"
 #include "platform/Guard.h"
 #include "platform/Platform.h"
@@ -48,6 +53,10 @@ MDIBaseForm::MDIBaseForm(QWidget* parent) : QMainWindow(parent)
     m_mdiArea->setBackground(QBrush(common::artwork::workspaceBackground()));
     m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A window that closes hands the front to the one used before it (the
+    // member's window a note was saved from, the explorer an event was
+    // opened from), not to the oldest window.
+    m_mdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setCentralWidget(m_mdiArea);
     if (g_instance == this) common::setWorkspace(m_mdiArea);
 
@@ -99,12 +108,12 @@ void MDIBaseForm::buildMenus()
     };
 
     QMenu* file = menu(nullptr, "mnuFile", QStringLiteral("File"), true);
-    action(file, "mnuNewUser", QStringLiteral("New User"), false, nullptr);
+    action(file, "mnuNewUser", QStringLiteral("New User"), false, &MDIBaseForm::mnuNewUser_Click);
     action(file, "MnuNewClient", QStringLiteral("New Member"), true, &MDIBaseForm::MnuNewClient_Click);
     action(file, "MnuExplorer", QStringLiteral("Member Explorer"), true, &MDIBaseForm::MnuExplorer_Click);
     separator(file, "mnuSep4");
     action(file, "mnuNewEvent", QStringLiteral("New Event"), true, &MDIBaseForm::mnuNewEvent_Click);
-    action(file, "mnuEventExplorer", QStringLiteral("Event Explorer"), true, nullptr);
+    action(file, "mnuEventExplorer", QStringLiteral("Event Explorer"), true, &MDIBaseForm::mnuEventExplorer_Click);
     separator(file, "mnuSep");
     action(file, "mnuDifferentUser", QStringLiteral("Login as Different User"), false,
            &MDIBaseForm::mnuDifferentUser_Click);
@@ -117,9 +126,9 @@ void MDIBaseForm::buildMenus()
     action(tools, "mnuDatabaseEditor", QStringLiteral("Database/Form Editor"), true,
            nullptr);
     separator(tools, "mnusep1");
-    action(tools, "MnuOptions", QStringLiteral("Options"), true, nullptr);
+    action(tools, "MnuOptions", QStringLiteral("Options"), true, &MDIBaseForm::MnuOptions_Click);
     QMenu* admin = menu(tools, "mnuAdmin", QStringLiteral("Administrative"), true);
-    action(admin, "mnuAddNewUser", QStringLiteral("Add New User"), true, nullptr);
+    action(admin, "mnuAddNewUser", QStringLiteral("Add New User"), true, &MDIBaseForm::mnuAddNewUser_Click);
 
     m_windowsMenu = menu(nullptr, "mnuWindows", QStringLiteral("Windows"), true);
     connect(m_windowsMenu, &QMenu::aboutToShow, this, &MDIBaseForm::fillWindowsMenu);
@@ -221,6 +230,19 @@ void MDIBaseForm::growToShow(QWidget* child)
     }
 }
 
+void MDIBaseForm::fitInWorkspace(QWidget* child)
+{
+    if (!child) return;
+    // A window that lays itself out anew when resized opens no larger than
+    // the workspace shows, rather than behind scroll bars.
+    const QSize room = m_mdiArea->contentsRect().size();
+    const QSize size = child->size().boundedTo(room);
+    if (size == child->size()) return;
+    child->resize(size);
+    child->move(child->pos().x() + child->width() > room.width() ? 0 : child->pos().x(),
+                child->pos().y() + child->height() > room.height() ? 0 : child->pos().y());
+}
+
 void MDIBaseForm::closeEvent(QCloseEvent* event)
 {
     m_mdiArea->closeAllSubWindows();
@@ -262,10 +284,17 @@ void MDIBaseForm::handleResize(int width, int height)
 
 // ---------------------------------------------------------------- commands
 
-void MDIBaseForm::Toolbar1_ButtonClick(const QString&)
+void MDIBaseForm::Toolbar1_ButtonClick(const QString& key)
 {
-    // "Phone" opens the note window and "Find" the search window, once those
-    // windows exist; any other key does nothing.
+    // Keys compare exactly. "Find" opens the search window once it exists;
+    // any other key does nothing.
+    if (key == QLatin1String("Phone")) {
+        platform::guarded(this, QStringLiteral("The note window could not be opened."), [] {
+            auto* note = new frmMeeting;
+            note->AddView = true;
+            note->showChild();
+        });
+    }
 }
 
 void MDIBaseForm::MnuNewClient_Click()
@@ -287,6 +316,15 @@ void MDIBaseForm::mnuNewEvent_Click()
     platform::openingWindows(this, [] { FrmAddEvent::defaultInstance()->showChild(); });
 }
 
+void MDIBaseForm::mnuEventExplorer_Click()
+{
+    platform::openingWindows(this, [this] {
+        auto* explorer = new FrmEventExplorer;
+        explorer->showChild();
+        fitInWorkspace(explorer->subWindow());
+    });
+}
+
 void MDIBaseForm::mnuDifferentUser_Click()
 {
     platform::openingWindows(this, [] {
@@ -304,4 +342,41 @@ void MDIBaseForm::openAddInterest()
 void MDIBaseForm::mnuWhoAmI_Click()
 {
     platform::message(this, UserId(), platform::kProgramTitle);
+}
+
+void MDIBaseForm::mnuNewUser_Click() { openUserWindow(QString()); }
+
+void MDIBaseForm::mnuAddNewUser_Click() { openUserWindow(QString()); }
+
+void MDIBaseForm::openUserWindow(const QString& userId)
+{
+    platform::openingWindows(this, [&] {
+        auto* window = new frmNewUser;
+        window->UserId = userId;
+        window->showChild();
+    });
+}
+
+void MDIBaseForm::MnuOptions_Click()
+{
+    platform::openingWindows(this, [this] {
+        auto* options = new frmOptions;
+        options->setSecId(UserId());
+        options->showChild();
+    });
+}
+
+void MDIBaseForm::openLoginDialog()
+{
+    platform::openingWindows(this, [] {
+        frmLogin* login = frmLogin::instance();
+        login->LogDiffUser = true;
+        login->setWindowModality(Qt::ApplicationModal);
+        login->showDialog();
+    });
+}
+
+void MDIBaseForm::openTipOfTheDay()
+{
+    platform::openingWindows(this, [] { frmTip::instance()->showForm(); });
 }

@@ -57,8 +57,22 @@ public slots:
     void MnuNewClient_Click();
     void MnuExplorer_Click();
     void mnuNewEvent_Click();
+    void mnuEventExplorer_Click();
     void mnuDifferentUser_Click();
     void mnuWhoAmI_Click();
+    // "New User" and "Add New User": the user window in add mode.
+    void mnuNewUser_Click();
+    void mnuAddNewUser_Click();
+    // The user window for the user with this SecurityId; an empty text
+    // opens it in add mode.
+    void openUserWindow(const QString& userId);
+    // "Options": the password dialog for the current user.
+    void MnuOptions_Click();
+    // The login dialog itself, for logging in as another user while the
+    // program runs.
+    void openLoginDialog();
+    // The tip of the day (it stays away when the user switched it off).
+    void openTipOfTheDay();
     // The member's interest window, which no menu offers.
     void openAddInterest();
 
@@ -72,6 +86,7 @@ private:
     void buildToolbar();
     void load();
     void growToShow(QWidget* child);
+    void fitInWorkspace(QWidget* child);
     void unload();
     void fillWindowsMenu();
 

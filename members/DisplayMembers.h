@@ -145,7 +145,13 @@ public:
 
     // Notes tab
     QGroupBox* fraNotes = nullptr;
+    QTreeWidget* lstPhoneNotes = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* butAddPhoneNotes = nullptr;
     QPushButton* butClosePhone = nullptr;
+    QMenu* MnuMeetingNotesOptions = nullptr;
+    QAction* mnuEditNotes = nullptr;
+    QAction* mnuDeleteNote = nullptr;
 
 protected:
     void load() override;
@@ -205,6 +211,15 @@ private:
     void mnuInterestEdit_Click();
     void cmdAddInterest_Click();
     void MnuDeleteInterest_Click();
+
+    // Notes tab
+    void butAddPhoneNotes_Click();
+    // Opens the note of the row in view mode.
+    void lstPhoneNotes_DblClick(QTreeWidgetItem* row);
+    void mnuEditNotes_Click();
+    void mnuDeleteNote_Click();
+    // LoadPhoneNoteList, reporting its own failure.
+    void reloadPhoneNotes();
 
     // Attachements tab
     void butAddAttachement_Click();
