@@ -12,6 +12,7 @@
 #include "events/FrmEventExplorer.h"
 #include "members/FrmAddEditMember.h"
 #include "members/FrmDataBaseExplorer.h"
+#include "members/frmFindInfo.h"
 #include "members/frmMeeting.h"
 #include "platform/Desktop.h"
 #include "platform/Guard.h"
@@ -286,13 +287,18 @@ void MDIBaseForm::handleResize(int width, int height)
 
 void MDIBaseForm::Toolbar1_ButtonClick(const QString& key)
 {
-    // Keys compare exactly. "Find" opens the search window once it exists;
-    // any other key does nothing.
+    // Keys compare exactly; any other key does nothing.
     if (key == QLatin1String("Phone")) {
         platform::guarded(this, QStringLiteral("The note window could not be opened."), [] {
             auto* note = new frmMeeting;
             note->AddView = true;
             note->showChild();
+        });
+    } else if (key == QLatin1String("Find")) {
+        platform::guarded(this, QStringLiteral("The search window could not be opened."), [] {
+            auto* search = new frmFindInfo;
+            search->MemberId = QString();
+            search->showChild();
         });
     }
 }

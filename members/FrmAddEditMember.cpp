@@ -139,14 +139,13 @@ FrmAddEditMember::FrmAddEditMember(QWidget* parent) : common::ChildForm(parent)
     Command2 = button(this, QStringLiteral("Command2"), QStringLiteral("Close"));
     platform::placeTwips(Command2, 5655, 6180, 1395, 375);
 
-    const QList<QWidget*> tabOrder = {
+    chainTabOrder({
         txtMemberFirstName, txtMemberMiddleName, txtMemberLastName, txtMemberAddressOne, txtMemberAddressTwo,
         txtCity, LstState, txtMemberZip, txtMemberHomePhone, txtMemberCellPhone, txtMemberWorkExtension,
         txtMemberEmail, txtEmployerName, txtEmployerAddressOne, txtEmployerAddressTwo, txtEmployerCity,
         LstEmployerState, txtEmployerZip, txtEmployerMainPhone, txtEmployerExtension, txtEmployerCellPhone,
         txtEmployerEmail, lstInterest, txtInterest, txtInterestDescription, cmdAddInterest, CMdInterestCancel,
-        Command1, Command2};
-    for (int i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
+        Command1, Command2});
 
     connect(cmdAddInterest, &QPushButton::clicked, this, &FrmAddEditMember::cmdAddInterest_Click);
     connect(CMdInterestCancel, &QPushButton::clicked, this, &FrmAddEditMember::showInterestList);
