@@ -151,4 +151,37 @@ TEST_F(ContentSearch, AFailureReachesTheCallerAndLeavesNoScratchCopy)
     EXPECT_THROW(scan.cmdOpendb(QStringLiteral("phrase"), QStringLiteral("SELECT * FROM NoSuchTable")), db::Error);
 }
 
+TEST_F(ContentSearch, TheUnusedMembersStoreFetchAndViewAFile)
+{
+    const QString source = writeFile(env.path(QStringLiteral("notes.txt")), QByteArray("line one\nline two"));
+    ClsBinaryFunctions files;
+    db::Connection connection;
+    connection.open(env.databasePath());
+    db::Recordset attachments = connection.openRecordset(QStringLiteral("select * from Attachments"));
+
+    bool newVersion = true;
+    EXPECT_TRUE(files.UpLoadBinary(QStringLiteral("notes.txt"), source, attachments, newVersion, QStringLiteral("4"),
+                                   QStringLiteral("board notes")));
+    EXPECT_FALSE(newVersion);
+    // The highest version plus one, also when a lower version was deleted.
+    store(QStringLiteral("notes.txt"), "v5", 5);
+    env.exec(QStringLiteral("DELETE FROM Attachments WHERE AttachmentVersion = 1"));
+    EXPECT_TRUE(files.UpLoadBinary(QStringLiteral("notes.txt"), source, attachments, newVersion, QStringLiteral("4"),
+                                   QString()));
+    EXPECT_TRUE(newVersion);
+    const qint64 id = env.scalar(QStringLiteral("select AttachmentsId from Attachments where AttachmentVersion = 6")).toLongLong();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(env.scalar(QStringLiteral("select PersonalInformationId from Attachments where AttachmentsId = %1").arg(id)),
+              QVariant(4));
+
+    db::Recordset row = connection.openRecordset(QStringLiteral("select * from Attachments where AttachmentsId = %1").arg(id));
+    EXPECT_TRUE(files.DownLoadDoc(row, env.path(QStringLiteral("fetched.txt"))));
+    EXPECT_EQ(readFile(env.path(QStringLiteral("fetched.txt"))), QByteArray("line one\nline two"));
+    EXPECT_FALSE(files.DownLoadDoc(row, env.path(QStringLiteral("no such folder/fetched.txt"))));
+
+    files.ViewDocument(QString::number(id));
+    EXPECT_EQ(env.desktop.opened, QStringList{env.path(QStringLiteral("temp/notes.txt"))});
+    EXPECT_THROW(files.ViewDocument(QStringLiteral("1 or 1=1")), db::InputError);
+}
+
 } // namespace
