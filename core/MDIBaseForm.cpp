@@ -215,8 +215,8 @@ void MDIBaseForm::load()
 void MDIBaseForm::growToShow(QWidget* child)
 {
     if (!child) return;
-    // The first window is larger than the workspace of the window's design
-    // size: grow (as far as the screen allows) so it shows whole.
+    // A window larger than the workspace (the first one, or the search
+    // window): grow as far as the screen allows, so that it shows whole.
     const QSize missing = (child->frameGeometry().size() - m_mdiArea->size()).expandedTo(QSize(0, 0));
     if (missing.width() == 0 && missing.height() == 0) return;
     QSize wanted = size() + missing;
@@ -295,10 +295,11 @@ void MDIBaseForm::Toolbar1_ButtonClick(const QString& key)
             note->showChild();
         });
     } else if (key == QLatin1String("Find")) {
-        platform::guarded(this, QStringLiteral("The search window could not be opened."), [] {
+        platform::guarded(this, QStringLiteral("The search window could not be opened."), [this] {
             auto* search = new frmFindInfo;
             search->MemberId = QString();
             search->showChild();
+            growToShow(search->subWindow());
         });
     }
 }

@@ -54,6 +54,11 @@ frmFindInfo::frmFindInfo(QWidget* parent) : common::ChildForm(parent)
     setWindowTitle(QStringLiteral("Corvane Search"));
     // The window keeps one size: its outer size is 5775 x 9360 twips.
     setFixedSize(platform::twipsToPixels(5655), platform::twipsToPixels(8895));
+    // Seven frames share a narrow window of one size: a point smaller than
+    // the desktop's font, every caption shows whole.
+    QFont compact = font();
+    compact.setPointSizeF(compact.pointSizeF() - 1);
+    setFont(compact);
 
     Frame1 = frame(this, QStringLiteral("Frame1"), QStringLiteral("Search Parameters"));
     platform::placeTwips(Frame1, 120, 0, 5415, 5295);
@@ -136,6 +141,26 @@ frmFindInfo::frmFindInfo(QWidget* parent) : common::ChildForm(parent)
     for (QWidget* box : std::initializer_list<QWidget*>{txtSearchString, lstSearchClient, txtSpecifyVersion,
                                                         lstSearchFileType, lstSearchCategory}) {
         box->resize(box->width(), std::max(box->height(), box->sizeHint().height()));
+    }
+
+    // Captions get the width the font needs. Where a frame is too narrow
+    // for one, everything in that frame moves left together, as far as needed.
+    const int margin = platform::twipsToPixels(90);
+    for (QGroupBox* group : Frame1->findChildren<QGroupBox*>()) {
+        const QList<QWidget*> inside = group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        int overflow = 0;
+        for (QWidget* w : inside)
+            if (qobject_cast<QLabel*>(w) || qobject_cast<QRadioButton*>(w))
+                overflow = std::max(overflow, w->x() + w->sizeHint().width() - (group->width() - margin));
+        int left = group->width();
+        for (QWidget* w : inside) left = std::min(left, w->x());
+        const int shift = std::min(overflow, left - margin);
+        for (QWidget* w : inside) {
+            if (shift > 0) w->move(w->x() - shift, w->y());
+            if (qobject_cast<QLabel*>(w) || qobject_cast<QRadioButton*>(w))
+                w->resize(std::max(w->width(), std::min(w->sizeHint().width(), group->width() - margin - w->x())),
+                          w->height());
+        }
     }
 
     for (int i = 0; i < int(optSearchSummary.size()); ++i)
