@@ -185,6 +185,8 @@ TEST_F(FindWindow, FiltersJoinInTheirOrder)
         {0, Current, true, true,
          "SELECT * FROM Attachments WHERE MemberId = 7 AND AttachmentExtension = 'pdf' AND AttachmentVersion = 3"},
         {0, Chosen, false, false, "SELECT * FROM Attachments WHERE MemberId = " + id},
+        {0, Chosen, false, true, "SELECT * FROM Attachments WHERE MemberId = " + id + " AND AttachmentVersion = 3"},
+        {0, Chosen, true, false, "SELECT * FROM Attachments WHERE MemberId = " + id + " AND AttachmentExtension = 'pdf'"},
         {0, Chosen, true, true,
          "SELECT * FROM Attachments WHERE MemberId = " + id + " AND AttachmentExtension = 'pdf' AND AttachmentVersion = 3"},
         {1, All, false, false, "SELECT * FROM Attachments WHERE AttachmentDescription = 'O''Neil 50%'"},
