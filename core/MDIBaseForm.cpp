@@ -7,6 +7,7 @@
 #include "core/frmLogin.h"
 #include "events/FrmAddEvent.h"
 #include "members/FrmDataBaseExplorer.h"
+#include "records/frmDocumentExp.h"
 #include "platform/Desktop.h"
 #include "platform/Guard.h"
 #include "platform/Platform.h"
@@ -111,7 +112,7 @@ void MDIBaseForm::buildMenus()
     connect(exit, &QAction::triggered, this, &QWidget::close);
 
     QMenu* tools = menu(nullptr, "mnuAdministrator", QStringLiteral("Tools"), false);
-    action(tools, "mnuDoc", QStringLiteral("Document Library"), false, nullptr);
+    action(tools, "mnuDoc", QStringLiteral("Document Library"), false, &MDIBaseForm::mnuDoc_Click);
     separator(tools, "sepMenu");
     action(tools, "mnuDatabaseEditor", QStringLiteral("Database/Form Editor"), true,
            nullptr);
@@ -293,4 +294,13 @@ void MDIBaseForm::mnuDifferentUser_Click()
 void MDIBaseForm::mnuWhoAmI_Click()
 {
     platform::message(this, UserId(), platform::kProgramTitle);
+}
+
+void MDIBaseForm::mnuDoc_Click()
+{
+    platform::openingWindows(this, [] {
+        auto* library = new frmDocumentExp;
+        library->adminFunction = true;
+        library->showChild();
+    });
 }

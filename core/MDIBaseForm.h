@@ -58,6 +58,8 @@ public slots:
     void mnuNewEvent_Click();
     void mnuDifferentUser_Click();
     void mnuWhoAmI_Click();
+    // Tools > "Document Library": the library in edit mode.
+    void mnuDoc_Click();
 
 protected:
     void showEvent(QShowEvent* event) override;
