@@ -7,6 +7,7 @@
 #include "core/frmLogin.h"
 #include "events/FrmAddEvent.h"
 #include "members/FrmDataBaseExplorer.h"
+#include "records/DisplayInformation.h"
 #include "records/frmDocumentExp.h"
 #include "platform/Desktop.h"
 #include "platform/Guard.h"
@@ -302,5 +303,20 @@ void MDIBaseForm::mnuDoc_Click()
         auto* library = new frmDocumentExp;
         library->adminFunction = true;
         library->showChild();
+    });
+}
+
+void MDIBaseForm::openClientRecord(QString personalName, QString mode, qlonglong personalInformationId)
+{
+    platform::openingWindows(this, [&] {
+        auto* record = new DisplayInformation;
+        record->PersonalInformationId = personalInformationId;
+        record->PersonalName = personalName;
+        record->Mode = mode;
+        // The record view names its record here whenever it becomes active.
+        connect(record, &DisplayInformation::activated, this,
+                [this](const QString& key) { PersonalInformationId = key; });
+        record->showChild();
+        growToShow(record->subWindow());
     });
 }
