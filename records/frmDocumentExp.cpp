@@ -4,6 +4,8 @@
 #include "common/BusyCursor.h"
 #include "common/Controls.h"
 #include "common/Database.h"
+#include "common/ListTabs.h"
+#include "common/StatusBar.h"
 #include "common/StoredFiles.h"
 #include "core/CLsDataBaseConnection.h"
 #include "db/Connection.h"
@@ -23,7 +25,6 @@
 #include <QSet>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
-#include <QTimer>
 #include <QTreeWidget>
 
 using namespace common::controls;
@@ -151,9 +152,10 @@ frmDocumentExp::frmDocumentExp(QWidget* parent) : common::ChildForm(parent)
     LblClassAndSection->setToolTip(QStringLiteral("Click to Refresh"));
     LblStudentInformation = label(this, QStringLiteral("LblStudentInformation"), QStringLiteral("Documents"));
     for (QLabel* heading : {LblClassAndSection, LblStudentInformation}) {
-        heading->setFrameShape(QFrame::Panel);
-        heading->setFrameShadow(QFrame::Raised);
+        heading->setFrameShape(QFrame::StyledPanel);
+        heading->setFrameShadow(QFrame::Sunken);
         heading->setIndent(4);
+        heading->setTextFormat(Qt::PlainText);
     }
 
     TreClassView = new QTreeWidget(this);
@@ -185,31 +187,7 @@ frmDocumentExp::frmDocumentExp(QWidget* parent) : common::ChildForm(parent)
     connect(LstStudenInformation, &QTreeWidget::itemDoubleClicked, this,
             &frmDocumentExp::LstStudenInformation_DblClick);
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    const char* panels[] = {"CAPS", "NUM", "INS", "", ""};
-    for (int i = 0; i < 5; ++i) {
-        auto* panel = new QLabel(QLatin1String(panels[i]), StatusBar1);
-        panel->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i + 1));
-        panel->setAlignment(Qt::AlignCenter);
-        panel->setFrameShape(QFrame::Panel);
-        panel->setFrameShadow(QFrame::Sunken);
-        // The keyboard's lock states cannot be read on every desktop: the
-        // key panels show their names greyed, as a key that is off.
-        if (i < 3) panel->setEnabled(false);
-        StatusBar1->addWidget(panel);
-    }
-    auto* clock = new QTimer(this);
-    auto tick = [this] {
-        const QDateTime now = platform::desktop().now();
-        StatusBar1->findChild<QLabel*>(QStringLiteral("StatusBar1Panel4"))
-            ->setText(QLocale().toString(now.time(), QLocale::ShortFormat));
-        StatusBar1->findChild<QLabel*>(QStringLiteral("StatusBar1Panel5"))->setText(db::shortDateText(now.date()));
-    };
-    connect(clock, &QTimer::timeout, this, tick);
-    clock->start(10000);
-    tick();
+    StatusBar1 = common::keysAndClockBar(this);
 
     layOut();
 }
@@ -549,6 +527,7 @@ void frmDocumentExp::LoadDocumentList()
             if (!rs.isNull(column)) row->setText(c, db::displayText(rs.value(column)));
         }
     }
+    common::tabs::fitColumns(LstStudenInformation);
     rs.close();
     data.DbClose();
 }
@@ -645,6 +624,7 @@ void frmDocumentExp::layOut()
     menuBar->setGeometry(0, 0, w, barHeight);
     const int statusHeight = StatusBar1->sizeHint().height();
     StatusBar1->setGeometry(0, h - statusHeight, w, statusHeight);
+    // Each of the five panels takes a fifth of the width.
     for (int i = 1; i <= 5; ++i)
         if (auto* panel = StatusBar1->findChild<QLabel*>(QStringLiteral("StatusBar1Panel%1").arg(i)))
             panel->setFixedWidth(std::max(0, w / 5 - 6));
