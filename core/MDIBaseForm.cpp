@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -49,6 +50,8 @@ MDIBaseForm::MDIBaseForm(QWidget* parent) : QMainWindow(parent)
     m_mdiArea->setBackground(QBrush(common::artwork::workspaceBackground()));
     m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Closing a window gives the focus back to the one used before it.
+    m_mdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setCentralWidget(m_mdiArea);
     if (g_instance == this) common::setWorkspace(m_mdiArea);
 
@@ -206,11 +209,15 @@ void MDIBaseForm::load()
 void MDIBaseForm::growToShow(QWidget* child)
 {
     if (!child) return;
-    // The first window is larger than the workspace of the window's design
-    // size: grow (as far as the screen allows) so it shows whole.
-    const QSize missing = (child->frameGeometry().size() - m_mdiArea->size()).expandedTo(QSize(0, 0));
+    // A window larger than the workspace (the first one is, at the window's
+    // design size): grow (as far as the screen allows) so it shows whole,
+    // inside the workspace's own frame.
+    const QSize missing =
+        (child->frameGeometry().size() - m_mdiArea->contentsRect().size()).expandedTo(QSize(0, 0));
     if (missing.width() == 0 && missing.height() == 0) return;
-    QSize wanted = size() + missing;
+    // A few pixels more: growing scales the workspace's font with the other
+    // controls, which can make the child's title bar a pixel taller.
+    QSize wanted = size() + missing + QSize(missing.width() > 0 ? 4 : 0, missing.height() > 0 ? 4 : 0);
     if (QScreen* screen = this->screen()) {
         const QRect area = screen->availableGeometry();
         const QSize decoration = frameGeometry().size() - size();
@@ -317,6 +324,12 @@ void MDIBaseForm::openClientRecord(QString personalName, QString mode, qlonglong
         connect(record, &DisplayInformation::activated, this,
                 [this](const QString& key) { PersonalInformationId = key; });
         record->showChild();
-        growToShow(record->subWindow());
+        // The window is larger than the workspace: the main window grows once
+        // its frame has taken its final size, and the window goes top left.
+        QTimer::singleShot(0, this, [this, frame = QPointer<QMdiSubWindow>(record->subWindow())] {
+            if (!frame) return;
+            growToShow(frame);
+            frame->move(0, 0);
+        });
     });
 }

@@ -106,25 +106,20 @@ DisplayInformation::DisplayInformation(QWidget* parent) : common::ChildForm(pare
     TabStrip1->setExpanding(false);
     TabStrip1->setUsesScrollButtons(true);
     TabStrip1->setDrawBase(false);
-    const int stripHeight = TabStrip1->sizeHint().height();
-    TabStrip1->setGeometry(px(113), px(120), px(14055), stripHeight);
 
     // The tab strip's page: a panel under the tabs, over which Frame1 lies.
-    auto* page = new QFrame(this);
-    page->setObjectName(QStringLiteral("TabStrip1Page"));
-    page->setFrameShape(QFrame::StyledPanel);
-    page->setGeometry(px(113), px(120) + stripHeight - 1, px(14055), px(9375) - stripHeight + 1);
-    page->lower();
+    m_page = new QFrame(this);
+    m_page->setObjectName(QStringLiteral("TabStrip1Page"));
+    m_page->setFrameShape(QFrame::StyledPanel);
+    m_page->lower();
 
     Frame1 = new QFrame(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setFrameShape(QFrame::NoFrame);
-    const int frameTop = std::max(px(480), px(120) + stripHeight + 2);
-    Frame1->setGeometry(px(120), frameTop, px(13935), px(480) + px(8895) - frameTop);
+    placeTabArea();
 
     ListView1 = reportList(Frame1, QStringLiteral("ListView1"));
     platform::placeTwips(ListView1, 120, 240, 13695, 8415);
-    ListView1->setGeometry(ListView1->geometry().intersected(Frame1->rect().adjusted(0, 0, -px(120), -px(120))));
     ListView1->hide();
     ListView1->viewport()->installEventFilter(this);
     connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this] { ListView1_DblClick(); });
@@ -172,6 +167,21 @@ DisplayInformation::DisplayInformation(QWidget* parent) : common::ChildForm(pare
 
 DisplayInformation::~DisplayInformation() = default;
 
+void DisplayInformation::placeTabArea()
+{
+    // The strip is as high as its tabs; the page and Frame1 fill the rest of
+    // the tab area below it.
+    const int stripHeight = std::max(TabStrip1->sizeHint().height(), px(360));
+    TabStrip1->setGeometry(px(113), px(120), px(14055), stripHeight);
+    m_page->setGeometry(px(113), px(120) + stripHeight - 1, px(14055), px(9375) - stripHeight + 1);
+    const int frameTop = std::max(px(480), px(120) + stripHeight + 2);
+    Frame1->setGeometry(px(120), frameTop, px(13935), px(480) + px(8895) - frameTop);
+    if (ListView1) {
+        platform::placeTwips(ListView1, 120, 240, 13695, 8415);
+        ListView1->setGeometry(ListView1->geometry().intersected(Frame1->rect().adjusted(0, 0, -px(120), -px(120))));
+    }
+}
+
 void DisplayInformation::changeEvent(QEvent* event)
 {
     // Shown on its own (without the main window), activation is the window's.
@@ -199,6 +209,7 @@ void DisplayInformation::load()
     if (Mode != kNew) addListTabs();
     TabStrip1->setCurrentIndex(0);
     m_changingTabs = false;
+    placeTabArea();
 
     if (Mode == kNew) {
         cmdDelete->hide();

@@ -108,6 +108,7 @@ private:
         QString FldValue;
     };
 
+    void placeTabArea();
     void readLayout();
     void BuildTabFields();
     // Copies the shown boxes into the slots of their tab.
@@ -150,6 +151,7 @@ private:
     std::vector<FieldSlot> m_slots;
     // The slot values as the Edit role read them, to write only what changed.
     std::vector<QString> m_editBase;
+    QFrame* m_page = nullptr;
     bool m_changingTabs = false;
     // The caption of the tab whose boxes are shown.
     QString m_shownCaption;
