@@ -381,6 +381,14 @@ void startList(QTreeWidget* list, const QStringList& headers)
 
 } // namespace
 
+void DisplayInformation::finishList(const QString& action)
+{
+    common::tabs::fitColumns(ListView1);
+    cmdEdit->setText(action);
+    cmdDelete->hide();
+    cmdCancel->hide();
+}
+
 void DisplayInformation::ListAttachments()
 {
     CLsDataBaseConnection data;
@@ -391,12 +399,9 @@ void DisplayInformation::ListAttachments()
     for (; !rs.eof(); rs.moveNext())
         addRow(ListView1, {cell(rs, QStringLiteral("AttachmentsName")), cell(rs, QStringLiteral("AttachmentsDate")),
                            cell(rs, QStringLiteral("AttachmentVersion"))});
-    common::tabs::fitColumns(ListView1);
     rs.close();
     data.DbClose();
-    cmdEdit->setText(kUpload);
-    cmdDelete->hide();
-    cmdCancel->hide();
+    finishList(kUpload);
 }
 
 void DisplayInformation::ListResources()
@@ -420,12 +425,9 @@ void DisplayInformation::ListResources()
         for (int i = 0; i < 5; ++i) cells << (rs.value(i).isNull() ? QString() : db::displayText(rs.value(i)));
         addRow(ListView1, cells);
     }
-    common::tabs::fitColumns(ListView1);
     rs.close();
     data.DbClose();
-    cmdEdit->setText(kAssign);
-    cmdDelete->hide();
-    cmdCancel->hide();
+    finishList(kAssign);
 }
 
 void DisplayInformation::ListMeetings()
@@ -452,12 +454,9 @@ void DisplayInformation::ListMeetings()
                            length, cell(rs, QStringLiteral("MeetingSubject")),
                            cell(rs, QStringLiteral("MeetingCatagory")), cell(rs, QStringLiteral("MeetingNotes"))});
     }
-    common::tabs::fitColumns(ListView1);
     rs.close();
     data.DbClose();
-    cmdEdit->setText(kAddEvent);
-    cmdDelete->hide();
-    cmdCancel->hide();
+    finishList(kAddEvent);
 }
 
 void DisplayInformation::ListView1_DblClick()
@@ -481,12 +480,7 @@ bool DisplayInformation::eventFilter(QObject* watched, QEvent* event)
 
 QString DisplayInformation::selectedVersionQuery() const
 {
-    const QTreeWidgetItem* row = selectedRow(ListView1);
-    if (!row) throw db::InputError(QStringLiteral("No attachment is selected in the list."));
-    return QStringLiteral("select * from Attachments where AttachmentVersion = ")
-           + db::wholeNumber(row->text(2), QStringLiteral("The version number"))
-           + QStringLiteral(" and AttachmentsName = '") + db::escapeText(row->text(0))
-           + QStringLiteral("' and PersonalInformationId =") + recordKey();
+    return common::tabs::selectedAttachmentQuery(ListView1, QStringLiteral("PersonalInformationId"), recordKey());
 }
 
 void DisplayInformation::MnuSaveAs_Click()
@@ -509,13 +503,8 @@ void DisplayInformation::MnuSaveAs_Click()
 void DisplayInformation::MnuView_Click()
 {
     platform::guarded(this, QStringLiteral("The attachment could not be opened."), [this] {
-        db::Connection connection = common::openConnection();
-        db::Recordset rs = connection.openRecordset(selectedVersionQuery());
-        {
-            common::BusyCursor busy;
-            storedfiles::view(this, rs, QStringLiteral("Attachments"), selectedRow(ListView1)->text(0));
-        }
-        connection.close();
+        storedfiles::viewQueried(this, selectedVersionQuery(), QStringLiteral("Attachments"),
+                                 selectedRow(ListView1)->text(0));
     });
 }
 
@@ -620,30 +609,20 @@ void DisplayInformation::upload()
         const QString name = storedfiles::storedName(path);
         db::Connection connection = common::openConnection();
         db::Recordset attachments = connection.openRecordset(QStringLiteral("select * from Attachments"));
-        // The owner, the version and the new row are read and written
-        // together: no other upload can take the same number in between.
+        // The owner is checked in the transaction that writes the row.
         db::Transaction transaction(connection);
         if (!recordExists(connection)) {
             ownerMissing = true;
             return;
         }
-        attachments.addNew();
-        try {
-            // Its first row holds the highest version of the name, whoever owns it.
-            db::Recordset versions = connection.openRecordset(
-                QStringLiteral("select * from Attachments where AttachmentsName = '") + db::escapeText(name)
-                + QStringLiteral("' ORDER BY AttachmentVersion desc"));
-            storedfiles::upload(attachments, QStringLiteral("Attachments"), path);
-            attachments.setValue(QStringLiteral("PersonalInformationId"), PersonalInformationId);
-            attachments.setValue(QStringLiteral("AttachmentsName"), name);
-            attachments.setValue(QStringLiteral("AttachmentVersion"),
-                                 versions.eof() ? 1 : versions.value(QStringLiteral("AttachmentVersion")).toLongLong() + 1);
-            common::BusyCursor busy;
-            attachments.update();
-        } catch (...) {
-            attachments.cancelUpdate();
-            throw;
-        }
+        // The highest version of the name, whoever owns it, comes first.
+        storedfiles::storeVersion(connection, attachments, QStringLiteral("Attachments"), path,
+                                  QStringLiteral("select * from Attachments where AttachmentsName = '")
+                                      + db::escapeText(name) + QStringLiteral("' ORDER BY AttachmentVersion desc"),
+                                  QStringLiteral("AttachmentVersion"), [&](db::Recordset& row) {
+                                      row.setValue(QStringLiteral("PersonalInformationId"), PersonalInformationId);
+                                      row.setValue(QStringLiteral("AttachmentsName"), name);
+                                  });
         transaction.commit();
         connection.close();
     });

@@ -118,6 +118,8 @@ private:
     void removeListTabs();
     void lockBoxes(bool locked);
 
+    // The end of every list: columns fitted, the tab's action on cmdEdit.
+    void finishList(const QString& action);
     void ListAttachments();
     void ListResources();
     void ListMeetings();

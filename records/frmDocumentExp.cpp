@@ -549,27 +549,14 @@ void frmDocumentExp::mnuUpLoadDocument_Click()
 
         db::Connection connection = common::openConnection();
         db::Recordset documents = connection.openRecordset(QStringLiteral("select * from Resources"));
-        // The version is read and the row written together, so that no other
-        // upload can take the same number in between.
-        db::Transaction transaction(connection);
-        documents.addNew();
-        try {
-            db::Recordset versions = connection.openRecordset(
-                QStringLiteral("select * from Resources where DocumentName = '") + db::escapeText(name)
-                + QStringLiteral("'  and ObjectIndex = ") + QString::number(index)
-                + QStringLiteral(" ORDER BY DocuemntVersion desc"));
-            storedfiles::upload(documents, QStringLiteral("Document"), path);
-            documents.setValue(QStringLiteral("ObjectIndex"), index);
-            documents.setValue(QStringLiteral("DocumentName"), name);
-            documents.setValue(QStringLiteral("DocuemntVersion"),
-                               versions.eof() ? 1 : versions.value(QStringLiteral("DocuemntVersion")).toLongLong() + 1);
-            common::BusyCursor busy;
-            documents.update();
-        } catch (...) {
-            documents.cancelUpdate();
-            throw;
-        }
-        transaction.commit();
+        storedfiles::storeVersion(connection, documents, QStringLiteral("Document"), path,
+                                  QStringLiteral("select * from Resources where DocumentName = '") + db::escapeText(name)
+                                      + QStringLiteral("'  and ObjectIndex = ") + QString::number(index)
+                                      + QStringLiteral(" ORDER BY DocuemntVersion desc"),
+                                  QStringLiteral("DocuemntVersion"), [&](db::Recordset& row) {
+                                      row.setValue(QStringLiteral("ObjectIndex"), index);
+                                      row.setValue(QStringLiteral("DocumentName"), name);
+                                  });
         connection.close();
     });
 }
