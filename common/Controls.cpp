@@ -73,6 +73,11 @@ void chooseExactly(QComboBox* list, const QString& text)
     list->setCurrentIndex(-1);
 }
 
+void chainTabOrder(const QList<QWidget*>& controls)
+{
+    for (int i = 1; i < controls.size(); ++i) QWidget::setTabOrder(controls[i - 1], controls[i]);
+}
+
 QTreeWidget* reportList(QWidget* parent, const QString& name, bool multiSelect)
 {
     auto* l = new QTreeWidget(parent);

@@ -27,6 +27,9 @@ QString chosenText(const QComboBox* list);
 // Chooses the entry whose text equals `text` exactly; none when no entry does.
 void chooseExactly(QComboBox* list, const QString& text);
 
+// Makes Tab move through these controls in this order.
+void chainTabOrder(const QList<QWidget*>& controls);
+
 // A list in report view: rows of cells under column headers, whole rows
 // selected, no sorting of its own.
 QTreeWidget* reportList(QWidget* parent, const QString& name, bool multiSelect = false);

@@ -5,6 +5,9 @@
 #include "common/StoredFiles.h"
 #include "core/Module1.h"
 #include "core/frmLogin.h"
+#include "core/frmNewUser.h"
+#include "core/frmOptions.h"
+#include "core/frmTip.h"
 #include "events/FrmAddEvent.h"
 #include "members/FrmDataBaseExplorer.h"
 #include "records/DisplayInformation.h"
@@ -103,7 +106,7 @@ void MDIBaseForm::buildMenus()
     };
 
     QMenu* file = menu(nullptr, "mnuFile", QStringLiteral("File"), true);
-    action(file, "mnuNewUser", QStringLiteral("New User"), false, nullptr);
+    action(file, "mnuNewUser", QStringLiteral("New User"), false, &MDIBaseForm::mnuNewUser_Click);
     action(file, "MnuNewClient", QStringLiteral("New Member"), true, nullptr);
     action(file, "MnuExplorer", QStringLiteral("Member Explorer"), true, &MDIBaseForm::MnuExplorer_Click);
     separator(file, "mnuSep4");
@@ -121,9 +124,9 @@ void MDIBaseForm::buildMenus()
     action(tools, "mnuDatabaseEditor", QStringLiteral("Database/Form Editor"), true,
            nullptr);
     separator(tools, "mnusep1");
-    action(tools, "MnuOptions", QStringLiteral("Options"), true, nullptr);
+    action(tools, "MnuOptions", QStringLiteral("Options"), true, &MDIBaseForm::MnuOptions_Click);
     QMenu* admin = menu(tools, "mnuAdmin", QStringLiteral("Administrative"), true);
-    action(admin, "mnuAddNewUser", QStringLiteral("Add New User"), true, nullptr);
+    action(admin, "mnuAddNewUser", QStringLiteral("Add New User"), true, &MDIBaseForm::mnuAddNewUser_Click);
 
     m_windowsMenu = menu(nullptr, "mnuWindows", QStringLiteral("Windows"), true);
     connect(m_windowsMenu, &QMenu::aboutToShow, this, &MDIBaseForm::fillWindowsMenu);
@@ -302,6 +305,43 @@ void MDIBaseForm::mnuDifferentUser_Click()
 void MDIBaseForm::mnuWhoAmI_Click()
 {
     platform::message(this, UserId(), platform::kProgramTitle);
+}
+
+void MDIBaseForm::mnuNewUser_Click() { openUserWindow(QString()); }
+
+void MDIBaseForm::mnuAddNewUser_Click() { openUserWindow(QString()); }
+
+void MDIBaseForm::openUserWindow(const QString& userId)
+{
+    platform::openingWindows(this, [&] {
+        auto* window = new frmNewUser;
+        window->UserId = userId;
+        window->showChild();
+    });
+}
+
+void MDIBaseForm::MnuOptions_Click()
+{
+    platform::openingWindows(this, [this] {
+        auto* options = new frmOptions;
+        options->setSecId(UserId());
+        options->showChild();
+    });
+}
+
+void MDIBaseForm::openLoginDialog()
+{
+    platform::openingWindows(this, [] {
+        frmLogin* login = frmLogin::instance();
+        login->LogDiffUser = true;
+        login->setWindowModality(Qt::ApplicationModal);
+        login->showDialog();
+    });
+}
+
+void MDIBaseForm::openTipOfTheDay()
+{
+    platform::openingWindows(this, [] { frmTip::instance()->showForm(); });
 }
 
 void MDIBaseForm::mnuDoc_Click()

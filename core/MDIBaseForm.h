@@ -58,6 +58,19 @@ public slots:
     void mnuNewEvent_Click();
     void mnuDifferentUser_Click();
     void mnuWhoAmI_Click();
+    // "New User" and "Add New User": the user window in add mode.
+    void mnuNewUser_Click();
+    void mnuAddNewUser_Click();
+    // The user window for the user with this SecurityId; an empty text
+    // opens it in add mode.
+    void openUserWindow(const QString& userId);
+    // "Options": the password dialog for the current user.
+    void MnuOptions_Click();
+    // The login dialog itself, for logging in as another user while the
+    // program runs.
+    void openLoginDialog();
+    // The tip of the day (it stays away when the user switched it off).
+    void openTipOfTheDay();
     // Tools > "Document Library": the library in edit mode.
     void mnuDoc_Click();
     // A fresh record view with these members set, shown: "New" with key 0

@@ -409,8 +409,11 @@ bool createDatabase(const QString& databasePath, const QString& schemaScript)
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     QString why;
     if (rc == SQLITE_OK) {
+        // One transaction: the file is written (and synced) once, not once
+        // per statement of the script.
         char* message = nullptr;
-        rc = sqlite3_exec(handle, schemaScript.toUtf8().constData(), nullptr, nullptr, &message);
+        const QByteArray script = "BEGIN;\n" + schemaScript.toUtf8() + "\n;COMMIT;";
+        rc = sqlite3_exec(handle, script.constData(), nullptr, nullptr, &message);
         if (rc != SQLITE_OK) why = QString::fromUtf8(message ? message : sqlite3_errstr(rc));
         sqlite3_free(message);
     } else {

@@ -148,7 +148,22 @@ QString translateJet(const QString& sql)
         if (s[k] + 1 < all.size() && all[s[k] + 1].kind == Kind::Space) all[s[k] + 1].dropped = true;
     };
 
+    // Where a value stands: which parentheses hold a list of values (after
+    // VALUES or IN), and whether VALUES is still the clause being read.
+    std::vector<bool> valueList{false};
+    bool inValues = false;
+
     for (size_t k = 0; k < count; ++k) {
+        if (isPunct(tok(k), "(")) {
+            const bool list = (inValues && valueList.size() == 1)
+                              || (k > 0 && (isWord(tok(k - 1), "in") || isWord(tok(k - 1), "values")));
+            valueList.push_back(list);
+        } else if (isPunct(tok(k), ")") && valueList.size() > 1) {
+            valueList.pop_back();
+        } else if (valueList.size() == 1 && tok(k).kind == Kind::Word) {
+            inValues = isWord(tok(k), "values");
+        }
+
         // DELETE * FROM / DELETE t.col FROM / DELETE col FROM
         if (isWord(tok(k), "delete") && k + 1 < count) {
             size_t j = k + 1;
@@ -189,12 +204,13 @@ QString translateJet(const QString& sql)
         }
 
         const Token& t = tok(k);
-        const bool afterDot = k > 0 && isPunct(tok(k - 1), ".");
         const bool beforeDot = k + 1 < count && isPunct(tok(k + 1), ".");
         const bool beforeParen = k + 1 < count && isPunct(tok(k + 1), "(");
 
-        // Yes / No as values
-        if (t.kind == Kind::Word && !afterDot && !beforeDot && !beforeParen) {
+        // Yes / No where a value stands; elsewhere they are names.
+        const bool valuePlace = k > 0 && (isComparison(tok(k - 1)) || isWord(tok(k - 1), "default")
+                                          || (valueList.back() && (isPunct(tok(k - 1), "(") || isPunct(tok(k - 1), ","))));
+        if (t.kind == Kind::Word && valuePlace && !beforeDot && !beforeParen) {
             if (isWord(t, "yes")) tok(k).text = QStringLiteral("1");
             else if (isWord(t, "no")) tok(k).text = QStringLiteral("0");
         }
