@@ -215,7 +215,6 @@ TEST_F(RecordViewTest, ARecordCreatedInNewModeShowsAgainInViewModeWithEveryTabFi
               QStringLiteral("555-0102"));
 
     // What the other windows file under the record.
-    const QString path = file(QStringLiteral("intake.pdf"), "%PDF");
     env.exec(QStringLiteral("insert into Attachments (AttachmentsName, AttachmentVersion, PersonalInformationId) "
                             "values ('intake.pdf', 1, %1)")
                  .arg(id));
@@ -250,7 +249,6 @@ TEST_F(RecordViewTest, ARecordCreatedInNewModeShowsAgainInViewModeWithEveryTabFi
     ASSERT_EQ(rows(v).size(), 1u);
     EXPECT_EQ(rows(v)[0][5], QStringLiteral("Intake"));
     EXPECT_EQ(rows(v)[0][4], QStringLiteral("01:25"));
-    (void)path;
 }
 
 TEST_F(RecordViewTest, ANewRecordThatCannotBeWrittenLeavesNothingHalfWrittenAndTheWindowOpen)
@@ -281,6 +279,26 @@ TEST_F(RecordViewTest, ANewRecordSavedWithoutTypingGetsRowsWithEmptyFields)
     EXPECT_EQ(count("select count(*) from Contacts where Phone = ''"), 1);
 }
 
+TEST_F(RecordViewTest, TheRecordIsWrittenByItsTabsCaptionWhereverThatTabStands)
+{
+    // "Personal Information" moved behind the other tabs.
+    const qint64 moved = env.insert(QStringLiteral("TabInfo"), {{QStringLiteral("TabNam"), QStringLiteral("Personal Information")}});
+    env.exec(QStringLiteral("update FieldInfo set TabId = %1 where TabId = 1").arg(moved));
+    env.exec("delete * from TabInfo where TabId = 1");
+    DisplayInformation* w = open(QStringLiteral("New"), 0);
+    EXPECT_EQ(tabs(w), QStringList({"Medical History", "Contacts", "Personal Information"}));
+    type(w, QStringLiteral("Blood Type"), QStringLiteral("O-"));
+    tab(w, QStringLiteral("Personal Information"));
+    type(w, QStringLiteral("Last Name"), QStringLiteral("Ng"));
+    click(w->cmdEdit);
+    EXPECT_FALSE(isOpen(w));
+    const qint64 id = count("select PersonalInformationId from [Personal Information] where [Last Name] = 'Ng'");
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(count("select count(*) from [Personal Information]"), 1);
+    EXPECT_EQ(text(QStringLiteral("select [Blood Type] from [Medical History] where PersonalInformationId = %1").arg(id)),
+              QStringLiteral("O-"));
+}
+
 // ---------------------------------------------------------------- layout
 
 TEST_F(RecordViewTest, FieldPairsStandWhereTheLayoutPutsThemInFieldOrder)
@@ -288,8 +306,6 @@ TEST_F(RecordViewTest, FieldPairsStandWhereTheLayoutPutsThemInFieldOrder)
     const qint64 id = addRecord(QStringLiteral("Ann"), QStringLiteral("Lee"));
     DisplayInformation* w = open(QString(), id);
     ASSERT_EQ(w->Text1.size(), 4);
-    const int px = platform::twipsToPixels(1);
-    (void)px;
     EXPECT_EQ(w->Text1[1]->toolTip(), QStringLiteral("First Name"));
     EXPECT_EQ(w->Label1[3]->text(), QStringLiteral("Last Name"));
     EXPECT_EQ(w->Text1[3]->geometry(), platform::twipsRect(3240, 1125, 2895, 375));
