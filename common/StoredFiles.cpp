@@ -1,5 +1,8 @@
 #include "common/StoredFiles.h"
 
+#include "common/BusyCursor.h"
+#include "common/Database.h"
+#include "db/Connection.h"
 #include "db/Error.h"
 #include "db/Recordset.h"
 #include "platform/Desktop.h"
@@ -97,6 +100,27 @@ void upload(db::Recordset& recordset, const QString& column, const QString& file
     recordset.setBlobFromFile(column, filePath);
 }
 
+void storeVersion(db::Connection& connection, db::Recordset& table, const QString& column, const QString& filePath,
+                  const QString& versionsQuery, const QString& versionColumn,
+                  const std::function<void(db::Recordset&)>& fill)
+{
+    db::Transaction transaction(connection);
+    table.addNew();
+    try {
+        db::Recordset versions = connection.openRecordset(versionsQuery);
+        upload(table, column, filePath);
+        fill(table);
+        table.setValue(versionColumn, versions.eof() ? 1 : versions.value(versionColumn).toLongLong() + 1);
+        common::BusyCursor busy;
+        table.update();
+    } catch (...) {
+        // The pending row is dropped, never written by a later addNew().
+        table.cancelUpdate();
+        throw;
+    }
+    transaction.commit();
+}
+
 void download(const db::Recordset& recordset, const QString& column, const QString& targetPath)
 {
     if (recordset.eof() || recordset.bof())
@@ -129,6 +153,19 @@ QString view(QWidget* parent, const db::Recordset& recordset, const QString& col
     download(recordset, column, path);
     // Whether a program was found to open it is the desktop's matter.
     platform::desktop().shellOpen(parent, path);
+    return path;
+}
+
+QString viewQueried(QWidget* parent, const QString& query, const QString& column, const QString& storedName)
+{
+    db::Connection connection = common::openConnection();
+    db::Recordset rs = connection.openRecordset(query);
+    QString path;
+    {
+        common::BusyCursor busy;
+        path = view(parent, rs, column, storedName);
+    }
+    connection.close();
     return path;
 }
 

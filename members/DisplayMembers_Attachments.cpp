@@ -176,28 +176,14 @@ void DisplayMembers::Check1_Click() { reloadAttachments(); }
 void DisplayMembers::storeAttachment(db::Connection& connection, db::Recordset& attachments, const QString& path,
                                      const QString& name)
 {
-    // The version is read and the row written together, so that no other
-    // upload of the name can come between them and take the same number.
-    db::Transaction transaction(connection);
-    attachments.addNew();
-    try {
-        // Its first row holds the highest version of the name, whoever owns it.
-        db::Recordset versions = connection.openRecordset(
-            QStringLiteral("select * from Attachments where AttachmentsName = '") + db::escapeText(name)
-            + QStringLiteral("' ORDER BY AttachmentVersion desc"));
-        storedfiles::upload(attachments, kAttachmentColumn, path);
-        attachments.setValue(QStringLiteral("MemberId"), MemberId);
-        attachments.setValue(QStringLiteral("AttachmentsName"), name);
-        attachments.setValue(QStringLiteral("AttachmentVersion"),
-                             versions.eof() ? 1 : versions.value(QStringLiteral("AttachmentVersion")).toLongLong() + 1);
-        common::BusyCursor busy;
-        attachments.update();
-    } catch (...) {
-        // The pending row is dropped, never written by a later addNew().
-        attachments.cancelUpdate();
-        throw;
-    }
-    transaction.commit();
+    // The highest version of the name, whoever owns it, comes first.
+    storedfiles::storeVersion(connection, attachments, kAttachmentColumn, path,
+                              QStringLiteral("select * from Attachments where AttachmentsName = '") + db::escapeText(name)
+                                  + QStringLiteral("' ORDER BY AttachmentVersion desc"),
+                              QStringLiteral("AttachmentVersion"), [&](db::Recordset& row) {
+                                  row.setValue(QStringLiteral("MemberId"), MemberId);
+                                  row.setValue(QStringLiteral("AttachmentsName"), name);
+                              });
 }
 
 void DisplayMembers::butAddAttachement_Click()
@@ -256,24 +242,13 @@ void DisplayMembers::lstAttachement_OLEDragDrop(const std::optional<QStringList>
 
 QString DisplayMembers::selectedVersionQuery() const
 {
-    const QTreeWidgetItem* row = selectedRow(lstAttachement);
-    if (!row) throw db::InputError(QStringLiteral("No attachment is selected in the list."));
-    return QStringLiteral("select * from Attachments where AttachmentVersion = ")
-           + db::wholeNumber(row->text(2), QStringLiteral("The version number"))
-           + QStringLiteral(" and AttachmentsName = '") + db::escapeText(row->text(0))
-           + QStringLiteral("' and MemberId =") + memberKey();
+    return common::tabs::selectedAttachmentQuery(lstAttachement, QStringLiteral("MemberId"), memberKey());
 }
 
 void DisplayMembers::MnuView_Click()
 {
     platform::guarded(this, QStringLiteral("The attachment could not be opened."), [this] {
-        db::Connection connection = common::openConnection();
-        db::Recordset rs = connection.openRecordset(selectedVersionQuery());
-        {
-            common::BusyCursor busy;
-            storedfiles::view(this, rs, kAttachmentColumn, selectedRow(lstAttachement)->text(0));
-        }
-        connection.close();
+        storedfiles::viewQueried(this, selectedVersionQuery(), kAttachmentColumn, selectedRow(lstAttachement)->text(0));
     });
 }
 

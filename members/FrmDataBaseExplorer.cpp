@@ -4,6 +4,7 @@
 #include "common/BusyCursor.h"
 #include "common/Controls.h"
 #include "common/Database.h"
+#include "common/StatusBar.h"
 #include "core/CLsDataBaseConnection.h"
 #include "db/DateTime.h"
 #include "db/Error.h"
@@ -125,27 +126,8 @@ FrmDataBaseExplorer::FrmDataBaseExplorer(QWidget* parent) : common::ChildForm(pa
     connect(LstStudenInformation, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* row) { LstStudenInformation_DblClick(row); });
 
-    // Caps Lock, Num Lock, Insert, the time and the date. Qt cannot read the
-    // state of the lock keys on every desktop, so those panels show their names.
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    const QString panelTexts[] = {QStringLiteral("CAPS"), QStringLiteral("NUM"), QStringLiteral("INS"), QString(),
-                                  QString()};
-    for (int i = 0; i < 5; ++i) {
-        auto* panel = new QLabel(panelTexts[i], StatusBar1);
-        panel->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i + 1));
-        panel->setMinimumWidth(platform::twipsToPixels(1440));
-        panel->setAlignment(Qt::AlignCenter);
-        StatusBar1->addWidget(panel);
-        if (i == 3) m_timePanel = panel;
-        if (i == 4) m_datePanel = panel;
-    }
+    StatusBar1 = common::keysAndClockBar(this);
     platform::placeTwips(StatusBar1, 0, 8535 - 375, 13830, 375);
-    m_clock = new QTimer(this);
-    m_clock->setInterval(1000);
-    connect(m_clock, &QTimer::timeout, this, &FrmDataBaseExplorer::updateClock);
-    updateClock();
 }
 
 FrmDataBaseExplorer::~FrmDataBaseExplorer() = default;
@@ -159,13 +141,6 @@ void FrmDataBaseExplorer::resizeEvent(QResizeEvent* event)
     StatusBar1->setGeometry(0, height() - StatusBar1->height(), width(), StatusBar1->height());
 }
 
-void FrmDataBaseExplorer::updateClock()
-{
-    const QDateTime now = platform::desktop().now();
-    m_timePanel->setText(QLocale().toString(now.time(), QLocale::ShortFormat));
-    m_datePanel->setText(db::shortDateText(now.date()));
-}
-
 // ---------------------------------------------------------------- load
 
 void FrmDataBaseExplorer::load()
@@ -176,7 +151,6 @@ void FrmDataBaseExplorer::load()
         LoadMemberTree();
         if (LastAddedNode) LastAddedNode->setExpanded(true);
     });
-    m_clock->start();
 }
 
 bool FrmDataBaseExplorer::eventFilter(QObject* watched, QEvent* event)

@@ -85,14 +85,10 @@ private:
     void confirmAndDelete();
     void openMember(const QTreeWidgetItem* row);
 
-    void updateClock();
     double outerWidthTwips() const;
 
     QTreeWidgetItem* LastAddedNode = nullptr;
     QString SortClause;
     // The node pictures by key: "OpenFolder" and "ClosedFolder".
     QHash<QString, QIcon> ImageList1;
-    QTimer* m_clock = nullptr;
-    QLabel* m_timePanel = nullptr;
-    QLabel* m_datePanel = nullptr;
 };
