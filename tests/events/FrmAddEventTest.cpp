@@ -276,6 +276,24 @@ TEST_F(EventWindow, TwoCalendarsEachWriteTheirOwnBox)
     EXPECT_TRUE(env.desktop.messages.empty());
 }
 
+TEST_F(EventWindow, AfterAPickTheEventWindowIsTheActiveOne)
+{
+    // The main window's member explorer is open behind the event window.
+    ASSERT_GE(main->mdiArea()->subWindowList().size(), 1);
+    FrmAddEvent* w = newEvent();
+    FrmEventCalendar* start = openCalendar(w, w->cmdStartDate);
+    FrmEventCalendar* end = openCalendar(w, w->cmdEndDate);
+    ASSERT_TRUE(start && end);
+
+    clickDay(end, 15);
+    EXPECT_EQ(main->mdiArea()->activeSubWindow(), w->subWindow());
+    // The other calendar, still open, brings the event window forward too.
+    main->mdiArea()->setActiveSubWindow(start->subWindow());
+    clickDay(start, 16);
+    EXPECT_EQ(main->mdiArea()->activeSubWindow(), w->subWindow());
+    EXPECT_TRUE(calendars().isEmpty());
+}
+
 TEST_F(EventWindow, ADayClickedAfterTheEventWindowClosedIsDropped)
 {
     FrmAddEvent* w = newEvent();
