@@ -106,7 +106,17 @@ FrmDataBaseExplorer::FrmDataBaseExplorer(QWidget* parent) : common::ChildForm(pa
     TreClassView->setHeaderHidden(true);
     TreClassView->setSelectionMode(QAbstractItemView::SingleSelection);
     platform::placeTwips(TreClassView, 60, 900, 2475, 7215);
-    connect(TreClassView, &QTreeWidget::itemClicked, this, [this] { TreClassView_Click(); });
+    TreClassView->viewport()->installEventFilter(this);
+    // A node chosen with the keyboard acts as a clicked one; a click on the
+    // node already chosen acts again.
+    connect(TreClassView, &QTreeWidget::itemSelectionChanged, this, [this] {
+        m_choiceActedOn = true;
+        TreClassView_Click();
+    });
+    connect(TreClassView, &QTreeWidget::itemClicked, this, [this] {
+        if (!m_choiceActedOn) TreClassView_Click();
+        m_choiceActedOn = false;
+    });
 
     Picture1 = new QFrame(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
@@ -185,6 +195,8 @@ bool FrmDataBaseExplorer::eventFilter(QObject* watched, QEvent* event)
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton && LblMemberListing->rect().contains(mouse->position().toPoint()))
             LblMemberListing_Click();
+    } else if (TreClassView && watched == TreClassView->viewport() && event->type() == QEvent::MouseButtonPress) {
+        m_choiceActedOn = false;
     } else if (watched == Picture1 && event->type() == QEvent::MouseMove) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         Picture1_MouseMove(mouse->buttons(), toTwips(qRound(mouse->position().x())));
@@ -362,6 +374,7 @@ void FrmDataBaseExplorer::TreClassView_Click()
     platform::guarded(this, QStringLiteral("The members could not be listed."), [this, node] {
         setWindowTitle(QStringLiteral("Member Explorer : Member's with a last name starting with \"")
                        + node->data(0, kTagRole).toString() + QStringLiteral("\" are displayed."));
+        m_listOrderText.clear();
         LblMemberInformation->setText(QStringLiteral("Member Information - ") + letterCountText(node));
         LoadMemberList();
     });
@@ -475,11 +488,9 @@ void FrmDataBaseExplorer::LstStudenInformation_ColumnClick(int column)
 
         const QTreeWidgetItem* node = selectedNode();
         if (!node) return;
-        LblMemberInformation->setText(QStringLiteral("Member Information - ") + letterCountText(node)
-                                      + QStringLiteral(" : Currently the list is sorted by the field ")
-                                      + header->text(column)
-                                      + (ascending ? QStringLiteral(" in ascending order")
-                                                   : QStringLiteral(" in descending order")));
+        m_listOrderText = QStringLiteral(" : Currently the list is sorted by the field ") + header->text(column)
+                          + (ascending ? QStringLiteral(" in ascending order") : QStringLiteral(" in descending order"));
+        LblMemberInformation->setText(QStringLiteral("Member Information - ") + letterCountText(node) + m_listOrderText);
         LoadMemberList();
     });
 }
@@ -518,6 +529,10 @@ void FrmDataBaseExplorer::DeleteSelectedMembers()
 
     LoadMemberList();
     rebuildTree();
+    // The label over the list counts what the list shows now.
+    const int shown = LstStudenInformation->topLevelItemCount();
+    LblMemberInformation->setText(QStringLiteral("Member Information - ")
+                                  + (shown > 0 ? QString::number(shown) : QString()) + m_listOrderText);
 }
 
 void FrmDataBaseExplorer::LstStudenInformation_KeyUp(int key)

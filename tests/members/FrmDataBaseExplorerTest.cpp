@@ -220,6 +220,33 @@ TEST_F(ExplorerTest, ClickOnALetterListsItsActiveMembers)
     EXPECT_EQ(w->LblMemberInformation->text(), QStringLiteral("Member Information - "));
 }
 
+TEST_F(ExplorerTest, ALetterChosenWithTheKeyboardActsAsAClickedOne)
+{
+    addMember(QStringLiteral("Baker"));
+    addMember(QStringLiteral("Carter"));
+    addMember(QStringLiteral("Cole"));
+    FrmDataBaseExplorer* w = openExplorer();
+    clickLetter(w, QStringLiteral("B"));
+    ASSERT_EQ(column(w, kLastName), QStringList({"Baker"}));
+
+    QTest::keyClick(w->TreClassView, Qt::Key_Down);
+    EXPECT_EQ(w->TreClassView->currentItem(), letter(w, QStringLiteral("C")));
+    EXPECT_EQ(column(w, kLastName), QStringList({"Carter", "Cole"}));
+    EXPECT_EQ(w->windowTitle(),
+              QStringLiteral("Member Explorer : Member's with a last name starting with \"C\" are displayed."));
+    EXPECT_EQ(w->LblMemberInformation->text(), QStringLiteral("Member Information - 2"));
+
+    QTest::keyClick(w->TreClassView, Qt::Key_Up);
+    EXPECT_EQ(column(w, kLastName), QStringList({"Baker"}));
+    EXPECT_EQ(w->LblMemberInformation->text(), QStringLiteral("Member Information - 1"));
+
+    // A click on the letter already chosen lists it again.
+    addMember(QStringLiteral("Brown"));
+    clickLetter(w, QStringLiteral("B"));
+    EXPECT_EQ(column(w, kLastName), QStringList({"Baker", "Brown"}));
+    EXPECT_TRUE(env.desktop.messages.empty());
+}
+
 TEST_F(ExplorerTest, RefreshShowsAMemberAddedMeanwhileAndKeepsTheList)
 {
     addMember(QStringLiteral("Young"));
@@ -475,12 +502,17 @@ TEST_P(ExplorerDeleteTest, DeletesTheSelectedMembersOnlyAfterYes)
         // Only the member rows go.
         EXPECT_EQ(env.scalar(QStringLiteral("select count(*) from EmployerInformation")).toInt(), 1);
         EXPECT_EQ(column(w, kLastName), QStringList({"Adler", "Archer"}));
+        // The label over the list counts what the list now shows.
+        EXPECT_EQ(w->LblMemberInformation->text(),
+                  QStringLiteral("Member Information - 2 : Currently the list is sorted by the field Last Name in "
+                                 "ascending order"));
         EXPECT_EQ(letter(w, QStringLiteral("A"))->text(0), QStringLiteral("A     (2)"));
         EXPECT_EQ(w->LblMemberListing->text(), QStringLiteral("Members - 3 (Click to Refresh)"));
         EXPECT_TRUE(w->TreClassView->selectedItems().isEmpty());
     } else {
         EXPECT_EQ(memberCount(), 5);
         EXPECT_EQ(column(w, kLastName), QStringList({"Abbott", "Adler", "Ames", "Archer"}));
+        EXPECT_TRUE(w->LblMemberInformation->text().startsWith(QStringLiteral("Member Information - 4 :")));
         EXPECT_EQ(w->LblMemberListing->text(), QStringLiteral("Members - 5 (Click to Refresh)"));
     }
     EXPECT_EQ(env.desktop.unanswered, 0);
@@ -516,6 +548,7 @@ TEST_F(ExplorerTest, YesWithNoRowSelectedDeletesNothingAndReloads)
     clickDeleteButton(w);
     EXPECT_EQ(memberCount(), 2);
     EXPECT_EQ(w->LstStudenInformation->topLevelItemCount(), 2);
+    EXPECT_EQ(w->LblMemberInformation->text(), QStringLiteral("Member Information - 2"));
     EXPECT_EQ(letter(w, QStringLiteral("B"))->text(0), QStringLiteral("B     (2)"));
 }
 
