@@ -43,6 +43,9 @@ QString copyPath(const QString& folder, const QString& storedName);
 // at once, before anything is written.
 void upload(db::Recordset& recordset, const QString& column, const QString& filePath);
 
+// Refuses a recordset that stands on no row: the stored file is gone.
+void requireStoredFile(const db::Recordset& recordset);
+
 // Writes the value of `column` in the recordset's current row to
 // `targetPath`, which then holds exactly those bytes. The file is written
 // beside the target and put in its place only when complete: a failure
@@ -51,7 +54,8 @@ void download(const db::Recordset& recordset, const QString& column, const QStri
 
 // Writes the value into "temp" under the stored name (made plain) and asks
 // the desktop to open that copy with its associated program. Returns the
-// copy's path.
+// copy's path. When no program opens it, the copy stays and the error says
+// where it is.
 QString view(QWidget* parent, const db::Recordset& recordset, const QString& column, const QString& storedName);
 
 // Deletes every file in "temp" when the program ends. Hidden files,

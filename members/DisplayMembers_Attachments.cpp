@@ -279,11 +279,12 @@ void DisplayMembers::MnuView_Click()
 
 void DisplayMembers::MnuSaveAs_Click()
 {
-    // Saving fails without a word: nothing selected, a file that cannot be
-    // written, a database error. A failed write leaves no half file.
-    platform::silently([this] {
+    // Only a cancelled dialog is silent; a save that fails says why, and a
+    // failed write leaves no half file.
+    platform::guarded(this, QStringLiteral("The file was not saved."), [this] {
         db::Connection connection = common::openConnection();
         db::Recordset rs = connection.openRecordset(selectedVersionQuery());
+        storedfiles::requireStoredFile(rs);
         // The stored name is proposed as a plain name, never as a path.
         CommonDialog1.fileName = storedfiles::plainFileName(selectedRow(lstAttachement)->text(0));
         const QString path = platform::desktop().saveFile(this, CommonDialog1);
