@@ -147,15 +147,45 @@ bool DisplayMembers::eventFilter(QObject* watched, QEvent* event)
     return common::ChildForm::eventFilter(watched, event);
 }
 
+QString DisplayMembers::memberNotFoundText()
+{
+    return QStringLiteral("This member was not found in the database, so nothing was saved.");
+}
+
 void DisplayMembers::reportMemberNotFound()
 {
-    platform::message(this, QStringLiteral("This member was not found in the database, so nothing was saved."),
-                      platform::kProductName, platform::Buttons::Ok, platform::Icon::Warning);
+    platform::message(this, memberNotFoundText(), platform::kProductName, platform::Buttons::Ok,
+                      platform::Icon::Warning);
 }
 
 void DisplayMembers::runStatement(const QString& sql)
 {
     common::runStatement(sql);
+}
+
+bool DisplayMembers::memberExists(db::Connection& connection) const
+{
+    return !connection
+                .openRecordset(QStringLiteral("select MemberId from MemberInformation where MemberId = ") + memberKey())
+                .eof();
+}
+
+bool DisplayMembers::insertUnderMember(const QString& sql)
+{
+    bool found = false;
+    {
+        // The check and the insert are one transaction: no delete can come
+        // between them. The lock is gone before any message shows.
+        db::Connection connection = common::openConnection();
+        db::Transaction transaction(connection);
+        found = memberExists(connection);
+        if (found) {
+            connection.execute(sql);
+            transaction.commit();
+        }
+    }
+    if (!found) reportMemberNotFound();
+    return found;
 }
 
 // ---------------------------------------------------------------- load
@@ -342,10 +372,7 @@ void DisplayMembers::butEditEmployer_Click()
             if (changed == 0) {
                 // No employer row yet: the employer data is stored as a new
                 // row, but only for a member that exists.
-                memberExists = !connection
-                                    .openRecordset(QStringLiteral("select MemberId from MemberInformation where MemberId = ")
-                                                   + memberKey())
-                                    .eof();
+                memberExists = this->memberExists(connection);
                 if (memberExists) {
                     connection.execute(
                         QStringLiteral("INSERT INTO EmployerInformation (MemberId, Name, AddressOne, AddressTwo, City, "

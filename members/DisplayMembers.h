@@ -228,7 +228,14 @@ private:
     platform::FileDialogRequest CommonDialog1;
 
     // An Update for a member that is not (or no longer) in the database.
+    static QString memberNotFoundText();
     void reportMemberNotFound();
+    // Whether the member is (still) in the database, asked on the connection
+    // that is about to write under it.
+    bool memberExists(db::Connection& connection) const;
+    // Inserts a row under the member, in one transaction with the check that
+    // the member is still there; when it is not, says so and writes nothing.
+    bool insertUnderMember(const QString& sql);
     // Runs an insert, update or delete on a connection of its own.
     void runStatement(const QString& sql);
     // The member's key as it stands in statements.

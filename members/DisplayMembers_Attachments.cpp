@@ -179,6 +179,7 @@ void DisplayMembers::storeAttachment(db::Connection& connection, db::Recordset& 
     // The version is read and the row written together, so that no other
     // upload of the name can come between them and take the same number.
     db::Transaction transaction(connection);
+    if (!memberExists(connection)) throw db::InputError(memberNotFoundText());
     attachments.addNew();
     try {
         // Its first row holds the highest version of the name, whoever owns it.

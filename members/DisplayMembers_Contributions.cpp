@@ -142,11 +142,10 @@ void DisplayMembers::cmdSaveContribution_Click()
         // The amount is stored as the number the user meant, not as the
         // locale's text of it.
         const QString number = QString::number(*amount, 'g', QLocale::FloatingPointShortest);
-        runStatement(QStringLiteral("INSERT INTO Contributions (ContributionAmount, ContributionNotes, MemberId) values ('")
-                     + db::escapeText(number) + QStringLiteral("','")
-                     + db::escapeText(txtContributionNote->toPlainText()) + QStringLiteral("',") + memberKey()
-                     + QStringLiteral(")"));
-        return true;
+        return insertUnderMember(
+            QStringLiteral("INSERT INTO Contributions (ContributionAmount, ContributionNotes, MemberId) values ('")
+            + db::escapeText(number) + QStringLiteral("','") + db::escapeText(txtContributionNote->toPlainText())
+            + QStringLiteral("',") + memberKey() + QStringLiteral(")"));
     });
     if (!saved) return;
     showContributionEntry(false);

@@ -59,32 +59,6 @@ protected:
         click(w, "butAddAttachement");
     }
 
-    // Drags the data over the list and drops it, as a file manager does.
-    void drop(DisplayMembers* w, QMimeData* data)
-    {
-        QWidget* viewport = w->lstAttachement->viewport();
-        const QPoint at = viewport->rect().center();
-        QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &enter);
-        EXPECT_TRUE(enter.isAccepted());
-        QDragMoveEvent move(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &move);
-        QDropEvent dropped(QPointF(at), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &dropped);
-        EXPECT_TRUE(dropped.isAccepted());
-        delete data;
-        settle();
-    }
-
-    void dropFiles(DisplayMembers* w, const QStringList& paths)
-    {
-        auto* data = new QMimeData;
-        QList<QUrl> urls;
-        for (const QString& p : paths) urls << QUrl::fromLocalFile(p);
-        data->setUrls(urls);
-        drop(w, data);
-    }
-
     static std::vector<Row> rows(const DisplayMembers* w)
     {
         std::vector<Row> out;
