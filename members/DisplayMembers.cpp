@@ -6,6 +6,7 @@
 #include "core/CLsDataBaseConnection.h"
 #include "db/Sql.h"
 #include "members/EditedRow.h"
+#include "members/LastNames.h"
 #include "platform/Desktop.h"
 #include "platform/Guard.h"
 #include "platform/Platform.h"
@@ -20,6 +21,9 @@
 using namespace common::controls;
 
 namespace {
+
+// The member row's field that holds the last name.
+constexpr int kLastNameField = 2;
 
 // Label-over-box pairs on a grid: each entry takes `span` of the grid's
 // columns, starting at `column`, in the given row.
@@ -277,6 +281,20 @@ void DisplayMembers::butEditMember_Click()
         if (!m_memberLoaded) {
             reportMemberNotFound();
             return;
+        }
+        // Leading blanks of a typed last name are dropped, and a last name
+        // under none of the explorer's letters is refused: the member could
+        // never be found again.
+        txtLastName->setText(lastnames::typedForm(txtLastName->text()));
+        const std::vector<int> changed = m_memberRow->changed();
+        if (std::find(changed.begin(), changed.end(), kLastNameField) != changed.end()) {
+            db::Connection connection = common::openConnection();
+            const QString refused = lastnames::refusal(connection, txtLastName->text());
+            connection.close();
+            if (!refused.isEmpty()) {
+                common::tabs::refuseInput(this, refused);
+                return;
+            }
         }
         saveRow(*m_memberRow,
                 {QStringLiteral("the member's details"),

@@ -9,6 +9,7 @@
 #include "db/Error.h"
 #include "db/Sql.h"
 #include "members/DisplayMembers.h"
+#include "members/LastNames.h"
 #include "platform/Desktop.h"
 #include "platform/Guard.h"
 #include "platform/Platform.h"
@@ -261,14 +262,21 @@ void FrmDataBaseExplorer::loadLetterCounts()
     const QIcon letterIcon = folderIcon(true);
     const QBrush grey = palette().brush(QPalette::Disabled, QPalette::Text);
     qint64 total = 0;
+    QStringList letters;
+    forEachLetter([&](const QString& nodeName) { letters << nodeName; });
+    // The few last names that a LIKE cannot judge ("Özdemir", " olsen") are
+    // read once and counted apart.
+    db::Connection connection = common::openConnection();
+    const lastnames::Unusual unusual(connection, letters);
+    connection.close();
     // One connection serves the count of every letter, opened and closed for each.
     CLsDataBaseConnection counter;
-    forEachLetter([&](const QString& nodeName) {
+    for (const QString& nodeName : letters) {
         // Only the number of rows is asked, so the rows themselves are never read.
-        db::Recordset members = counter.CreateRecordset(
-            QStringLiteral("select * from [MemberInformation] Where [LastName] like '") + db::escapeText(nodeName)
-            + QStringLiteral("%' and Active = yes"));
-        const qint64 count = members.recordCount();
+        db::Recordset members = counter.CreateRecordset(QStringLiteral("select * from [MemberInformation] Where [LastName] like ")
+                                                        + lastnames::likePattern(nodeName)
+                                                        + QStringLiteral(" and Active = yes"));
+        const qint64 count = members.recordCount() + unusual.missedUnder(nodeName).size();
         total += count;
         members.close();
         counter.DbClose();
@@ -284,7 +292,7 @@ void FrmDataBaseExplorer::loadLetterCounts()
         }
         node->setData(0, kTagRole, nodeName);
         node->setIcon(0, letterIcon);
-    });
+    }
     setListingCaption(QStringLiteral("Members - ") + QString::number(total) + QStringLiteral(" (Click to Refresh)"));
 }
 
@@ -427,6 +435,19 @@ void FrmDataBaseExplorer::LoadMemberList()
     const QString prefix = node ? node->data(0, kTagRole).toString() : QString();
     if (prefix.isEmpty()) return;
 
+    // The members under the prefix: those its LIKE finds, and the few whose
+    // last names a LIKE cannot judge.
+    QString under = QStringLiteral("(MemberInformation.LastName) Like ") + lastnames::likePattern(prefix);
+    db::Connection connection = common::openConnection();
+    const QList<qint64> missed = lastnames::Unusual(connection, {prefix}).missedUnder(prefix);
+    connection.close();
+    if (!missed.isEmpty()) {
+        QStringList keys;
+        for (qint64 id : missed) keys << QString::number(id);
+        under = QStringLiteral("(") + under + QStringLiteral(") OR MemberInformation.MemberId IN (")
+                + keys.join(QStringLiteral(", ")) + QStringLiteral(")");
+    }
+
     CLsDataBaseConnection data;
     db::Recordset rs = data.CreateRecordset(
         QStringLiteral("SELECT MemberInformation.MemberId, MemberInformation.FirstName, MemberInformation.MiddleName, ")
@@ -434,8 +455,7 @@ void FrmDataBaseExplorer::LoadMemberList()
         + QStringLiteral(" MemberInformation.State, MemberInformation.Zip, MemberInformation.HomePhone, ")
         + QStringLiteral(" MemberInformation.CellPhone, MemberType.MemberType FROM MemberInformation ")
         + QStringLiteral(" LEFT JOIN MemberType ON MemberInformation.MemberTypeId = MemberType.MemberTypeId")
-        + QStringLiteral(" WHERE (((MemberInformation.LastName) Like '") + db::escapeText(prefix)
-        + QStringLiteral("%') AND ((MemberInformation.Active)=Yes))") + SortClause);
+        + QStringLiteral(" WHERE ((") + under + QStringLiteral(") AND ((MemberInformation.Active)=Yes))") + SortClause);
 
     // The rows are built apart from the list and go in at once, so the list
     // lays itself out once however many members the letter holds.

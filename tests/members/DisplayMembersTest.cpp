@@ -133,6 +133,48 @@ TEST_F(DisplayMembersTest, UpdateStoresWhatWasTypedAndTheChosenStateExactly)
     EXPECT_EQ(w->txtLastName->text(), QStringLiteral("O'Brien; -- drop")); // nothing reloaded
 }
 
+TEST_F(DisplayMembersTest, ALastNameUnderNoLetterIsRefusedAndNothingIsWritten)
+{
+    env.exec(QStringLiteral("update NodeInformation set NodeActive = 0 where NodeName = 'Q'"));
+    const struct {
+        const char* typed;
+        const char* stored; // nullptr: refused
+    } cases[] = {
+        {"'t Hooft", nullptr},
+        {"", nullptr},
+        {"   ", nullptr},
+        {"Quinn", nullptr}, // only under a letter that is not active
+        {"9Lives", nullptr},
+        {"  Özdemir", "Özdemir"},
+        {"émile", "émile"},
+        {" 't Hooft", nullptr},
+    };
+    const qint64 id = addMember({{"FirstName", "Ann"}, {"LastName", "Lee"}, {"City", "Ames"}});
+    DisplayMembers* w = open(id);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        env.desktop.messages.clear();
+        const QString before = member(id, QStringLiteral("LastName")).toString();
+        w->txtLastName->setText(QString::fromUtf8(c.typed));
+        w->txtCity->setText(QString::fromUtf8(c.typed) + QStringLiteral(" City"));
+        QTest::mouseClick(w->butEditMember, Qt::LeftButton);
+        ASSERT_EQ(env.desktop.messages.size(), 1u);
+        if (!c.stored) {
+            EXPECT_TRUE(env.desktop.lastMessage().text.contains(QLatin1String("Nothing was saved")))
+                << env.desktop.lastMessage().text.toStdString();
+            EXPECT_EQ(env.desktop.lastMessage().icon, platform::Icon::Critical);
+            EXPECT_EQ(member(id, QStringLiteral("LastName")).toString(), before);
+            EXPECT_EQ(member(id, QStringLiteral("City")).toString(), QStringLiteral("Ames"));
+        } else {
+            EXPECT_EQ(env.desktop.lastMessage().text, QStringLiteral("Changes have been saved"));
+            EXPECT_EQ(member(id, QStringLiteral("LastName")).toString(), QString::fromUtf8(c.stored));
+            EXPECT_EQ(w->txtLastName->text(), QString::fromUtf8(c.stored));
+            w->txtCity->setText(QStringLiteral("Ames"));
+            QTest::mouseClick(w->butEditMember, Qt::LeftButton);
+        }
+    }
+}
+
 TEST_F(DisplayMembersTest, UpdateWithoutChangesRewritesTheSameValues)
 {
     const qint64 id = addMember({{"FirstName", "Ann"}, {"LastName", "Lee"}, {"State", "California "}});

@@ -182,6 +182,49 @@ TEST_F(ExplorerTest, CountsActiveMembersPerPrefixWithOverlapsAndATotal)
     EXPECT_TRUE(env.desktop.messages.empty());
 }
 
+TEST_F(ExplorerTest, AccentsAndLeadingBlanksFileAMemberUnderItsPlainLetter)
+{
+    env.exec(QStringLiteral("insert into NodeInformation (NodeName, NodeActive) values ('Mc', 1)"));
+    const qint64 ozdemir = addMember(QStringLiteral("Özdemir"));
+    addMember(QStringLiteral(" olsen"));
+    addMember(QStringLiteral("Ørsted"));
+    addMember(QStringLiteral("Olsen"));
+    addMember(QStringLiteral("émile"));
+    addMember(QStringLiteral("Łukasz"));
+    addMember(QStringLiteral("Mčkay"));
+    addMember(QStringLiteral("McKay"));
+    addMember(QStringLiteral("Ängström"), {{"Active", false}});
+    addMember(QStringLiteral("'t Hooft")); // under no letter
+
+    FrmDataBaseExplorer* w = openExplorer();
+    EXPECT_EQ(letter(w, QStringLiteral("O"))->text(0), QStringLiteral("O     (4)"));
+    EXPECT_EQ(letter(w, QStringLiteral("E"))->text(0), QStringLiteral("E     (1)"));
+    EXPECT_EQ(letter(w, QStringLiteral("L"))->text(0), QStringLiteral("L     (1)"));
+    EXPECT_EQ(letter(w, QStringLiteral("M"))->text(0), QStringLiteral("M     (2)"));
+    EXPECT_EQ(letter(w, QStringLiteral("Mc"))->text(0), QStringLiteral("Mc     (2)"));
+    EXPECT_EQ(letter(w, QStringLiteral("A"))->text(0), QStringLiteral("A"));
+    EXPECT_EQ(w->LblMemberListing->text(), QStringLiteral("Members - 10 (Click to Refresh)"));
+
+    clickLetter(w, QStringLiteral("O"));
+    clickHeader(w, QStringLiteral("Member Id"));
+    EXPECT_EQ(column(w, kLastName), QStringList({"Özdemir", " olsen", "Ørsted", "Olsen"}));
+    EXPECT_EQ(w->LblMemberInformation->text().left(22), QStringLiteral("Member Information - 4"));
+    clickLetter(w, QStringLiteral("Mc"));
+    EXPECT_EQ(column(w, kLastName), QStringList({"Mčkay", "McKay"}));
+
+    // The member can be opened again.
+    clickLetter(w, QStringLiteral("O"));
+    QTreeWidget* list = w->LstStudenInformation;
+    const QPoint row = list->visualItemRect(list->topLevelItem(0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row);
+    settle();
+    ASSERT_EQ(recordWindows().size(), 1);
+    EXPECT_EQ(recordWindows().first()->MemberId, ozdemir);
+    EXPECT_EQ(recordWindows().first()->txtLastName->text(), QStringLiteral("Özdemir"));
+    EXPECT_TRUE(env.desktop.messages.empty());
+}
+
 TEST_F(ExplorerTest, ClickOnALetterListsItsActiveMembers)
 {
     const qint64 ann = addMember(QStringLiteral("Carter"), {{"FirstName", "Ann"}, {"MiddleName", "B"},
