@@ -49,9 +49,9 @@ void FrmEventCalendar::Calendar1_Click(const QDate& picked)
                                                                            : event->txtEventEndDate;
         box->setText(db::shortDateText(picked));
     }
-    closeForm();
-    // The window that received the date comes to the front, not whichever
-    // window the workspace would activate next.
+    // The window that received the date comes to the front before the
+    // calendar closes, so the workspace brings no other window forward.
     if (event && event->subWindow() && common::workspace())
         common::workspace()->setActiveSubWindow(event->subWindow());
+    closeForm();
 }
