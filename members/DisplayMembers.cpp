@@ -17,6 +17,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace common::controls;
 
@@ -285,11 +286,12 @@ void DisplayMembers::butEditMember_Click()
         // Leading blanks of a typed last name are dropped, and a last name
         // under none of the explorer's letters is refused: the member could
         // never be found again.
-        txtLastName->setText(lastnames::typedForm(txtLastName->text()));
+        const QString lastName = lastnames::typedForm(txtLastName->text());
+        if (lastName != txtLastName->text()) txtLastName->setText(lastName);
         const std::vector<int> changed = m_memberRow->changed();
         if (std::find(changed.begin(), changed.end(), kLastNameField) != changed.end()) {
             db::Connection connection = common::openConnection();
-            const QString refused = lastnames::refusal(connection, txtLastName->text());
+            const QString refused = lastnames::refusal(connection, lastName);
             connection.close();
             if (!refused.isEmpty()) {
                 common::tabs::refuseInput(this, refused);

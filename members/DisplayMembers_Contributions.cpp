@@ -3,9 +3,9 @@
 #include "common/Controls.h"
 #include "common/ListTabs.h"
 #include "core/CLsDataBaseConnection.h"
-#include "members/Amounts.h"
 #include "db/DateTime.h"
 #include "db/Sql.h"
+#include "members/Amounts.h"
 #include "platform/Guard.h"
 
 #include <QLocale>

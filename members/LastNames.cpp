@@ -4,6 +4,7 @@
 #include "db/Sql.h"
 
 #include <QMap>
+#include <algorithm>
 
 namespace lastnames {
 
