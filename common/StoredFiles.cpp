@@ -121,11 +121,16 @@ void storeVersion(db::Connection& connection, db::Recordset& table, const QStrin
     transaction.commit();
 }
 
-void download(const db::Recordset& recordset, const QString& column, const QString& targetPath)
+void requireStoredFile(const db::Recordset& recordset)
 {
     if (recordset.eof() || recordset.bof())
         throw db::Error(QStringLiteral("The stored file is no longer in the database: it may have been deleted in "
                                        "another window."));
+}
+
+void download(const db::Recordset& recordset, const QString& column, const QString& targetPath)
+{
+    requireStoredFile(recordset);
     const bool replacing = QFileInfo::exists(targetPath);
     auto failed = [&](const QString& why) {
         return db::Error(replacing ? QStringLiteral("The file \"%1\" could not be replaced: %2\r\n"
@@ -151,8 +156,10 @@ QString view(QWidget* parent, const db::Recordset& recordset, const QString& col
 {
     const QString path = copyPath(tempFolder(), storedName);
     download(recordset, column, path);
-    // Whether a program was found to open it is the desktop's matter.
-    platform::desktop().shellOpen(parent, path);
+    if (!platform::desktop().shellOpen(parent, path))
+        throw db::Error(QStringLiteral("No program on this computer opens files like \"%1\".\r\n"
+                                       "The copy is kept here, to be opened with a program of your choice:\r\n%2")
+                            .arg(storedName, shown(path)));
     return path;
 }
 

@@ -55,6 +55,9 @@ void storeVersion(db::Connection& connection, db::Recordset& table, const QStrin
                   const QString& versionsQuery, const QString& versionColumn,
                   const std::function<void(db::Recordset&)>& fill);
 
+// Refuses a recordset that stands on no row: the stored file is gone.
+void requireStoredFile(const db::Recordset& recordset);
+
 // Writes the value of `column` in the recordset's current row to
 // `targetPath`, which then holds exactly those bytes. The file is written
 // beside the target and put in its place only when complete: a failure
@@ -63,7 +66,8 @@ void download(const db::Recordset& recordset, const QString& column, const QStri
 
 // Writes the value into "temp" under the stored name (made plain) and asks
 // the desktop to open that copy with its associated program. Returns the
-// copy's path.
+// copy's path. When no program opens it, the copy stays and the error says
+// where it is.
 QString view(QWidget* parent, const db::Recordset& recordset, const QString& column, const QString& storedName);
 
 // The same for the row that `query` selects, read on a connection of its

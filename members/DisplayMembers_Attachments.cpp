@@ -176,6 +176,9 @@ void DisplayMembers::Check1_Click() { reloadAttachments(); }
 void DisplayMembers::storeAttachment(db::Connection& connection, db::Recordset& attachments, const QString& path,
                                      const QString& name)
 {
+    // The member must still be there when its row is written.
+    db::Transaction transaction(connection);
+    if (!memberExists(connection)) throw db::InputError(memberNotFoundText());
     // The highest version of the name, whoever owns it, comes first.
     storedfiles::storeVersion(connection, attachments, kAttachmentColumn, path,
                               QStringLiteral("select * from Attachments where AttachmentsName = '") + db::escapeText(name)
@@ -184,6 +187,7 @@ void DisplayMembers::storeAttachment(db::Connection& connection, db::Recordset& 
                                   row.setValue(QStringLiteral("MemberId"), MemberId);
                                   row.setValue(QStringLiteral("AttachmentsName"), name);
                               });
+    transaction.commit();
 }
 
 void DisplayMembers::butAddAttachement_Click()
@@ -254,11 +258,12 @@ void DisplayMembers::MnuView_Click()
 
 void DisplayMembers::MnuSaveAs_Click()
 {
-    // Saving fails without a word: nothing selected, a file that cannot be
-    // written, a database error. A failed write leaves no half file.
-    platform::silently([this] {
+    // Only a cancelled dialog is silent; a save that fails says why, and a
+    // failed write leaves no half file.
+    platform::guarded(this, QStringLiteral("The file was not saved."), [this] {
         db::Connection connection = common::openConnection();
         db::Recordset rs = connection.openRecordset(selectedVersionQuery());
+        storedfiles::requireStoredFile(rs);
         // The stored name is proposed as a plain name, never as a path.
         CommonDialog1.fileName = storedfiles::plainFileName(selectedRow(lstAttachement)->text(0));
         const QString path = platform::desktop().saveFile(this, CommonDialog1);

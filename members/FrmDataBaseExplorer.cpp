@@ -10,6 +10,7 @@
 #include "db/Error.h"
 #include "db/Sql.h"
 #include "members/DisplayMembers.h"
+#include "members/LastNames.h"
 #include "platform/Desktop.h"
 #include "platform/Guard.h"
 #include "platform/Platform.h"
@@ -107,7 +108,17 @@ FrmDataBaseExplorer::FrmDataBaseExplorer(QWidget* parent) : common::ChildForm(pa
     TreClassView->setHeaderHidden(true);
     TreClassView->setSelectionMode(QAbstractItemView::SingleSelection);
     platform::placeTwips(TreClassView, 60, 900, 2475, 7215);
-    connect(TreClassView, &QTreeWidget::itemClicked, this, [this] { TreClassView_Click(); });
+    TreClassView->viewport()->installEventFilter(this);
+    // A node chosen with the keyboard acts as a clicked one; a click on the
+    // node already chosen acts again.
+    connect(TreClassView, &QTreeWidget::itemSelectionChanged, this, [this] {
+        m_choiceActedOn = true;
+        TreClassView_Click();
+    });
+    connect(TreClassView, &QTreeWidget::itemClicked, this, [this] {
+        if (!m_choiceActedOn) TreClassView_Click();
+        m_choiceActedOn = false;
+    });
 
     Picture1 = new QFrame(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
@@ -159,6 +170,8 @@ bool FrmDataBaseExplorer::eventFilter(QObject* watched, QEvent* event)
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton && LblMemberListing->rect().contains(mouse->position().toPoint()))
             LblMemberListing_Click();
+    } else if (TreClassView && watched == TreClassView->viewport() && event->type() == QEvent::MouseButtonPress) {
+        m_choiceActedOn = false;
     } else if (watched == Picture1 && event->type() == QEvent::MouseMove) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         Picture1_MouseMove(mouse->buttons(), toTwips(qRound(mouse->position().x())));
@@ -223,14 +236,21 @@ void FrmDataBaseExplorer::loadLetterCounts()
     const QIcon letterIcon = folderIcon(true);
     const QBrush grey = palette().brush(QPalette::Disabled, QPalette::Text);
     qint64 total = 0;
+    QStringList letters;
+    forEachLetter([&](const QString& nodeName) { letters << nodeName; });
+    // The few last names that a LIKE cannot judge ("Özdemir", " olsen") are
+    // read once and counted apart.
+    db::Connection connection = common::openConnection();
+    const lastnames::Unusual unusual(connection, letters);
+    connection.close();
     // One connection serves the count of every letter, opened and closed for each.
     CLsDataBaseConnection counter;
-    forEachLetter([&](const QString& nodeName) {
+    for (const QString& nodeName : letters) {
         // Only the number of rows is asked, so the rows themselves are never read.
-        db::Recordset members = counter.CreateRecordset(
-            QStringLiteral("select * from [MemberInformation] Where [LastName] like '") + db::escapeText(nodeName)
-            + QStringLiteral("%' and Active = yes"));
-        const qint64 count = members.recordCount();
+        db::Recordset members = counter.CreateRecordset(QStringLiteral("select * from [MemberInformation] Where [LastName] like ")
+                                                        + lastnames::likePattern(nodeName)
+                                                        + QStringLiteral(" and Active = yes"));
+        const qint64 count = members.recordCount() + unusual.missedUnder(nodeName).size();
         total += count;
         members.close();
         counter.DbClose();
@@ -246,7 +266,7 @@ void FrmDataBaseExplorer::loadLetterCounts()
         }
         node->setData(0, kTagRole, nodeName);
         node->setIcon(0, letterIcon);
-    });
+    }
     setListingCaption(QStringLiteral("Members - ") + QString::number(total) + QStringLiteral(" (Click to Refresh)"));
 }
 
@@ -336,6 +356,7 @@ void FrmDataBaseExplorer::TreClassView_Click()
     platform::guarded(this, QStringLiteral("The members could not be listed."), [this, node] {
         setWindowTitle(QStringLiteral("Member Explorer : Member's with a last name starting with \"")
                        + node->data(0, kTagRole).toString() + QStringLiteral("\" are displayed."));
+        m_listOrderText.clear();
         LblMemberInformation->setText(QStringLiteral("Member Information - ") + letterCountText(node));
         LoadMemberList();
     });
@@ -388,6 +409,19 @@ void FrmDataBaseExplorer::LoadMemberList()
     const QString prefix = node ? node->data(0, kTagRole).toString() : QString();
     if (prefix.isEmpty()) return;
 
+    // The members under the prefix: those its LIKE finds, and the few whose
+    // last names a LIKE cannot judge.
+    QString under = QStringLiteral("(MemberInformation.LastName) Like ") + lastnames::likePattern(prefix);
+    db::Connection connection = common::openConnection();
+    const QList<qint64> missed = lastnames::Unusual(connection, {prefix}).missedUnder(prefix);
+    connection.close();
+    if (!missed.isEmpty()) {
+        QStringList keys;
+        for (qint64 id : missed) keys << QString::number(id);
+        under = QStringLiteral("(") + under + QStringLiteral(") OR MemberInformation.MemberId IN (")
+                + keys.join(QStringLiteral(", ")) + QStringLiteral(")");
+    }
+
     CLsDataBaseConnection data;
     db::Recordset rs = data.CreateRecordset(
         QStringLiteral("SELECT MemberInformation.MemberId, MemberInformation.FirstName, MemberInformation.MiddleName, ")
@@ -395,8 +429,7 @@ void FrmDataBaseExplorer::LoadMemberList()
         + QStringLiteral(" MemberInformation.State, MemberInformation.Zip, MemberInformation.HomePhone, ")
         + QStringLiteral(" MemberInformation.CellPhone, MemberType.MemberType FROM MemberInformation ")
         + QStringLiteral(" LEFT JOIN MemberType ON MemberInformation.MemberTypeId = MemberType.MemberTypeId")
-        + QStringLiteral(" WHERE (((MemberInformation.LastName) Like '") + db::escapeText(prefix)
-        + QStringLiteral("%') AND ((MemberInformation.Active)=Yes))") + SortClause);
+        + QStringLiteral(" WHERE ((") + under + QStringLiteral(") AND ((MemberInformation.Active)=Yes))") + SortClause);
 
     // The rows are built apart from the list and go in at once, so the list
     // lays itself out once however many members the letter holds.
@@ -449,11 +482,9 @@ void FrmDataBaseExplorer::LstStudenInformation_ColumnClick(int column)
 
         const QTreeWidgetItem* node = selectedNode();
         if (!node) return;
-        LblMemberInformation->setText(QStringLiteral("Member Information - ") + letterCountText(node)
-                                      + QStringLiteral(" : Currently the list is sorted by the field ")
-                                      + header->text(column)
-                                      + (ascending ? QStringLiteral(" in ascending order")
-                                                   : QStringLiteral(" in descending order")));
+        m_listOrderText = QStringLiteral(" : Currently the list is sorted by the field ") + header->text(column)
+                          + (ascending ? QStringLiteral(" in ascending order") : QStringLiteral(" in descending order"));
+        LblMemberInformation->setText(QStringLiteral("Member Information - ") + letterCountText(node) + m_listOrderText);
         LoadMemberList();
     });
 }
@@ -492,6 +523,10 @@ void FrmDataBaseExplorer::DeleteSelectedMembers()
 
     LoadMemberList();
     rebuildTree();
+    // The label over the list counts what the list shows now.
+    const int shown = LstStudenInformation->topLevelItemCount();
+    LblMemberInformation->setText(QStringLiteral("Member Information - ")
+                                  + (shown > 0 ? QString::number(shown) : QString()) + m_listOrderText);
 }
 
 void FrmDataBaseExplorer::LstStudenInformation_KeyUp(int key)
