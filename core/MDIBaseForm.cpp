@@ -17,6 +17,8 @@
 #include "platform/Desktop.h"
 #include "platform/Guard.h"
 #include "platform/Platform.h"
+#include "records/DisplayInformation.h"
+#include "records/frmDocumentExp.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -28,6 +30,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -122,7 +125,7 @@ void MDIBaseForm::buildMenus()
     connect(exit, &QAction::triggered, this, &QWidget::close);
 
     QMenu* tools = menu(nullptr, "mnuAdministrator", QStringLiteral("Tools"), false);
-    action(tools, "mnuDoc", QStringLiteral("Document Library"), false, nullptr);
+    action(tools, "mnuDoc", QStringLiteral("Document Library"), false, &MDIBaseForm::mnuDoc_Click);
     separator(tools, "sepMenu");
     action(tools, "mnuDatabaseEditor", QStringLiteral("Database/Form Editor"), true,
            nullptr);
@@ -215,11 +218,15 @@ void MDIBaseForm::load()
 void MDIBaseForm::growToShow(QWidget* child)
 {
     if (!child) return;
-    // A window larger than the workspace (the first one, or the search
-    // window): grow as far as the screen allows, so that it shows whole.
-    const QSize missing = (child->frameGeometry().size() - m_mdiArea->size()).expandedTo(QSize(0, 0));
+    // A window larger than the workspace (the first one is, at the window's
+    // design size): grow (as far as the screen allows) so it shows whole,
+    // inside the workspace's own frame.
+    const QSize missing =
+        (child->frameGeometry().size() - m_mdiArea->contentsRect().size()).expandedTo(QSize(0, 0));
     if (missing.width() == 0 && missing.height() == 0) return;
-    QSize wanted = size() + missing;
+    // A few pixels more: growing scales the workspace's font with the other
+    // controls, which can make the child's title bar a pixel taller.
+    QSize wanted = size() + missing + QSize(missing.width() > 0 ? 4 : 0, missing.height() > 0 ? 4 : 0);
     if (QScreen* screen = this->screen()) {
         const QRect area = screen->availableGeometry();
         const QSize decoration = frameGeometry().size() - size();
@@ -386,4 +393,50 @@ void MDIBaseForm::openLoginDialog()
 void MDIBaseForm::openTipOfTheDay()
 {
     platform::openingWindows(this, [] { frmTip::instance()->showForm(); });
+}
+
+void MDIBaseForm::mnuDoc_Click()
+{
+    platform::openingWindows(this, [] {
+        auto* library = new frmDocumentExp;
+        library->adminFunction = true;
+        library->showChild();
+    });
+}
+
+void MDIBaseForm::openClientRecord(QString personalName, QString mode, qlonglong personalInformationId)
+{
+    platform::openingWindows(this, [&] {
+        auto* record = new DisplayInformation;
+        record->PersonalInformationId = personalInformationId;
+        record->PersonalName = personalName;
+        record->Mode = mode;
+        // The record view names its record here whenever it becomes active.
+        connect(record, &DisplayInformation::activated, this,
+                [this](const QString& key) { PersonalInformationId = key; });
+        // A meeting double-clicked on its list opens read-only in a note window.
+        connect(record, &DisplayInformation::meetingViewRequested, this, [this](const MeetingNote& meeting) {
+            platform::guarded(this, QStringLiteral("The note could not be opened."), [&] {
+                auto* note = new frmMeeting;
+                note->AddView = false;
+                note->EventDate = meeting.EventDate;
+                note->EventType = meeting.EventType;
+                note->EventStartTime = meeting.EventStartTime;
+                note->EventEndTime = meeting.EventEndTime;
+                note->EventPurpose = meeting.EventPurpose;
+                note->EventCategory = meeting.EventCategory;
+                note->EventNotes = meeting.EventNotes;
+                note->setCaption(QStringLiteral("View Event"));
+                note->showChild();
+            });
+        });
+        record->showChild();
+        // The window is larger than the workspace: the main window grows once
+        // its frame has taken its final size, and the window goes top left.
+        QTimer::singleShot(0, this, [this, frame = QPointer<QMdiSubWindow>(record->subWindow())] {
+            if (!frame) return;
+            growToShow(frame);
+            frame->move(0, 0);
+        });
+    });
 }

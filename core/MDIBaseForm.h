@@ -73,6 +73,11 @@ public slots:
     void openLoginDialog();
     // The tip of the day (it stays away when the user switched it off).
     void openTipOfTheDay();
+    // Tools > "Document Library": the library in edit mode.
+    void mnuDoc_Click();
+    // A fresh record view with these members set, shown: "New" with key 0
+    // enters a new client record, an empty mode shows the record with that key.
+    void openClientRecord(QString personalName, QString mode, qlonglong personalInformationId);
     // The member's interest window, which no menu offers.
     void openAddInterest();
 

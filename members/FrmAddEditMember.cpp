@@ -216,18 +216,19 @@ void FrmAddEditMember::Command1_Click()
     if (txtMemberFirstName->text().isEmpty() || txtMemberLastName->text().isEmpty()) return;
 
     const bool saved = common::tabs::attempt(this, QStringLiteral("The new member could not be saved."), [this] {
+        auto q = [](const QLineEdit* box) { return db::escapeText(box->text()); };
+        const QString lastName = lastnames::typedForm(txtMemberLastName->text());
+        db::Connection connection = common::openConnection();
         // A member whose last name has no letter in the explorer could never
         // be found again.
-        const QString lastName = members::lastNameAsStored(txtMemberLastName->text());
-        if (!members::fallsUnderActivePrefix(lastName)) {
-            common::tabs::refuseInput(this, members::lastNameRefusal(lastName));
+        const QString refused = lastnames::refusal(connection, lastName);
+        if (!refused.isEmpty()) {
+            connection.close();
+            common::tabs::refuseInput(this, refused);
             return false;
         }
-        auto q = [](const QLineEdit* box) { return db::escapeText(box->text()); };
-
         // The member, the employer and the interests are written together or
         // not at all.
-        db::Connection connection = common::openConnection();
         {
             db::Transaction transaction(connection);
             connection.execute(

@@ -328,13 +328,9 @@ void frmFindInfo::showResults(db::Recordset& rows, const QString& id, const QStr
 void frmFindInfo::lstViewResults_DblClick(QTreeWidgetItem* row)
 {
     platform::guarded(this, QStringLiteral("The file could not be opened."), [this, row] {
-        db::Connection connection = common::openConnection();
-        db::Recordset rs = connection.openRecordset(QStringLiteral("select * from Attachments where AttachmentsId = ")
-                                                    + db::wholeNumber(row->text(0), QStringLiteral("The file id")));
-        {
-            common::BusyCursor busy;
-            storedfiles::view(this, rs, QStringLiteral("Attachments"), row->text(1));
-        }
-        connection.close();
+        storedfiles::viewQueried(this,
+                                 QStringLiteral("select * from Attachments where AttachmentsId = ")
+                                     + db::wholeNumber(row->text(0), QStringLiteral("The file id")),
+                                 QStringLiteral("Attachments"), row->text(1));
     });
 }

@@ -172,9 +172,9 @@ TEST_F(StoredFilesTest, ACopyThatNoProgramOpensIsReported)
         storedfiles::view(nullptr, rs, QStringLiteral("Attachments"), QStringLiteral("a.txt"));
         ADD_FAILURE() << "a failed open was not reported";
     } catch (const db::Error& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("no program on this computer could be started")));
+        // The message names the copy, which is there for the user to open by hand.
+        EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(env.path(QStringLiteral("temp/a.txt")))));
     }
-    // The copy is there for the user to open by hand.
     EXPECT_EQ(readFile(env.path(QStringLiteral("temp/a.txt"))), QByteArray("abc"));
 }
 

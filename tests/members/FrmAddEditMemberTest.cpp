@@ -268,8 +268,7 @@ TEST_F(NewMember, ALastNameMustFallUnderAnActiveLetter)
             EXPECT_FALSE(window);
         } else {
             ASSERT_EQ(env.desktop.messages.size(), 1u) << c.typed;
-            EXPECT_TRUE(env.desktop.lastMessage().text.contains(QStringLiteral("does not begin with any of the member "
-                                                                               "explorer's letters")));
+            EXPECT_TRUE(env.desktop.lastMessage().text.endsWith(QStringLiteral("Nothing was saved."))) << c.typed;
             EXPECT_EQ(env.desktop.lastMessage().icon, platform::Icon::Critical);
             EXPECT_EQ(count(QStringLiteral("MemberInformation")), 0) << c.typed;
             EXPECT_EQ(count(QStringLiteral("EmployerInformation")), 0) << c.typed;
