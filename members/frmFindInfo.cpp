@@ -2,11 +2,9 @@
 
 #include "common/BusyCursor.h"
 #include "common/Controls.h"
-#include "common/Database.h"
 #include "common/ListTabs.h"
 #include "common/StoredFiles.h"
 #include "core/CLsDataBaseConnection.h"
-#include "db/Error.h"
 #include "db/Recordset.h"
 #include "db/Sql.h"
 #include "members/ClsBinaryFunctions.h"
@@ -14,8 +12,6 @@
 #include "platform/Guard.h"
 #include "platform/Platform.h"
 
-#include <QAbstractItemView>
-#include <QHeaderView>
 #include <QRadioButton>
 
 using namespace common::controls;
