@@ -18,10 +18,13 @@ using namespace common::controls;
 
 namespace {
 
-QRadioButton* option(QWidget* frame, const QString& group, int index, const QString& caption)
+// Option `index` of a group, placed in its frame (twips).
+QRadioButton* option(QWidget* frame, const char* group, int index, const QString& caption, double left, double top,
+                     double width, double height)
 {
     auto* o = new QRadioButton(caption, frame);
-    o->setObjectName(QStringLiteral("%1_%2").arg(group).arg(index));
+    o->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(group)).arg(index));
+    platform::placeTwips(o, left, top, width, height);
     return o;
 }
 
@@ -69,31 +72,28 @@ frmFindInfo::frmFindInfo(QWidget* parent) : common::ChildForm(parent)
 
     frmSearchContent = frame(Frame1, QStringLiteral("frmSearchContent"), QStringLiteral("Search Content"));
     platform::placeTwips(frmSearchContent, 240, 1080, 2415, 1095);
-    optSearchSummary[0] = option(frmSearchContent, QStringLiteral("optSearchSummary"), 0, QStringLiteral("Summary"));
-    platform::placeTwips(optSearchSummary[0], 240, 360, 1455, 255);
-    optSearchSummary[1] = option(frmSearchContent, QStringLiteral("optSearchSummary"), 1, QStringLiteral("Content"));
-    platform::placeTwips(optSearchSummary[1], 240, 720, 1455, 255);
+    optSearchSummary[0] = option(frmSearchContent, "optSearchSummary", 0, QStringLiteral("Summary"),
+                                 240, 360, 1455, 255);
+    optSearchSummary[1] = option(frmSearchContent, "optSearchSummary", 1, QStringLiteral("Content"),
+                                 240, 720, 1455, 255);
     optSearchSummary[0]->setChecked(true);
 
     frmSearchMatch = frame(Frame1, QStringLiteral("frmSearchMatch"), QStringLiteral("Search Match Type"));
     platform::placeTwips(frmSearchMatch, 2760, 1080, 2415, 1095);
-    optSearchExactPhrase[0] =
-        option(frmSearchMatch, QStringLiteral("optSearchExactPhrase"), 0, QStringLiteral("Exact Phrase"));
-    platform::placeTwips(optSearchExactPhrase[0], 240, 360, 1455, 255);
-    optSearchExactPhrase[1] = option(frmSearchMatch, QStringLiteral("optSearchExactPhrase"), 1, QStringLiteral("Contains"));
-    platform::placeTwips(optSearchExactPhrase[1], 240, 720, 1335, 255);
+    optSearchExactPhrase[0] = option(frmSearchMatch, "optSearchExactPhrase", 0, QStringLiteral("Exact Phrase"),
+                                     240, 360, 1455, 255);
+    optSearchExactPhrase[1] = option(frmSearchMatch, "optSearchExactPhrase", 1, QStringLiteral("Contains"),
+                                     240, 720, 1335, 255);
     optSearchExactPhrase[1]->setChecked(true);
 
     frmSearchClient = frame(Frame1, QStringLiteral("frmSearchClient"), QStringLiteral("Search Client"));
     platform::placeTwips(frmSearchClient, 240, 2280, 2415, 1935);
-    optSearchClient[0] =
-        option(frmSearchClient, QStringLiteral("optSearchClient"), 0, QStringLiteral("Search All Members"));
-    platform::placeTwips(optSearchClient[0], 240, 360, 1935, 255);
-    optSearchClient[1] =
-        option(frmSearchClient, QStringLiteral("optSearchClient"), 1, QStringLiteral("Search Current Member"));
-    platform::placeTwips(optSearchClient[1], 240, 720, 2115, 255);
-    optSearchClient[2] = option(frmSearchClient, QStringLiteral("optSearchClient"), 2, QStringLiteral("Specify Member"));
-    platform::placeTwips(optSearchClient[2], 240, 1080, 2055, 255);
+    optSearchClient[0] = option(frmSearchClient, "optSearchClient", 0, QStringLiteral("Search All Members"),
+                                240, 360, 1935, 255);
+    optSearchClient[1] = option(frmSearchClient, "optSearchClient", 1, QStringLiteral("Search Current Member"),
+                                240, 720, 2115, 255);
+    optSearchClient[2] = option(frmSearchClient, "optSearchClient", 2, QStringLiteral("Specify Member"),
+                                240, 1080, 2055, 255);
     optSearchClient[1]->setChecked(true);
     lstSearchClient = oneLineList(frmSearchClient, QStringLiteral("lstSearchClient"), {});
     platform::placeTwips(lstSearchClient, 240, 1440, 2055, 315);
@@ -104,11 +104,10 @@ frmFindInfo::frmFindInfo(QWidget* parent) : common::ChildForm(parent)
 
     frmSearchVersion = frame(Frame1, QStringLiteral("frmSearchVersion"), QStringLiteral("Search Version"));
     platform::placeTwips(frmSearchVersion, 2760, 2280, 2415, 1935);
-    optSearchVersion[0] = option(frmSearchVersion, QStringLiteral("optSearchVersion"), 0, QStringLiteral("All Versions"));
-    platform::placeTwips(optSearchVersion[0], 240, 360, 1815, 255);
-    optSearchVersion[1] =
-        option(frmSearchVersion, QStringLiteral("optSearchVersion"), 1, QStringLiteral("Specify Version"));
-    platform::placeTwips(optSearchVersion[1], 240, 600, 1455, 495);
+    optSearchVersion[0] = option(frmSearchVersion, "optSearchVersion", 0, QStringLiteral("All Versions"),
+                                 240, 360, 1815, 255);
+    optSearchVersion[1] = option(frmSearchVersion, "optSearchVersion", 1, QStringLiteral("Specify Version"),
+                                 240, 600, 1455, 495);
     optSearchVersion[0]->setChecked(true);
     txtSpecifyVersion = textBox(frmSearchVersion, QStringLiteral("txtSpecifyVersion"));
     platform::placeTwips(txtSpecifyVersion, 240, 1080, 1935, 285);
