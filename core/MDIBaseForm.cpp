@@ -10,6 +10,7 @@
 #include "platform/Desktop.h"
 #include "platform/Guard.h"
 #include "platform/Platform.h"
+#include "records/DatabaseGenerator.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -114,7 +115,7 @@ void MDIBaseForm::buildMenus()
     action(tools, "mnuDoc", QStringLiteral("Document Library"), false, nullptr);
     separator(tools, "sepMenu");
     action(tools, "mnuDatabaseEditor", QStringLiteral("Database/Form Editor"), true,
-           nullptr);
+           &MDIBaseForm::mnuDatabaseEditor_Click);
     separator(tools, "mnusep1");
     action(tools, "MnuOptions", QStringLiteral("Options"), true, nullptr);
     QMenu* admin = menu(tools, "mnuAdmin", QStringLiteral("Administrative"), true);
@@ -293,4 +294,13 @@ void MDIBaseForm::mnuDifferentUser_Click()
 void MDIBaseForm::mnuWhoAmI_Click()
 {
     platform::message(this, UserId(), platform::kProgramTitle);
+}
+
+void MDIBaseForm::mnuDatabaseEditor_Click()
+{
+    platform::openingWindows(this, [this] {
+        auto* designer = new DatabaseGenerator;
+        designer->showChild();
+        growToShow(designer->subWindow());
+    });
 }

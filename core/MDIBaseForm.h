@@ -58,6 +58,8 @@ public slots:
     void mnuNewEvent_Click();
     void mnuDifferentUser_Click();
     void mnuWhoAmI_Click();
+    // Tools > "Database/Form Editor": a new record layout designer.
+    void mnuDatabaseEditor_Click();
 
 protected:
     void showEvent(QShowEvent* event) override;
