@@ -207,7 +207,7 @@ void MDIBaseForm::growToShow(QWidget* child)
     if (!child) return;
     // The first window is larger than the workspace of the window's design
     // size: grow (as far as the screen allows) so it shows whole.
-    const QSize missing = (child->frameGeometry().size() - m_mdiArea->size()).expandedTo(QSize(0, 0));
+    const QSize missing = (child->frameGeometry().size() - m_mdiArea->viewport()->size()).expandedTo(QSize(0, 0));
     if (missing.width() == 0 && missing.height() == 0) return;
     QSize wanted = size() + missing;
     if (QScreen* screen = this->screen()) {

@@ -213,6 +213,8 @@ void DatabaseGenerator::buildSurface()
     text->setObjectName(QStringLiteral("Text1"));
     order->setObjectName(QStringLiteral("Text2"));
     label->setTextFormat(Qt::PlainText);
+    // A label hides the grid behind it.
+    label->setAutoFillBackground(true);
     place(label, QRect(240, -120, 2775, 375));
     place(text, QRect(3120, -120, 2895, 375));
     place(order, QRect(9840, -120, 375, 375));
@@ -450,6 +452,7 @@ void DatabaseGenerator::addFieldControls(int& k)
     text->setObjectName(QStringLiteral("Text1"));
     order->setObjectName(QStringLiteral("Text2"));
     label->setTextFormat(Qt::PlainText);
+    label->setAutoFillBackground(true);
     label->setText(Label1[0]->text());
     place(label, twips(Label1[0]));
     place(text, twips(Text1[0]));
