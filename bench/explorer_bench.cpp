@@ -9,6 +9,7 @@
 #include "db/Connection.h"
 #include "db/Sql.h"
 #include "members/FrmDataBaseExplorer.h"
+#include "members/LastNames.h"
 #include "platform/ScriptedDesktop.h"
 
 #include <QApplication>
@@ -23,7 +24,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <sqlite3.h>
 #include <vector>
 
 namespace {
@@ -46,33 +46,17 @@ QString randomWord(QRandomGenerator& random, int minLength, int maxLength)
     return word;
 }
 
-void check(sqlite3* db, int rc)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        std::fprintf(stderr, "SQLite: %s\n", sqlite3_errmsg(db));
-        std::exit(2);
-    }
-}
-
 void fillMembers(const QString& databasePath)
 {
     db::Connection connection;
     connection.open(databasePath);
     db::Transaction transaction(connection);
-    sqlite3* db = connection.handle();
-    sqlite3_stmt* insert = nullptr;
-    check(db, sqlite3_prepare_v2(db,
-                                 "INSERT INTO MemberInformation (FirstName, MiddleName, LastName, AddressOne, City, "
-                                 "State, Zip, HomePhone, CellPhone, MemberTypeId, Active) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                                 -1, &insert, nullptr));
+    const QString insert = QStringLiteral(
+        "INSERT INTO MemberInformation (FirstName, MiddleName, LastName, AddressOne, City, State, Zip, HomePhone, "
+        "CellPhone, MemberTypeId, Active) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     double totalWeight = 0;
     for (const auto& [letter, weight] : kInitials) totalWeight += weight;
     QRandomGenerator random(20261214);
-    auto bindText = [&](int index, const QString& text) {
-        const QByteArray utf8 = text.toUtf8();
-        sqlite3_bind_text(insert, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-    };
     for (int i = 0; i < kMembers; ++i) {
         double pick = random.generateDouble() * totalWeight;
         char initial = 'Z';
@@ -84,22 +68,19 @@ void fillMembers(const QString& databasePath)
             pick -= weight;
         }
         const QString first = randomWord(random, 3, 8);
-        bindText(1, first.left(1).toUpper() + first.mid(1));
-        bindText(2, QString(QChar(u'A' + random.bounded(26))));
-        bindText(3, QString(QLatin1Char(initial)) + randomWord(random, 3, 9));
-        bindText(4, QString::number(random.bounded(1, 9999)) + QStringLiteral(" ") + randomWord(random, 4, 10)
-                        + QStringLiteral(" St"));
-        bindText(5, randomWord(random, 4, 10));
-        bindText(6, QStringLiteral("Ohio"));
-        bindText(7, QString::number(random.bounded(10000, 99999)));
-        bindText(8, QStringLiteral("555-%1").arg(random.bounded(1000, 9999)));
-        bindText(9, QStringLiteral("555-%1").arg(random.bounded(1000, 9999)));
-        sqlite3_bind_int(insert, 10, 1 + int(random.bounded(5)));
-        sqlite3_bind_int(insert, 11, random.generateDouble() < 0.15 ? 0 : 1);
-        check(db, sqlite3_step(insert));
-        sqlite3_reset(insert);
+        const QString middle(QChar(u'A' + random.bounded(26)));
+        const QString last = QString(QLatin1Char(initial)) + randomWord(random, 3, 9);
+        const QString address = QString::number(random.bounded(1, 9999)) + QStringLiteral(" ") + randomWord(random, 4, 10)
+                                + QStringLiteral(" St");
+        const QString city = randomWord(random, 4, 10);
+        const QString zip = QString::number(random.bounded(10000, 99999));
+        const QString home = QStringLiteral("555-%1").arg(random.bounded(1000, 9999));
+        const QString cell = QStringLiteral("555-%1").arg(random.bounded(1000, 9999));
+        const int type = 1 + int(random.bounded(5));
+        const int active = random.generateDouble() < 0.15 ? 0 : 1;
+        connection.run(insert, {first.left(1).toUpper() + first.mid(1), middle, last, address, city, QStringLiteral("Ohio"),
+                                zip, home, cell, type, active});
     }
-    sqlite3_finalize(insert);
     transaction.commit();
     connection.close();
 }
@@ -153,7 +134,8 @@ int main(int argc, char** argv)
     connection.open(databasePath);
     const QString countSql =
         QStringLiteral("SELECT count(*) FROM (%1)")
-            .arg(db::translateJet(QStringLiteral("select * from [MemberInformation] Where [LastName] like 'S%' and Active = yes")));
+            .arg(db::translateJet(QStringLiteral("select * from [MemberInformation] Where [LastName] like ")
+                                  + lastnames::likePattern(QStringLiteral("S")) + QStringLiteral(" and Active = yes")));
     db::Recordset plan = connection.openRecordset(QStringLiteral("EXPLAIN QUERY PLAN ") + countSql);
     QString planText;
     for (; !plan.eof(); plan.moveNext()) planText += plan.text(QStringLiteral("detail")) + QStringLiteral("; ");
@@ -244,6 +226,44 @@ int main(int argc, char** argv)
     std::printf("  the same, filled and painted              %8.2f ms\n", listPaintMs);
     std::printf("  26 plain count(*) queries, one connection %8.2f ms\n", plainMs);
     std::printf("  one GROUP BY count, one connection        %8.2f ms\n", groupMs);
+
+    // The same with 1,000 last names that a LIKE cannot judge, all under O.
+    {
+        db::Connection writer;
+        writer.open(databasePath);
+        db::Transaction transaction(writer);
+        const QString starts[] = {QStringLiteral("\u00d6z"), QStringLiteral(" ol"), QStringLiteral("\u00f8r"),
+                                  QStringLiteral("\u00d3n")};
+        for (int i = 0; i < 1000; ++i)
+            writer.execute(QStringLiteral("INSERT INTO MemberInformation (LastName) VALUES ('%1%2')")
+                               .arg(starts[i % 4])
+                               .arg(i));
+        transaction.commit();
+        writer.close();
+    }
+    const double unusualTreeMs = medianMs([&] { click(refresh, refresh->rect().center()); });
+    QTreeWidgetItem* o = nullptr;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        if (tree->topLevelItem(i)->data(0, FrmDataBaseExplorer::kTagRole).toString() == QLatin1String("O"))
+            o = tree->topLevelItem(i);
+    const qint64 oShown = o ? FrmDataBaseExplorer::letterCountText(o).toLongLong() : -1;
+    if (oShown != grouped.value(QStringLiteral("O")) + 1000) {
+        std::printf("  O shows %lld, expected %lld\n", oShown, grouped.value(QStringLiteral("O")) + 1000);
+        ok = false;
+    }
+    tree->scrollToItem(o);
+    QCoreApplication::processEvents();
+    const QPoint atO = tree->visualItemRect(o).center();
+    click(tree->viewport(), atO);
+    const double unusualListMs = medianMs([&] { click(tree->viewport(), atO); });
+    if (list->topLevelItemCount() != oShown) {
+        std::printf("  the list of O holds %d rows, its letter counts %lld\n", list->topLevelItemCount(), oShown);
+        ok = false;
+    }
+    std::printf("With 1,000 more last names under O that begin with an accent or a blank:\n");
+    std::printf("  explorer tree build (refresh)             %8.2f ms   target < 100 ms   %s\n", unusualTreeMs,
+                unusualTreeMs < 100 ? "met" : "MISSED");
+    std::printf("  list of letter O (%lld rows), filled        %8.2f ms\n", oShown, unusualListMs);
     for (const auto& shown : desktop.messages) {
         std::printf("Message shown: %s\n", qPrintable(shown.text));
         ok = false;

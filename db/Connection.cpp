@@ -1,5 +1,6 @@
 #include "db/Connection.h"
 
+#include "db/DateTime.h"
 #include "db/Error.h"
 #include "db/Internal.h"
 #include "db/Sql.h"
@@ -69,7 +70,26 @@ ColumnKind kindOfDeclaredType(const char* declaredType)
 
 ConnectionData::~ConnectionData()
 {
+    finalizeStatements();
     if (db) sqlite3_close_v2(db);
+}
+
+void ConnectionData::finalizeStatements()
+{
+    for (const CachedStatement& c : std::as_const(statements)) sqlite3_finalize(c.stmt);
+    statements.clear();
+}
+
+void ConnectionData::dropIdleStatements()
+{
+    for (auto it = statements.begin(); it != statements.end();) {
+        if (it->busy) {
+            ++it;
+        } else {
+            sqlite3_finalize(it->stmt);
+            it = statements.erase(it);
+        }
+    }
 }
 
 void ConnectionData::fail(const QString& context) const
@@ -166,29 +186,48 @@ void WriteScope::commit()
 
 // ---------------------------------------------------------------- Statement
 
-Statement::Statement(ConnectionData& connection, const QString& sql, bool singleStatement)
-    : m_conn(connection)
+Statement::Statement(ConnectionData& connection, const QString& sql) : m_conn(connection), m_sql(sql)
 {
     if (!m_conn.db) throw Error(QStringLiteral("The connection is not open."));
+    // A statement that ran before is taken again, unless it is in use.
+    auto cached = m_conn.statements.find(sql);
+    if (cached != m_conn.statements.end() && !cached->busy) {
+        m_stmt = cached->stmt;
+        cached->busy = true;
+        m_cached = true;
+        return;
+    }
     const QByteArray utf8 = sql.toUtf8();
     const char* tail = nullptr;
-    if (sqlite3_prepare_v2(m_conn.db, utf8.constData(), int(utf8.size()), &m_stmt, &tail) != SQLITE_OK)
+    if (sqlite3_prepare_v3(m_conn.db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &m_stmt, &tail)
+        != SQLITE_OK)
         m_conn.fail();
     if (!m_stmt) throw Error(QStringLiteral("The statement is empty."));
-    if (singleStatement && tail) {
-        for (const char* p = tail; *p; ++p) {
-            if (*p != ';' && !QChar::isSpace(uchar(*p))) {
-                sqlite3_finalize(m_stmt);
-                m_stmt = nullptr;
-                throw Error(QStringLiteral("Characters found after end of SQL statement."));
-            }
+    for (const char* p = tail; p && *p; ++p) {
+        if (*p != ';' && !QChar::isSpace(uchar(*p))) {
+            sqlite3_finalize(m_stmt);
+            m_stmt = nullptr;
+            throw Error(QStringLiteral("Characters found after end of SQL statement."));
         }
+    }
+    if (cached == m_conn.statements.end()) {
+        if (m_conn.statements.size() >= ConnectionData::kCachedStatements) m_conn.dropIdleStatements();
+        m_conn.statements.insert(sql, {m_stmt, true});
+        m_cached = true;
     }
 }
 
 Statement::~Statement()
 {
-    if (m_stmt) sqlite3_finalize(m_stmt);
+    if (!m_stmt) return;
+    auto cached = m_conn.statements.find(m_sql);
+    if (m_cached && cached != m_conn.statements.end() && cached->stmt == m_stmt) {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+        cached->busy = false;
+    } else if (!m_cached) {
+        sqlite3_finalize(m_stmt);
+    } // else: the connection has been closed, which finalized it
 }
 
 bool Statement::step()
@@ -206,6 +245,11 @@ void Statement::bind(int index, const QVariant& value)
         rc = sqlite3_bind_null(m_stmt, index);
     } else {
         switch (value.typeId()) {
+        case QMetaType::QDateTime:
+        case QMetaType::QDate:
+        case QMetaType::QTime:
+            bind(index, storedDateTime(value));
+            return;
         case QMetaType::Bool:
             rc = sqlite3_bind_int(m_stmt, index, value.toBool() ? 1 : 0);
             break;
@@ -287,6 +331,8 @@ void Connection::close()
     if (!d->db) throw Error(QStringLiteral("The connection is not open."));
     if (d->transactionDepth > 0) sqlite3_exec(d->db, "ROLLBACK", nullptr, nullptr, nullptr);
     d->transactionDepth = 0;
+    d->finalizeStatements();
+    d->writes.clear();
     sqlite3_close_v2(d->db);
     d->db = nullptr;
     ++d->generation;
@@ -296,17 +342,64 @@ void Connection::close()
 bool Connection::isOpen() const { return d->db != nullptr; }
 QString Connection::databasePath() const { return d->path; }
 bool Connection::inTransaction() const { return d->transactionDepth > 0; }
-sqlite3* Connection::handle() const { return d->db; }
+
+namespace {
+
+// The statement's `?` marks and the values given for them must agree.
+void bindAll(Statement& st, const QVariantList& values)
+{
+    const int marks = sqlite3_bind_parameter_count(st.get());
+    if (marks != values.size())
+        throw Error(QStringLiteral("The statement has %1 value mark%2 (\"?\"), but %3 value%4 given.")
+                        .arg(marks)
+                        .arg(marks == 1 ? QString() : QStringLiteral("s"))
+                        .arg(values.size())
+                        .arg(values.size() == 1 ? QStringLiteral(" was") : QStringLiteral("s were")));
+    for (int i = 0; i < values.size(); ++i) st.bind(i + 1, values[i]);
+}
+
+} // namespace
+
+QVariantList ConnectionData::convertWritten(const QString& sql, QVariantList values)
+{
+    if (values.isEmpty()) return values;
+    auto known = writes.find(sql);
+    if (known == writes.end()) {
+        if (writes.size() >= kCachedStatements) writes.clear();
+        known = writes.insert(sql, detail::writtenValues(detail::tokenize(sql)));
+    }
+    const std::optional<detail::Writes>& written = *known;
+    if (!written) return values;
+    const std::shared_ptr<TableInfo> table = tableInfo(written->table);
+    if (!table) return values;
+    for (const detail::WrittenValue& value : written->values) {
+        const int column = table->find(value.column);
+        if (value.parameter < 1 || value.parameter > values.size() || column < 0) continue;
+        values[value.parameter - 1] = convertForColumn(table->columns[column], values[value.parameter - 1]);
+    }
+    return values;
+}
 
 Recordset Connection::openRecordset(const QString& sql)
 {
     if (!d->db) throw Error(QStringLiteral("The connection is not open."));
-    const QString translated = translateJet(sql);
+    return open(translateJet(sql), {});
+}
+
+Recordset Connection::query(const QString& sql, const QVariantList& values)
+{
+    if (!d->db) throw Error(QStringLiteral("The connection is not open."));
+    return open(sql, d->convertWritten(sql, values));
+}
+
+Recordset Connection::open(const QString& sqliteSql, const QVariantList& values)
+{
     auto rs = std::make_shared<RecordsetData>();
     rs->conn = d;
     rs->generation = d->generation;
+    rs->values = values;
 
-    std::optional<WholeTableSelect> whole = wholeTableSelect(translated);
+    std::optional<WholeTableSelect> whole = wholeTableSelect(sqliteSql);
     if (whole) rs->table = d->tableInfo(whole->table);
     if (rs->table) {
         QStringList list{QStringLiteral("rowid")};
@@ -319,8 +412,10 @@ Recordset Connection::openRecordset(const QString& sql)
         }
         rs->readSql = QStringLiteral("SELECT %1 FROM %2%3").arg(list.join(QStringLiteral(", ")), whole->tableToken, whole->rest);
         Statement check(*d, rs->readSql); // refuses a bad WHERE now, as the caller expects
+        bindAll(check, values);
     } else {
-        Statement st(*d, translated);
+        Statement st(*d, sqliteSql);
+        bindAll(st, values);
         if (sqlite3_column_count(st.get()) == 0)
             throw Error(QStringLiteral("The statement does not return rows."));
         const int n = sqlite3_column_count(st.get());
@@ -334,9 +429,9 @@ Recordset Connection::openRecordset(const QString& sql)
             if (!rs->byName.contains(c.name.toLower())) rs->byName.insert(c.name.toLower(), i);
             rs->columns.push_back(c);
         }
-        rs->readSql = translated;
+        rs->readSql = sqliteSql;
     }
-    rs->countSql = QStringLiteral("SELECT count(*) FROM (%1)").arg(detail::withoutOrderBy(translated));
+    rs->countSql = QStringLiteral("SELECT count(*) FROM (%1)").arg(detail::withoutOrderBy(sqliteSql));
     return Recordset(rs);
 }
 
@@ -350,11 +445,21 @@ Recordset Connection::execute(const QString& sql, qint64* rowsAffected)
             while (st.step()) {
             }
             if (rowsAffected) *rowsAffected = sqlite3_changes64(d->db);
-            d->tables.clear(); // the statement may have changed a table
             return Recordset();
         }
     }
-    return openRecordset(sql);
+    return open(translated, {});
+}
+
+qint64 Connection::run(const QString& sql, const QVariantList& values)
+{
+    if (!d->db) throw Error(QStringLiteral("The connection is not open."));
+    const QVariantList converted = d->convertWritten(sql, values);
+    Statement st(*d, sql);
+    bindAll(st, converted);
+    while (st.step()) {
+    }
+    return sqlite3_changes64(d->db);
 }
 
 // ---------------------------------------------------------------- Transaction
@@ -409,8 +514,11 @@ bool createDatabase(const QString& databasePath, const QString& schemaScript)
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     QString why;
     if (rc == SQLITE_OK) {
+        // One transaction: the file is written (and synced) once, not once
+        // per statement of the script.
         char* message = nullptr;
-        rc = sqlite3_exec(handle, schemaScript.toUtf8().constData(), nullptr, nullptr, &message);
+        const QByteArray script = "BEGIN;\n" + schemaScript.toUtf8() + "\n;COMMIT;";
+        rc = sqlite3_exec(handle, script.constData(), nullptr, nullptr, &message);
         if (rc != SQLITE_OK) why = QString::fromUtf8(message ? message : sqlite3_errstr(rc));
         sqlite3_free(message);
     } else {

@@ -3,9 +3,8 @@
 #include "db/Recordset.h"
 
 #include <QString>
+#include <QVariant>
 #include <memory>
-
-struct sqlite3;
 
 namespace db {
 
@@ -35,6 +34,12 @@ public:
     bool isOpen() const;
     QString databasePath() const;
 
+    // Two dialects, two entry points. The statement texts the program is
+    // specified with are Jet's: double quotes delimit text ("Root"), Yes and
+    // No are values, and they are translated (translateJet) before they run.
+    // Values joined into them are quoted with quoteText() or checked with
+    // wholeNumber().
+
     // A static snapshot of the rows the statement selects (Jet dialect).
     Recordset openRecordset(const QString& sql);
 
@@ -43,12 +48,26 @@ public:
     // asked, the number of rows it changed.
     Recordset execute(const QString& sql, qint64* rowsAffected = nullptr);
 
+    // SQL that the program builds itself is SQLite's own: it is never
+    // translated, so double quotes delimit names, and its values are bound to
+    // `?` marks, never joined into the text. A value written into a column
+    // (INSERT ... VALUES, UPDATE ... SET) is converted as a recordset field
+    // converts it (text into a date/time column is read as a date or a time,
+    // and refused with an InputError when it is neither); any other value by
+    // its type (a QDate or QDateTime in the stored date/time form).
+
+    // A static snapshot of the rows the query selects, like openRecordset().
+    Recordset query(const QString& sql, const QVariantList& values = {});
+    // Runs one statement that returns no rows; gives the number of rows it changed.
+    qint64 run(const QString& sql, const QVariantList& values = {});
+
     bool inTransaction() const;
-    sqlite3* handle() const;
 
 private:
+    Recordset open(const QString& sqliteSql, const QVariantList& values);
     friend class Transaction;
     friend class Recordset;
+    friend class Catalog;
     std::shared_ptr<ConnectionData> d;
 };
 

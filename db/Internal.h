@@ -7,11 +7,49 @@
 #include <QVariant>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <sqlite3.h>
 
 namespace db {
+
+namespace detail {
+// The statement without a final ORDER BY clause and trailing semicolons.
+QString withoutOrderBy(const QString& sql);
+
+// A statement split into tokens: quoted texts and bracketed or double-quoted
+// names are single tokens, so no rule over tokens ever looks inside a value.
+enum class Kind { Space, Word, Number, Single, Double, Bracket, Punct };
+struct Token {
+    Kind kind;
+    QString text;
+    bool dropped = false;
+};
+std::vector<Token> tokenize(const QString& sql);
+bool isWord(const Token& t, const char* word);
+bool isPunct(const Token& t, const char* p);
+bool isName(const Token& t);
+bool isComparison(const Token& t);
+// A name token without its brackets or quotes.
+QString nameOf(const Token& t);
+// The text of a single-quoted token without its quotes.
+QString textOf(const Token& t);
+
+// A value that an INSERT or UPDATE writes into a named column, standing
+// alone in its place: a quoted text or a `?` mark.
+struct WrittenValue {
+    QString column;
+    int token = -1;    // the value's token
+    int parameter = 0; // the number of its `?` mark (from 1), or 0 for a text
+};
+struct Writes {
+    QString table;
+    std::vector<WrittenValue> values;
+};
+// What an INSERT or UPDATE writes where; nothing for any other statement.
+std::optional<Writes> writtenValues(const std::vector<Token>& tokens);
+} // namespace detail
 
 enum class ColumnKind { Text, Number, DateTime, YesNo, Blob };
 
@@ -33,20 +71,34 @@ struct TableInfo {
     int find(const QString& column) const { return index.value(column.toLower(), -1); }
 };
 
+// A prepared statement kept for the next time its text runs.
+struct CachedStatement {
+    sqlite3_stmt* stmt = nullptr;
+    bool busy = false; // in use by a Statement now
+};
+
 struct ConnectionData {
+    static constexpr int kCachedStatements = 64;
     sqlite3* db = nullptr;
     QString path;
     quint64 generation = 0;
     int transactionDepth = 0;
     QHash<QString, std::shared_ptr<TableInfo>> tables;
     qint64 tablesSchemaVersion = -1; // the schema the cached tables were read from
+    QHash<QString, CachedStatement> statements;
+    QHash<QString, std::optional<detail::Writes>> writes; // what each statement text writes where
 
     ~ConnectionData();
     [[noreturn]] void fail(const QString& context = QString()) const;
     void check(int rc, const QString& context = QString()) const;
     void exec(const char* sql) const;
+    void finalizeStatements();
+    void dropIdleStatements();
     // Columns of a table, or null when there is no such table.
     std::shared_ptr<TableInfo> tableInfo(const QString& table);
+    // The values of the statement's `?` marks, each converted for the column
+    // it is written into, where the statement writes one.
+    QVariantList convertWritten(const QString& sql, QVariantList values);
 };
 
 // Makes the writes within its scope all-or-nothing: an immediate transaction
@@ -66,10 +118,12 @@ private:
     bool m_done = false;
 };
 
-// A prepared statement, finalized when it goes out of scope.
+// One prepared statement, ready to run. Statements are kept by the
+// connection and reset when they go out of scope, so that a text that runs
+// again is not prepared again.
 class Statement {
 public:
-    Statement(ConnectionData& connection, const QString& sql, bool singleStatement = true);
+    Statement(ConnectionData& connection, const QString& sql);
     ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -79,7 +133,9 @@ public:
 
 private:
     ConnectionData& m_conn;
+    QString m_sql;
     sqlite3_stmt* m_stmt = nullptr;
+    bool m_cached = false;
 };
 
 struct Column {
@@ -98,8 +154,10 @@ struct RecordsetData {
     std::shared_ptr<ConnectionData> conn;
     quint64 generation = 0;
     bool closed = false;
+    bool inMemory = false; // on no database: `table` describes its fields
 
     QString readSql;  // what reads the rows
+    QVariantList values; // bound to its `?` marks
     QString countSql; // what counts them
     std::shared_ptr<TableInfo> table; // set when the rows can be changed
     std::vector<Column> columns;
@@ -115,9 +173,15 @@ struct RecordsetData {
     std::map<int, QString> pendingFiles; // table column -> file to stream in
 };
 
-namespace detail {
-// The statement without a final ORDER BY clause and trailing semicolons.
-QString withoutOrderBy(const QString& sql);
-}
+// A date, a time or a date-time in the stored form ('yyyy-MM-dd HH:mm:ss';
+// a time alone on the day timeOnlyDate()).
+QString storedDateTime(const QVariant& value);
+
+// A value converted for the column it is written into: text into a
+// date/time column read as a date or a time, into a number column as a
+// number, and so on. Throws InputError for a value that does not fit.
+QVariant convertForColumn(const TableColumn& column, const QVariant& value);
+
+
 
 } // namespace db

@@ -53,7 +53,15 @@ QVariant readValue(sqlite3_stmt* st, int i, const Column& column)
                                "Requested operation requires a current record."));
 }
 
-// A value converted for the column it is written into.
+} // namespace
+
+QString storedDateTime(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QDate) return canonicalDateTime(QDateTime(value.toDate(), QTime(0, 0)));
+    if (value.typeId() == QMetaType::QTime) return canonicalDateTime(QDateTime(timeOnlyDate(), value.toTime()));
+    return canonicalDateTime(value.toDateTime());
+}
+
 QVariant convertForColumn(const TableColumn& column, const QVariant& value)
 {
     if (!value.isValid() || value.isNull()) return QVariant();
@@ -61,9 +69,9 @@ QVariant convertForColumn(const TableColumn& column, const QVariant& value)
     const QString text = isText ? value.toString() : QString();
     switch (column.kind) {
     case ColumnKind::DateTime: {
-        if (value.typeId() == QMetaType::QDateTime) return canonicalDateTime(value.toDateTime());
-        if (value.typeId() == QMetaType::QDate) return canonicalDateTime(QDateTime(value.toDate(), QTime(0, 0)));
-        if (value.typeId() == QMetaType::QTime) return canonicalDateTime(QDateTime(timeOnlyDate(), value.toTime()));
+        if (value.typeId() == QMetaType::QDateTime || value.typeId() == QMetaType::QDate
+            || value.typeId() == QMetaType::QTime)
+            return storedDateTime(value);
         const QString t = value.toString();
         if (t.trimmed().isEmpty()) return QVariant();
         if (auto dt = parseDateTimeText(t)) return canonicalDateTime(*dt);
@@ -102,8 +110,6 @@ QVariant convertForColumn(const TableColumn& column, const QVariant& value)
     return value;
 }
 
-} // namespace
-
 Recordset::Recordset() = default;
 Recordset::~Recordset() = default;
 Recordset::Recordset(const Recordset&) = default;
@@ -114,11 +120,47 @@ Recordset::Recordset(std::shared_ptr<RecordsetData> data) : d(std::move(data)) {
 
 namespace {
 
+bool isOpenData(const std::shared_ptr<RecordsetData>& d)
+{
+    return d && !d->closed && (d->inMemory || (d->conn && d->conn->db && d->conn->generation == d->generation));
+}
+
 RecordsetData& openData(const std::shared_ptr<RecordsetData>& d)
 {
-    if (!d || d->closed || !d->conn || !d->conn->db || d->conn->generation != d->generation)
-        throw Error(QStringLiteral("Operation is not allowed when the object is closed."));
+    if (!isOpenData(d)) throw Error(QStringLiteral("Operation is not allowed when the object is closed."));
     return *d;
+}
+
+// A long binary column whose values stay in the database until asked for.
+bool storedApart(const RecordsetData& d, const Column& column)
+{
+    return column.kind == ColumnKind::Blob && !d.inMemory;
+}
+
+// A value converted for a column, as reading it back from the database gives it.
+QVariant asRead(ColumnKind kind, const QVariant& stored)
+{
+    if (!stored.isValid() || stored.isNull()) return QVariant();
+    switch (kind) {
+    case ColumnKind::DateTime:
+        if (auto dt = parseCanonicalDateTime(stored.toString())) return QVariant(*dt);
+        return stored;
+    case ColumnKind::YesNo:
+        return QVariant(stored.toLongLong() != 0);
+    default:
+        return stored;
+    }
+}
+
+ColumnKind kindOf(FieldType type)
+{
+    switch (type) {
+    case FieldType::Text: return ColumnKind::Text;
+    case FieldType::DateTime: return ColumnKind::DateTime;
+    case FieldType::YesNo: return ColumnKind::YesNo;
+    case FieldType::Binary: return ColumnKind::Blob;
+    default: return ColumnKind::Number;
+    }
 }
 
 void materialize(RecordsetData& d)
@@ -133,6 +175,7 @@ void materialize(RecordsetData& d)
     d.rows.clear();
     {
         Statement st(*d.conn, d.readSql);
+        for (int i = 0; i < d.values.size(); ++i) st.bind(i + 1, d.values[i]);
         const int offset = d.table ? 1 : 0;
         const int n = int(d.columns.size());
         while (st.step()) {
@@ -294,10 +337,30 @@ void streamInto(RecordsetData& d, const BlobStream& stream, qint64 rowid)
 
 } // namespace
 
-bool Recordset::isOpen() const
+Recordset Recordset::inMemory()
 {
-    return d && !d->closed && d->conn && d->conn->db && d->conn->generation == d->generation;
+    auto d = std::make_shared<RecordsetData>();
+    d->inMemory = true;
+    d->materialized = true;
+    d->table = std::make_shared<TableInfo>();
+    return Recordset(d);
 }
+
+void Recordset::appendField(const QString& name, FieldType type)
+{
+    RecordsetData& r = openData(d);
+    if (!r.inMemory) throw Error(QStringLiteral("Fields are appended only to a recordset of its own, on no database."));
+    if (!r.rows.empty() || r.mode != RecordsetData::Mode::None)
+        throw Error(QStringLiteral("Fields are appended before the first row is added."));
+    if (r.byName.contains(name.toLower())) throw Error(QStringLiteral("The field \"%1\" is there already.").arg(name));
+    const int index = int(r.columns.size());
+    r.table->columns.push_back({name, kindOf(type)});
+    r.table->index.insert(name.toLower(), index);
+    r.columns.push_back({name, kindOf(type), index});
+    r.byName.insert(name.toLower(), index);
+}
+
+bool Recordset::isOpen() const { return isOpenData(d); }
 
 void Recordset::close()
 {
@@ -379,6 +442,7 @@ qint64 Recordset::recordCount() const
     }
     if (r.count < 0) {
         Statement st(*r.conn, r.countSql);
+        for (int i = 0; i < r.values.size(); ++i) st.bind(i + 1, r.values[i]);
         st.step();
         r.count = sqlite3_column_int64(st.get(), 0);
     }
@@ -411,7 +475,7 @@ QVariant Recordset::value(int i) const
         return p == r.pending.end() ? QVariant() : p->second;
     }
     Row& row = currentRow(r);
-    if (column.kind == ColumnKind::Blob) {
+    if (storedApart(r, column)) {
         if (row.values[i].isNull()) return QVariant();
         return getChunk(column.name, 0, row.values[i].toLongLong());
     }
@@ -494,10 +558,31 @@ void Recordset::appendChunk(const QString& name, const QByteArray& bytes)
     }
 }
 
+namespace {
+// Writes the pending row of a recordset on no database.
+void updateInMemory(RecordsetData& r)
+{
+    if (!r.pendingFiles.empty()) throw Error(QStringLiteral("Files are stored only in the database."));
+    Row row;
+    if (r.mode == RecordsetData::Mode::Adding) row.values.resize(r.columns.size());
+    else row = currentRow(r);
+    for (const auto& [col, v] : r.pending) row.values[col] = asRead(r.columns[col].kind, v);
+    if (r.mode == RecordsetData::Mode::Adding) {
+        r.rows.push_back(std::move(row));
+        r.pos = qint64(r.rows.size()) - 1;
+    } else {
+        r.rows[r.pos] = std::move(row);
+    }
+    r.mode = RecordsetData::Mode::None;
+    r.pending.clear();
+}
+} // namespace
+
 void Recordset::update()
 {
     RecordsetData& r = openData(d);
     if (r.mode == RecordsetData::Mode::None) return;
+    if (r.inMemory) return updateInMemory(r);
     const TableInfo& table = writableTable(r);
 
     // Long binary values are written after their row, in pieces; files are
@@ -602,6 +687,10 @@ void Recordset::deleteCurrent()
     if (r.mode != RecordsetData::Mode::None) cancelUpdate();
     if (adding) return;
     Row& row = currentRow(r);
+    if (r.inMemory) {
+        row.deleted = true;
+        return;
+    }
     {
         WriteScope scope(*r.conn);
         checkStillThere(r, row, true);
@@ -623,7 +712,7 @@ qint64 Recordset::actualSize(const QString& name) const
     const Row& row = currentRow(r);
     const QVariant& v = row.values[i];
     if (v.isNull()) return 0;
-    if (r.columns[i].kind == ColumnKind::Blob) return v.toLongLong();
+    if (storedApart(r, r.columns[i])) return v.toLongLong();
     return v.typeId() == QMetaType::QByteArray ? v.toByteArray().size() : v.toString().toUtf8().size();
 }
 
@@ -634,7 +723,7 @@ QByteArray Recordset::getChunk(const QString& name, qint64 offset, qint64 length
     const Row& row = currentRow(r);
     const QVariant& v = row.values[i];
     if (v.isNull() || length <= 0 || offset < 0) return QByteArray();
-    if (r.columns[i].kind != ColumnKind::Blob) return v.toByteArray().mid(offset, length);
+    if (!storedApart(r, r.columns[i])) return v.toByteArray().mid(offset, length);
     Blob blob(r, r.columns[i].tableColumn, row.rowid, false);
     const qint64 size = blob.size();
     if (offset >= size) return QByteArray();
@@ -654,7 +743,7 @@ void Recordset::copyBlobTo(const QString& name, QIODevice& out) const
     auto put = [&](const char* data, qint64 n) {
         if (out.write(data, n) != n) throw Error(QStringLiteral("The file could not be written: %1").arg(out.errorString()));
     };
-    if (r.columns[i].kind != ColumnKind::Blob) {
+    if (!storedApart(r, r.columns[i])) {
         const QByteArray bytes = v.toByteArray();
         put(bytes.constData(), bytes.size());
         return;

@@ -12,6 +12,12 @@ namespace db {
 struct RecordsetData;
 class Connection;
 
+// What a column or a field holds: a counter key (a whole number the
+// database hands out and never hands out again), a whole number, a number,
+// an amount of money, text, a date and/or time, Yes or No, or long binary
+// data (a stored file).
+enum class FieldType { Counter, Integer, Number, Currency, Text, DateTime, YesNo, Binary };
+
 // A static snapshot of a query's rows, standing on the first row (or at the
 // end when there is none). Copies share one recordset.
 //
@@ -33,6 +39,13 @@ public:
     ~Recordset();
     Recordset(const Recordset&);
     Recordset& operator=(const Recordset&);
+
+    // A recordset on no database (the content scan returns one): fields are
+    // appended while it holds no rows; rows are then added, changed and
+    // deleted in memory, and read and walked like those of any recordset.
+    // Values are converted as the database's fields convert them.
+    static Recordset inMemory();
+    void appendField(const QString& name, FieldType type);
 
     bool isOpen() const;
     void close();

@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <map>
 #include <vector>
 
 namespace db {
@@ -38,21 +39,13 @@ QString wholeNumber(const QString& value, const QString& what)
     return QString::number(trimmed.toLongLong());
 }
 
+namespace detail {
+
 namespace {
-
-enum class Kind { Space, Word, Number, Single, Double, Bracket, Punct };
-
-struct Token {
-    Kind kind;
-    QString text;
-    bool dropped = false;
-};
-
 bool isWordStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
 bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
+} // namespace
 
-// Splits a statement into tokens; quoted texts and bracketed names are single
-// tokens, so no rule below ever looks inside a value.
 std::vector<Token> tokenize(const QString& sql)
 {
     std::vector<Token> tokens;
@@ -130,7 +123,95 @@ bool isComparison(const Token& t)
     return (t.kind == Kind::Punct && ops.contains(t.text)) || isWord(t, "like");
 }
 
-} // namespace
+QString nameOf(const Token& t)
+{
+    if (t.kind == Kind::Bracket) return t.text.mid(1, t.text.size() - 2);
+    if (t.kind == Kind::Double) return t.text.mid(1, t.text.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""));
+    return t.text;
+}
+
+QString textOf(const Token& t)
+{
+    return t.text.mid(1, t.text.size() - 2).replace(QLatin1String("''"), QLatin1String("'"));
+}
+
+std::optional<Writes> writtenValues(const std::vector<Token>& all)
+{
+    std::vector<int> s; // the tokens that are not white space
+    for (int i = 0; i < int(all.size()); ++i)
+        if (all[i].kind != Kind::Space) s.push_back(i);
+    const int count = int(s.size());
+    auto tok = [&](int k) -> const Token& { return all[s[k]]; };
+    auto at = [&](int k, const char* p) { return k < count && isPunct(tok(k), p); };
+    // The `?` marks in order, each with its number.
+    std::map<int, int> marks;
+    for (int k = 0, n = 0; k < count; ++k)
+        if (isPunct(tok(k), "?")) marks[k] = ++n;
+    // A value standing alone in its place: a quoted text or a mark.
+    auto single = [&](int k, const QString& column, Writes& w) {
+        if (k >= count || !(at(k + 1, ",") || at(k + 1, ")") || k + 1 == count || tok(k + 1).kind == Kind::Word
+                            || at(k + 1, ";")))
+            return;
+        if (tok(k).kind == Kind::Single) w.values.push_back({column, s[k], 0});
+        else if (marks.count(k)) w.values.push_back({column, s[k], marks[k]});
+    };
+    // INSERT [OR ...] INTO / REPLACE INTO, UPDATE [OR ...]: where the table's name stands.
+    int k = 0;
+    const bool insert = count > 0 && (isWord(tok(0), "insert") || isWord(tok(0), "replace"));
+    const bool update = count > 0 && isWord(tok(0), "update");
+    if (!insert && !update) return std::nullopt;
+    k = 1;
+    if (k + 1 < count && isWord(tok(k), "or")) k += 2;
+    if (insert) {
+        if (k >= count || !isWord(tok(k), "into")) return std::nullopt;
+        ++k;
+    }
+    if (k >= count || !isName(tok(k))) return std::nullopt;
+    Writes w;
+    w.table = nameOf(tok(k));
+    ++k;
+    if (update) {
+        if (k >= count || !isWord(tok(k), "set")) return std::nullopt;
+        // SET a = v, b = v ... up to WHERE, FROM, RETURNING or the end.
+        int depth = 0;
+        bool atTarget = true;
+        for (++k; k < count; ++k) {
+            const Token& t = tok(k);
+            if (isPunct(t, "(")) ++depth;
+            else if (isPunct(t, ")")) --depth;
+            if (depth == 0 && (isWord(t, "where") || isWord(t, "from") || isWord(t, "returning"))) break;
+            if (atTarget && depth == 0 && isName(t) && at(k + 1, "=")) single(k + 2, nameOf(t), w);
+            atTarget = depth == 0 && isPunct(t, ",");
+        }
+        return w;
+    }
+    // (a, b, ...) VALUES (v, v, ...), (...)
+    if (!at(k, "(")) return w;
+    QStringList columns;
+    for (++k; k < count && !at(k, ")"); ++k)
+        if (isName(tok(k))) columns << nameOf(tok(k));
+    ++k;
+    if (k >= count || !isWord(tok(k), "values")) return w;
+    for (++k; at(k, "(");) {
+        int place = 0;
+        int depth = 0;
+        for (++k; k < count; ++k) {
+            if (isPunct(tok(k), "(")) ++depth;
+            else if (isPunct(tok(k), ")") && depth-- == 0) break;
+            if (depth == 0 && (isPunct(tok(k - 1), "(") || isPunct(tok(k - 1), ",")) && place < columns.size())
+                single(k, columns[place], w);
+            if (depth == 0 && isPunct(tok(k), ",")) ++place;
+        }
+        ++k;
+        if (!at(k, ",")) break;
+        ++k;
+    }
+    return w;
+}
+
+} // namespace detail
+
+using namespace detail;
 
 QString translateJet(const QString& sql)
 {
@@ -148,7 +229,22 @@ QString translateJet(const QString& sql)
         if (s[k] + 1 < all.size() && all[s[k] + 1].kind == Kind::Space) all[s[k] + 1].dropped = true;
     };
 
+    // Where a value stands: which parentheses hold a list of values (after
+    // VALUES or IN), and whether VALUES is still the clause being read.
+    std::vector<bool> valueList{false};
+    bool inValues = false;
+
     for (size_t k = 0; k < count; ++k) {
+        if (isPunct(tok(k), "(")) {
+            const bool list = (inValues && valueList.size() == 1)
+                              || (k > 0 && (isWord(tok(k - 1), "in") || isWord(tok(k - 1), "values")));
+            valueList.push_back(list);
+        } else if (isPunct(tok(k), ")") && valueList.size() > 1) {
+            valueList.pop_back();
+        } else if (valueList.size() == 1 && tok(k).kind == Kind::Word) {
+            inValues = isWord(tok(k), "values");
+        }
+
         // DELETE * FROM / DELETE t.col FROM / DELETE col FROM
         if (isWord(tok(k), "delete") && k + 1 < count) {
             size_t j = k + 1;
@@ -189,12 +285,13 @@ QString translateJet(const QString& sql)
         }
 
         const Token& t = tok(k);
-        const bool afterDot = k > 0 && isPunct(tok(k - 1), ".");
         const bool beforeDot = k + 1 < count && isPunct(tok(k + 1), ".");
         const bool beforeParen = k + 1 < count && isPunct(tok(k + 1), "(");
 
-        // Yes / No as values
-        if (t.kind == Kind::Word && !afterDot && !beforeDot && !beforeParen) {
+        // Yes / No where a value stands; elsewhere they are names.
+        const bool valuePlace = k > 0 && (isComparison(tok(k - 1)) || isWord(tok(k - 1), "default")
+                                          || (valueList.back() && (isPunct(tok(k - 1), "(") || isPunct(tok(k - 1), ","))));
+        if (t.kind == Kind::Word && valuePlace && !beforeDot && !beforeParen) {
             if (isWord(t, "yes")) tok(k).text = QStringLiteral("1");
             else if (isWord(t, "no")) tok(k).text = QStringLiteral("0");
         }

@@ -26,7 +26,10 @@ QString wholeNumber(const QString& value, const QString& what);
 //   DELETE * FROM t ...            -> DELETE FROM t ...
 //   DELETE t.col FROM t ...        -> DELETE FROM t ...
 //   UPDATE t SET t.a = 1, t.b = 2  -> UPDATE t SET a = 1, b = 2
-//   ... = yes / ... = No           -> ... = 1 / ... = 0
+//   ... = yes / ... = No           -> ... = 1 / ... = 0 (where a value
+//                                     stands: after a comparison, in VALUES
+//                                     or IN lists, after DEFAULT; elsewhere
+//                                     Yes and No are names)
 //   ... <> "Root"                  -> ... <> 'Root'  (a double-quoted text
 //                                     after a comparison is a value)
 QString translateJet(const QString& sql);

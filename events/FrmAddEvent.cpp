@@ -101,10 +101,9 @@ FrmAddEvent::FrmAddEvent(QWidget* parent) : common::ChildForm(parent)
     lblEventStartTime->setBuddy(txtEventStartTime);
     lblEventEndTime->setBuddy(txtEventEndTime);
 
-    const QList<QWidget*> tabOrder = {txtEventName, txtEventDescription, txtEventStartDate, txtEventEndDate,
-                                      txtEventStartTime, txtEventEndTime, cmdStartDate, cmdEndDate,
-                                      cmdSave, CmdClose, lstStartTime, lstEndTime};
-    for (int i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    chainTabOrder({txtEventName, txtEventDescription, txtEventStartDate, txtEventEndDate,
+                   txtEventStartTime, txtEventEndTime, cmdStartDate, cmdEndDate,
+                   cmdSave, CmdClose, lstStartTime, lstEndTime});
 
     connect(cmdSave, &QPushButton::clicked, this, &FrmAddEvent::cmdSave_Click);
     connect(CmdClose, &QPushButton::clicked, this, &FrmAddEvent::closeForm);

@@ -4,11 +4,13 @@
 #include "common/BusyCursor.h"
 #include "common/Controls.h"
 #include "common/Database.h"
+#include "common/StatusBar.h"
 #include "core/CLsDataBaseConnection.h"
 #include "db/DateTime.h"
 #include "db/Error.h"
 #include "db/Sql.h"
 #include "members/DisplayMembers.h"
+#include "members/LastNames.h"
 #include "platform/Desktop.h"
 #include "platform/Guard.h"
 #include "platform/Platform.h"
@@ -106,7 +108,17 @@ FrmDataBaseExplorer::FrmDataBaseExplorer(QWidget* parent) : common::ChildForm(pa
     TreClassView->setHeaderHidden(true);
     TreClassView->setSelectionMode(QAbstractItemView::SingleSelection);
     platform::placeTwips(TreClassView, 60, 900, 2475, 7215);
-    connect(TreClassView, &QTreeWidget::itemClicked, this, [this] { TreClassView_Click(); });
+    TreClassView->viewport()->installEventFilter(this);
+    // A node chosen with the keyboard acts as a clicked one; a click on the
+    // node already chosen acts again.
+    connect(TreClassView, &QTreeWidget::itemSelectionChanged, this, [this] {
+        m_choiceActedOn = true;
+        TreClassView_Click();
+    });
+    connect(TreClassView, &QTreeWidget::itemClicked, this, [this] {
+        if (!m_choiceActedOn) TreClassView_Click();
+        m_choiceActedOn = false;
+    });
 
     Picture1 = new QFrame(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
@@ -125,27 +137,8 @@ FrmDataBaseExplorer::FrmDataBaseExplorer(QWidget* parent) : common::ChildForm(pa
     connect(LstStudenInformation, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* row) { LstStudenInformation_DblClick(row); });
 
-    // Caps Lock, Num Lock, Insert, the time and the date. Qt cannot read the
-    // state of the lock keys on every desktop, so those panels show their names.
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    const QString panelTexts[] = {QStringLiteral("CAPS"), QStringLiteral("NUM"), QStringLiteral("INS"), QString(),
-                                  QString()};
-    for (int i = 0; i < 5; ++i) {
-        auto* panel = new QLabel(panelTexts[i], StatusBar1);
-        panel->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i + 1));
-        panel->setMinimumWidth(platform::twipsToPixels(1440));
-        panel->setAlignment(Qt::AlignCenter);
-        StatusBar1->addWidget(panel);
-        if (i == 3) m_timePanel = panel;
-        if (i == 4) m_datePanel = panel;
-    }
+    StatusBar1 = common::keysAndClockBar(this);
     platform::placeTwips(StatusBar1, 0, 8535 - 375, 13830, 375);
-    m_clock = new QTimer(this);
-    m_clock->setInterval(1000);
-    connect(m_clock, &QTimer::timeout, this, &FrmDataBaseExplorer::updateClock);
-    updateClock();
 }
 
 FrmDataBaseExplorer::~FrmDataBaseExplorer() = default;
@@ -159,13 +152,6 @@ void FrmDataBaseExplorer::resizeEvent(QResizeEvent* event)
     StatusBar1->setGeometry(0, height() - StatusBar1->height(), width(), StatusBar1->height());
 }
 
-void FrmDataBaseExplorer::updateClock()
-{
-    const QDateTime now = platform::desktop().now();
-    m_timePanel->setText(QLocale().toString(now.time(), QLocale::ShortFormat));
-    m_datePanel->setText(db::shortDateText(now.date()));
-}
-
 // ---------------------------------------------------------------- load
 
 void FrmDataBaseExplorer::load()
@@ -176,7 +162,6 @@ void FrmDataBaseExplorer::load()
         LoadMemberTree();
         if (LastAddedNode) LastAddedNode->setExpanded(true);
     });
-    m_clock->start();
 }
 
 bool FrmDataBaseExplorer::eventFilter(QObject* watched, QEvent* event)
@@ -185,6 +170,8 @@ bool FrmDataBaseExplorer::eventFilter(QObject* watched, QEvent* event)
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton && LblMemberListing->rect().contains(mouse->position().toPoint()))
             LblMemberListing_Click();
+    } else if (TreClassView && watched == TreClassView->viewport() && event->type() == QEvent::MouseButtonPress) {
+        m_choiceActedOn = false;
     } else if (watched == Picture1 && event->type() == QEvent::MouseMove) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         Picture1_MouseMove(mouse->buttons(), toTwips(qRound(mouse->position().x())));
@@ -249,14 +236,21 @@ void FrmDataBaseExplorer::loadLetterCounts()
     const QIcon letterIcon = folderIcon(true);
     const QBrush grey = palette().brush(QPalette::Disabled, QPalette::Text);
     qint64 total = 0;
+    QStringList letters;
+    forEachLetter([&](const QString& nodeName) { letters << nodeName; });
+    // The few last names that a LIKE cannot judge ("Özdemir", " olsen") are
+    // read once and counted apart.
+    db::Connection connection = common::openConnection();
+    const lastnames::Unusual unusual(connection, letters);
+    connection.close();
     // One connection serves the count of every letter, opened and closed for each.
     CLsDataBaseConnection counter;
-    forEachLetter([&](const QString& nodeName) {
+    for (const QString& nodeName : letters) {
         // Only the number of rows is asked, so the rows themselves are never read.
-        db::Recordset members = counter.CreateRecordset(
-            QStringLiteral("select * from [MemberInformation] Where [LastName] like '") + db::escapeText(nodeName)
-            + QStringLiteral("%' and Active = yes"));
-        const qint64 count = members.recordCount();
+        db::Recordset members = counter.CreateRecordset(QStringLiteral("select * from [MemberInformation] Where [LastName] like ")
+                                                        + lastnames::likePattern(nodeName)
+                                                        + QStringLiteral(" and Active = yes"));
+        const qint64 count = members.recordCount() + unusual.missedUnder(nodeName).size();
         total += count;
         members.close();
         counter.DbClose();
@@ -272,7 +266,7 @@ void FrmDataBaseExplorer::loadLetterCounts()
         }
         node->setData(0, kTagRole, nodeName);
         node->setIcon(0, letterIcon);
-    });
+    }
     setListingCaption(QStringLiteral("Members - ") + QString::number(total) + QStringLiteral(" (Click to Refresh)"));
 }
 
@@ -362,6 +356,7 @@ void FrmDataBaseExplorer::TreClassView_Click()
     platform::guarded(this, QStringLiteral("The members could not be listed."), [this, node] {
         setWindowTitle(QStringLiteral("Member Explorer : Member's with a last name starting with \"")
                        + node->data(0, kTagRole).toString() + QStringLiteral("\" are displayed."));
+        m_listOrderText.clear();
         LblMemberInformation->setText(QStringLiteral("Member Information - ") + letterCountText(node));
         LoadMemberList();
     });
@@ -414,6 +409,19 @@ void FrmDataBaseExplorer::LoadMemberList()
     const QString prefix = node ? node->data(0, kTagRole).toString() : QString();
     if (prefix.isEmpty()) return;
 
+    // The members under the prefix: those its LIKE finds, and the few whose
+    // last names a LIKE cannot judge.
+    QString under = QStringLiteral("(MemberInformation.LastName) Like ") + lastnames::likePattern(prefix);
+    db::Connection connection = common::openConnection();
+    const QList<qint64> missed = lastnames::Unusual(connection, {prefix}).missedUnder(prefix);
+    connection.close();
+    if (!missed.isEmpty()) {
+        QStringList keys;
+        for (qint64 id : missed) keys << QString::number(id);
+        under = QStringLiteral("(") + under + QStringLiteral(") OR MemberInformation.MemberId IN (")
+                + keys.join(QStringLiteral(", ")) + QStringLiteral(")");
+    }
+
     CLsDataBaseConnection data;
     db::Recordset rs = data.CreateRecordset(
         QStringLiteral("SELECT MemberInformation.MemberId, MemberInformation.FirstName, MemberInformation.MiddleName, ")
@@ -421,8 +429,7 @@ void FrmDataBaseExplorer::LoadMemberList()
         + QStringLiteral(" MemberInformation.State, MemberInformation.Zip, MemberInformation.HomePhone, ")
         + QStringLiteral(" MemberInformation.CellPhone, MemberType.MemberType FROM MemberInformation ")
         + QStringLiteral(" LEFT JOIN MemberType ON MemberInformation.MemberTypeId = MemberType.MemberTypeId")
-        + QStringLiteral(" WHERE (((MemberInformation.LastName) Like '") + db::escapeText(prefix)
-        + QStringLiteral("%') AND ((MemberInformation.Active)=Yes))") + SortClause);
+        + QStringLiteral(" WHERE ((") + under + QStringLiteral(") AND ((MemberInformation.Active)=Yes))") + SortClause);
 
     // The rows are built apart from the list and go in at once, so the list
     // lays itself out once however many members the letter holds.
@@ -475,11 +482,9 @@ void FrmDataBaseExplorer::LstStudenInformation_ColumnClick(int column)
 
         const QTreeWidgetItem* node = selectedNode();
         if (!node) return;
-        LblMemberInformation->setText(QStringLiteral("Member Information - ") + letterCountText(node)
-                                      + QStringLiteral(" : Currently the list is sorted by the field ")
-                                      + header->text(column)
-                                      + (ascending ? QStringLiteral(" in ascending order")
-                                                   : QStringLiteral(" in descending order")));
+        m_listOrderText = QStringLiteral(" : Currently the list is sorted by the field ") + header->text(column)
+                          + (ascending ? QStringLiteral(" in ascending order") : QStringLiteral(" in descending order"));
+        LblMemberInformation->setText(QStringLiteral("Member Information - ") + letterCountText(node) + m_listOrderText);
         LoadMemberList();
     });
 }
@@ -518,6 +523,10 @@ void FrmDataBaseExplorer::DeleteSelectedMembers()
 
     LoadMemberList();
     rebuildTree();
+    // The label over the list counts what the list shows now.
+    const int shown = LstStudenInformation->topLevelItemCount();
+    LblMemberInformation->setText(QStringLiteral("Member Information - ")
+                                  + (shown > 0 ? QString::number(shown) : QString()) + m_listOrderText);
 }
 
 void FrmDataBaseExplorer::LstStudenInformation_KeyUp(int key)

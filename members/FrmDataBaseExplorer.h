@@ -85,14 +85,16 @@ private:
     void confirmAndDelete();
     void openMember(const QTreeWidgetItem* row);
 
-    void updateClock();
     double outerWidthTwips() const;
 
     QTreeWidgetItem* LastAddedNode = nullptr;
     QString SortClause;
+    // Whether the tree's current choice has been listed since the last press
+    // of the mouse on it.
+    bool m_choiceActedOn = false;
+    // What the label over the list says of its order after the count, when
+    // a column header was clicked since the letter.
+    QString m_listOrderText;
     // The node pictures by key: "OpenFolder" and "ClosedFolder".
     QHash<QString, QIcon> ImageList1;
-    QTimer* m_clock = nullptr;
-    QLabel* m_timePanel = nullptr;
-    QLabel* m_datePanel = nullptr;
 };

@@ -5,7 +5,7 @@
 #include "db/Error.h"
 #include "db/Recordset.h"
 #include "tests/support/QtPrinters.h"
-#include "tests/support/TestEnv.h"
+#include "tests/support/TestDatabase.h"
 
 #include <QElapsedTimer>
 #include <QStringList>
@@ -17,9 +17,9 @@
 
 namespace {
 
-using testing_support::EnvTest;
+using testing_support::DbTest;
 
-class ConnectionsTest : public EnvTest {
+class ConnectionsTest : public DbTest {
 protected:
     db::Connection opened()
     {

@@ -2,13 +2,12 @@
 // file, refused with a plain message when it is not a database, one file with
 // nothing left beside it, and the rows it ships with.
 
-#include "common/Database.h"
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "db/Recordset.h"
 #include "db/Sql.h"
 #include "tests/support/QtPrinters.h"
-#include "tests/support/TestEnv.h"
+#include "tests/support/TestDatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +17,7 @@
 
 namespace {
 
-using testing_support::EnvTest;
+using testing_support::DbTest;
 
 QStringList column(db::Connection& c, const QString& sql, const QString& name)
 {
@@ -32,22 +31,22 @@ TEST(DatabaseFile, CreatingNeverReplacesAFile)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Corvane.mdb"));
     testing_support::writeFile(path, "precious, not a database");
-    EXPECT_FALSE(common::createShippedDatabase(path));
+    EXPECT_FALSE(db::createDatabase(path, testing_support::schemaScript()));
     EXPECT_EQ(testing_support::readFile(path), QByteArray("precious, not a database"));
 
     QFile::remove(path);
     const QString besides = path + QStringLiteral(".new");
     testing_support::writeFile(besides, "a file of the user's");
-    ASSERT_TRUE(common::createShippedDatabase(path));
+    ASSERT_TRUE(db::createDatabase(path, testing_support::schemaScript()));
     EXPECT_EQ(testing_support::readFile(besides), QByteArray("a file of the user's"));
     QFile::remove(besides);
     const QByteArray made = testing_support::readFile(path);
-    EXPECT_FALSE(common::createShippedDatabase(path));
+    EXPECT_FALSE(db::createDatabase(path, testing_support::schemaScript()));
     EXPECT_EQ(testing_support::readFile(path), made);
 
     const QString folder = dir.filePath(QStringLiteral("folder.mdb"));
     QDir().mkpath(folder + QStringLiteral("/inside"));
-    EXPECT_FALSE(common::createShippedDatabase(folder));
+    EXPECT_FALSE(db::createDatabase(folder, testing_support::schemaScript()));
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/inside")).isDir());
 
     // A script that fails leaves nothing behind.
@@ -56,7 +55,7 @@ TEST(DatabaseFile, CreatingNeverReplacesAFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Corvane.mdb"});
     const QString nowhere = dir.filePath(QStringLiteral("no folder/Corvane.mdb"));
     try {
-        db::createDatabase(nowhere, common::schemaScript());
+        db::createDatabase(nowhere, testing_support::schemaScript());
         ADD_FAILURE() << "created";
     } catch (const db::Error& e) {
         EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(nowhere))) << e.message().toStdString();
@@ -100,7 +99,7 @@ TEST(DatabaseFile, WhatIsNoDatabaseIsRefusedByName)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
 }
 
-class DatabaseFileTest : public EnvTest {};
+class DatabaseFileTest : public DbTest {};
 
 TEST_F(DatabaseFileTest, NothingIsLeftBesideTheFile)
 {

@@ -5,7 +5,7 @@
 #include "db/Error.h"
 #include "db/Recordset.h"
 #include "tests/support/QtPrinters.h"
-#include "tests/support/TestEnv.h"
+#include "tests/support/TestDatabase.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -16,7 +16,7 @@
 
 namespace {
 
-using testing_support::EnvTest;
+using testing_support::DbTest;
 
 QByteArray randomBytes(qint64 size, quint32 seed)
 {
@@ -59,7 +59,7 @@ private:
 
 constexpr qint64 kMB = 1024 * 1024;
 
-class LongBinaryTest : public EnvTest {
+class LongBinaryTest : public DbTest {
 protected:
     void SetUp() override { connection.open(env.databasePath()); }
 

@@ -8,17 +8,17 @@
 #include "db/Error.h"
 #include "db/Sql.h"
 #include "tests/support/QtPrinters.h"
-#include "tests/support/TestEnv.h"
+#include "tests/support/TestDatabase.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {
 
-using testing_support::EnvTest;
+using testing_support::DbTest;
 
 // A small set of rows that the statements below find, change or delete.
-void seed(testing_support::TestEnv& env)
+void seed(testing_support::TestDatabase& env)
 {
     env.exec("INSERT INTO MemberInformation (FirstName, MiddleName, LastName, AddressOne, AddressTwo, City, State, "
              "Zip, HomePhone, CellPhone, EMailAddress, MemberTypeId) VALUES ('Ann', 'B', 'Smith', '1 Main St', '', "
@@ -242,7 +242,7 @@ const Statement kChanges[] = {
     {"delete * from EventInformation where EventIdentification = 3", 1},
 };
 
-class ProgramStatements : public EnvTest {
+class ProgramStatements : public DbTest {
 protected:
     void SetUp() override
     {

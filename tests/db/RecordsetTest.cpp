@@ -7,7 +7,7 @@
 #include "db/Recordset.h"
 #include "db/Sql.h"
 #include "tests/support/QtPrinters.h"
-#include "tests/support/TestEnv.h"
+#include "tests/support/TestDatabase.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -15,11 +15,11 @@
 
 namespace {
 
-using testing_support::EnvTest;
+using testing_support::DbTest;
 
 QString str(const char* text) { return QString::fromUtf8(text); }
 
-class RecordsetTest : public EnvTest {
+class RecordsetTest : public DbTest {
 protected:
     void SetUp() override { connection.open(env.databasePath()); }
     db::Recordset open(const QString& sql) { return connection.openRecordset(sql); }

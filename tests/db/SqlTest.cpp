@@ -50,6 +50,14 @@ const Case kTranslations[] = {
     {"UPDATE EventInformation SET EventInformation.EventName = 'a', EventInformation.EventEndTimeAmPm = 'PM' "
      "WHERE (EventInformation.EventIdentification=2)",
      "UPDATE EventInformation SET EventName = 'a', EventEndTimeAmPm = 'PM' WHERE (EventInformation.EventIdentification=2)"},
+    {"select * from [EventInformation] Where [EventName] like 'A%' and Active = yes",
+     "select * from [EventInformation] Where [EventName] like 'A%' and Active = 1"},
+    // Yes and No are values where a value stands: after a comparison, in a
+    // VALUES or IN list, as a DEFAULT; anywhere else they are names.
+    {"INSERT INTO T (Yes, No) VALUES (Yes, No), (No, yes)", "INSERT INTO T (Yes, No) VALUES (1, 0), (0, 1)"},
+    {"UPDATE T SET No = Yes, Yes = No WHERE Yes <> No", "UPDATE T SET No = 1, Yes = 0 WHERE Yes <> 0"},
+    {"select No from T where Active in (Yes, No) order by No", "select No from T where Active in (1, 0) order by No"},
+    {"CREATE TABLE T (Flag YESNO DEFAULT Yes, No TEXT)", "CREATE TABLE T (Flag YESNO DEFAULT 1, No TEXT)"},
 };
 
 TEST(JetDialect, TranslatesWhatSQLiteDoesNotTake)
@@ -73,6 +81,23 @@ TEST(JetDialect, LeavesTextValuesAndNamesAlone)
         // Qualified names in WHERE and ORDER BY are valid as they are.
         "SELECT EventInformation.* FROM EventInformation WHERE (((EventInformation.EventName) Like 'A%'))  ORDER BY EventName ASC",
         "SELECT Max([Attachments].[attachmentVersion]) AS AttachmentVersion From Attachments",
+        // Names in brackets, with blanks, as the record windows write them.
+        "select * from [Personal Information] Where Active = 1",
+        "SELECT [MemberInformation].[FirstName] AS [first], [MemberInformation].[MiddleName] AS Middle, "
+        "[MemberInformation].[LastName] AS [last], [MemberInformation].MemberId AS id FROM [MemberInformation];",
+        "SELECT ObjectTbl.ObjectText, Resources.DocumentId FROM ([Personal Information] LEFT OUTER JOIN (ReferenceInfo "
+        "LEFT OUTER JOIN Resources ON ReferenceInfo.DocumentId = Resources.DocumentId)  ON [Personal "
+        "Information].PersonalInformationId = ReferenceInfo.PersonalInformationId) WHERE ((([Personal "
+        "Information].PersonalInformationId)=1));",
+        "select * from Resources where DocumentName = 'a.pdf'  and ObjectIndex = 2 ORDER BY DocuemntVersion desc",
+        "SELECT *, TabInfo.TabNam, TabInfo.TabDescription FROM FieldInfo INNER JOIN TabInfo ON  FieldInfo.TabId = "
+        "TabInfo.TabId order by FieldDisplayOrder",
+        "select * from [Medical History] where PersonalInformationId=5",
+        // Yes and No where they are names: columns a user called so.
+        "CREATE TABLE \"Contacts\" (\"ContactsId\" INTEGER, No TEXT, Yes TEXT)",
+        "select No, Yes from Contacts where No = 'x' order by Yes",
+        "INSERT INTO Contacts (Yes, No) VALUES ('a', 'b')",
+        "select T.No, T.Yes as Yes from T",
     };
     for (const char* sql : unchanged) {
         SCOPED_TRACE(sql);

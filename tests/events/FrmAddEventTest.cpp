@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -274,6 +275,34 @@ TEST_F(EventWindow, TwoCalendarsEachWriteTheirOwnBox)
     EXPECT_EQ(w->txtEventEndDate->text(), QStringLiteral("3/15/2026"));
     EXPECT_TRUE(calendars().isEmpty());
     EXPECT_TRUE(env.desktop.messages.empty());
+}
+
+TEST_F(EventWindow, AfterAPickTheEventWindowIsTheActiveOne)
+{
+    // The main window's member explorer and a second one are open behind
+    // the event window.
+    main->MnuExplorer_Click();
+    ASSERT_GE(main->mdiArea()->subWindowList().size(), 2);
+    FrmAddEvent* w = newEvent();
+    // The windows from back to front, calendars aside.
+    auto stacking = [&] {
+        QList<QMdiSubWindow*> windows = main->mdiArea()->subWindowList(QMdiArea::StackingOrder);
+        windows.removeIf([](QMdiSubWindow* s) { return qobject_cast<FrmEventCalendar*>(s->widget()); });
+        return windows;
+    };
+    const QList<QMdiSubWindow*> before = stacking();
+    FrmEventCalendar* start = openCalendar(w, w->cmdStartDate);
+    FrmEventCalendar* end = openCalendar(w, w->cmdEndDate);
+    ASSERT_TRUE(start && end);
+
+    clickDay(end, 15);
+    EXPECT_EQ(main->mdiArea()->activeSubWindow(), w->subWindow());
+    EXPECT_EQ(stacking(), before) << "no other window came forward";
+    // The other calendar, still open, brings the event window forward too.
+    main->mdiArea()->setActiveSubWindow(start->subWindow());
+    clickDay(start, 16);
+    EXPECT_EQ(main->mdiArea()->activeSubWindow(), w->subWindow());
+    EXPECT_TRUE(calendars().isEmpty());
 }
 
 TEST_F(EventWindow, ADayClickedAfterTheEventWindowClosedIsDropped)

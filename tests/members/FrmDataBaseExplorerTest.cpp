@@ -182,6 +182,49 @@ TEST_F(ExplorerTest, CountsActiveMembersPerPrefixWithOverlapsAndATotal)
     EXPECT_TRUE(env.desktop.messages.empty());
 }
 
+TEST_F(ExplorerTest, AccentsAndLeadingBlanksFileAMemberUnderItsPlainLetter)
+{
+    env.exec(QStringLiteral("insert into NodeInformation (NodeName, NodeActive) values ('Mc', 1)"));
+    const qint64 ozdemir = addMember(QStringLiteral("Özdemir"));
+    addMember(QStringLiteral(" olsen"));
+    addMember(QStringLiteral("Ørsted"));
+    addMember(QStringLiteral("Olsen"));
+    addMember(QStringLiteral("émile"));
+    addMember(QStringLiteral("Łukasz"));
+    addMember(QStringLiteral("Mčkay"));
+    addMember(QStringLiteral("McKay"));
+    addMember(QStringLiteral("Ängström"), {{"Active", false}});
+    addMember(QStringLiteral("'t Hooft")); // under no letter
+
+    FrmDataBaseExplorer* w = openExplorer();
+    EXPECT_EQ(letter(w, QStringLiteral("O"))->text(0), QStringLiteral("O     (4)"));
+    EXPECT_EQ(letter(w, QStringLiteral("E"))->text(0), QStringLiteral("E     (1)"));
+    EXPECT_EQ(letter(w, QStringLiteral("L"))->text(0), QStringLiteral("L     (1)"));
+    EXPECT_EQ(letter(w, QStringLiteral("M"))->text(0), QStringLiteral("M     (2)"));
+    EXPECT_EQ(letter(w, QStringLiteral("Mc"))->text(0), QStringLiteral("Mc     (2)"));
+    EXPECT_EQ(letter(w, QStringLiteral("A"))->text(0), QStringLiteral("A"));
+    EXPECT_EQ(w->LblMemberListing->text(), QStringLiteral("Members - 10 (Click to Refresh)"));
+
+    clickLetter(w, QStringLiteral("O"));
+    clickHeader(w, QStringLiteral("Member Id"));
+    EXPECT_EQ(column(w, kLastName), QStringList({"Özdemir", " olsen", "Ørsted", "Olsen"}));
+    EXPECT_EQ(w->LblMemberInformation->text().left(22), QStringLiteral("Member Information - 4"));
+    clickLetter(w, QStringLiteral("Mc"));
+    EXPECT_EQ(column(w, kLastName), QStringList({"Mčkay", "McKay"}));
+
+    // The member can be opened again.
+    clickLetter(w, QStringLiteral("O"));
+    QTreeWidget* list = w->LstStudenInformation;
+    const QPoint row = list->visualItemRect(list->topLevelItem(0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row);
+    settle();
+    ASSERT_EQ(recordWindows().size(), 1);
+    EXPECT_EQ(recordWindows().first()->MemberId, ozdemir);
+    EXPECT_EQ(recordWindows().first()->txtLastName->text(), QStringLiteral("Özdemir"));
+    EXPECT_TRUE(env.desktop.messages.empty());
+}
+
 TEST_F(ExplorerTest, ClickOnALetterListsItsActiveMembers)
 {
     const qint64 ann = addMember(QStringLiteral("Carter"), {{"FirstName", "Ann"}, {"MiddleName", "B"},
@@ -218,6 +261,33 @@ TEST_F(ExplorerTest, ClickOnALetterListsItsActiveMembers)
     clickLetter(w, QStringLiteral("Z"));
     EXPECT_EQ(list->topLevelItemCount(), 0);
     EXPECT_EQ(w->LblMemberInformation->text(), QStringLiteral("Member Information - "));
+}
+
+TEST_F(ExplorerTest, ALetterChosenWithTheKeyboardActsAsAClickedOne)
+{
+    addMember(QStringLiteral("Baker"));
+    addMember(QStringLiteral("Carter"));
+    addMember(QStringLiteral("Cole"));
+    FrmDataBaseExplorer* w = openExplorer();
+    clickLetter(w, QStringLiteral("B"));
+    ASSERT_EQ(column(w, kLastName), QStringList({"Baker"}));
+
+    QTest::keyClick(w->TreClassView, Qt::Key_Down);
+    EXPECT_EQ(w->TreClassView->currentItem(), letter(w, QStringLiteral("C")));
+    EXPECT_EQ(column(w, kLastName), QStringList({"Carter", "Cole"}));
+    EXPECT_EQ(w->windowTitle(),
+              QStringLiteral("Member Explorer : Member's with a last name starting with \"C\" are displayed."));
+    EXPECT_EQ(w->LblMemberInformation->text(), QStringLiteral("Member Information - 2"));
+
+    QTest::keyClick(w->TreClassView, Qt::Key_Up);
+    EXPECT_EQ(column(w, kLastName), QStringList({"Baker"}));
+    EXPECT_EQ(w->LblMemberInformation->text(), QStringLiteral("Member Information - 1"));
+
+    // A click on the letter already chosen lists it again.
+    addMember(QStringLiteral("Brown"));
+    clickLetter(w, QStringLiteral("B"));
+    EXPECT_EQ(column(w, kLastName), QStringList({"Baker", "Brown"}));
+    EXPECT_TRUE(env.desktop.messages.empty());
 }
 
 TEST_F(ExplorerTest, RefreshShowsAMemberAddedMeanwhileAndKeepsTheList)
@@ -475,12 +545,17 @@ TEST_P(ExplorerDeleteTest, DeletesTheSelectedMembersOnlyAfterYes)
         // Only the member rows go.
         EXPECT_EQ(env.scalar(QStringLiteral("select count(*) from EmployerInformation")).toInt(), 1);
         EXPECT_EQ(column(w, kLastName), QStringList({"Adler", "Archer"}));
+        // The label over the list counts what the list now shows.
+        EXPECT_EQ(w->LblMemberInformation->text(),
+                  QStringLiteral("Member Information - 2 : Currently the list is sorted by the field Last Name in "
+                                 "ascending order"));
         EXPECT_EQ(letter(w, QStringLiteral("A"))->text(0), QStringLiteral("A     (2)"));
         EXPECT_EQ(w->LblMemberListing->text(), QStringLiteral("Members - 3 (Click to Refresh)"));
         EXPECT_TRUE(w->TreClassView->selectedItems().isEmpty());
     } else {
         EXPECT_EQ(memberCount(), 5);
         EXPECT_EQ(column(w, kLastName), QStringList({"Abbott", "Adler", "Ames", "Archer"}));
+        EXPECT_TRUE(w->LblMemberInformation->text().startsWith(QStringLiteral("Member Information - 4 :")));
         EXPECT_EQ(w->LblMemberListing->text(), QStringLiteral("Members - 5 (Click to Refresh)"));
     }
     EXPECT_EQ(env.desktop.unanswered, 0);
@@ -516,6 +591,7 @@ TEST_F(ExplorerTest, YesWithNoRowSelectedDeletesNothingAndReloads)
     clickDeleteButton(w);
     EXPECT_EQ(memberCount(), 2);
     EXPECT_EQ(w->LstStudenInformation->topLevelItemCount(), 2);
+    EXPECT_EQ(w->LblMemberInformation->text(), QStringLiteral("Member Information - 2"));
     EXPECT_EQ(letter(w, QStringLiteral("B"))->text(0), QStringLiteral("B     (2)"));
 }
 

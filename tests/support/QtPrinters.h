@@ -2,7 +2,7 @@
 
 // Readable test failure output for Qt values (texts: TestEnv.h).
 
-#include "tests/support/TestEnv.h"
+#include "tests/support/TestDatabase.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,24 +1,23 @@
 #include "tests/support/TestEnv.h"
 
-#include "common/Database.h"
 #include "core/MDIBaseForm.h"
 #include "core/Module1.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QAbstractButton>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
 
 namespace testing_support {
 
 TestEnv::TestEnv()
 {
-    if (!m_dir.isValid()) throw std::runtime_error("no temporary folder");
     m_oldHome = qgetenv("CORVANE_HOME");
-    qputenv("CORVANE_HOME", m_dir.path().toLocal8Bit());
-    QDir(m_dir.path()).mkpath(QStringLiteral("temp/Search"));
-    common::createShippedDatabase(databasePath());
-    m_connection.open(databasePath());
+    qputenv("CORVANE_HOME", folder().toLocal8Bit());
+    QDir(folder()).mkpath(QStringLiteral("temp/Search"));
     Module1::FirstResizeDone = false;
     Module1::ResizeFormItself = false;
 }
@@ -31,36 +30,11 @@ TestEnv::~TestEnv()
     }
     for (QWidget* w : QApplication::topLevelWidgets()) w->close();
     settle();
-    if (m_connection.isOpen()) m_connection.close();
+    closeConnection();
     if (m_oldHome.isEmpty())
         qunsetenv("CORVANE_HOME");
     else
         qputenv("CORVANE_HOME", m_oldHome);
-}
-
-QString TestEnv::path(const QString& relative) const { return QDir(m_dir.path()).filePath(relative); }
-
-qint64 TestEnv::exec(const QString& sql)
-{
-    qint64 changed = 0;
-    m_connection.execute(sql, &changed);
-    return changed;
-}
-
-QVariant TestEnv::scalar(const QString& sql)
-{
-    db::Recordset rs = m_connection.openRecordset(sql);
-    if (rs.eof()) return QVariant();
-    return rs.value(0);
-}
-
-qint64 TestEnv::insert(const QString& table, const QVariantMap& values)
-{
-    db::Recordset rs = m_connection.openRecordset(QStringLiteral("select * from [%1]").arg(table));
-    rs.addNew();
-    for (auto it = values.begin(); it != values.end(); ++it) rs.setValue(it.key(), it.value());
-    rs.update();
-    return rs.value(0).toLongLong();
 }
 
 MDIBaseForm* TestEnv::mainWindow()
@@ -71,6 +45,14 @@ MDIBaseForm* TestEnv::mainWindow()
     return main;
 }
 
+QList<QWidget*> workspaceWindows()
+{
+    QList<QWidget*> found;
+    if (MDIBaseForm* main = MDIBaseForm::existingInstance())
+        for (QMdiSubWindow* w : main->mdiArea()->subWindowList()) found << w->widget();
+    return found;
+}
+
 void settle()
 {
     for (int i = 0; i < 3; ++i) {
@@ -79,19 +61,19 @@ void settle()
     }
 }
 
-QString writeFile(const QString& path, const QByteArray& bytes)
+void click(QAbstractButton* button)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write test file");
-    f.write(bytes);
-    return path;
+    QTest::mouseClick(button, Qt::LeftButton);
+    settle();
 }
 
-QByteArray readFile(const QString& path)
+bool isOpenChild(const QWidget* window)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return QByteArray("<unreadable>");
-    return f.readAll();
+    MDIBaseForm* main = MDIBaseForm::existingInstance();
+    if (!main) return false;
+    for (QMdiSubWindow* w : main->mdiArea()->subWindowList())
+        if (w->widget() == window) return true;
+    return false;
 }
 
 } // namespace testing_support

@@ -1,42 +1,25 @@
 #pragma once
 
-#include "db/Connection.h"
 #include "platform/ScriptedDesktop.h"
+#include "tests/support/TestDatabase.h"
 
 #include <QApplication>
 #include <QString>
-#include <QTemporaryDir>
-#include <QVariant>
 #include <QWidget>
 #include <gtest/gtest.h>
-#include <memory>
-#include <ostream>
 
 class MDIBaseForm;
-
-// Failed comparisons of texts show the text.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+class QAbstractButton;
 
 namespace testing_support {
 
 // A fresh program folder for one test: a new database made from the schema
 // script, the folders "temp" and "temp/Search", CORVANE_HOME pointing at it,
 // and a scripted desktop that answers message boxes and file dialogs.
-class TestEnv {
+class TestEnv : public TestDatabase {
 public:
     TestEnv();
     ~TestEnv();
-
-    QString folder() const { return m_dir.path(); }
-    QString path(const QString& relative) const;
-    QString databasePath() const { return path(QStringLiteral("Corvane.mdb")); }
-
-    // Runs a statement (Jet dialect) on a connection of the test's own.
-    qint64 exec(const QString& sql);
-    // The first column of the first row, or an invalid value when there is none.
-    QVariant scalar(const QString& sql);
-    // Inserts a row through a recordset and returns its counter key.
-    qint64 insert(const QString& table, const QVariantMap& values);
 
     // A new main window (the default instance), shown.
     MDIBaseForm* mainWindow();
@@ -44,9 +27,7 @@ public:
     platform::ScriptedDesktop desktop;
 
 private:
-    QTemporaryDir m_dir;
     QByteArray m_oldHome;
-    db::Connection m_connection;
 };
 
 // A test with its own program folder.
@@ -65,11 +46,24 @@ T* find(const QObject* parent, const QString& name)
     return found;
 }
 
+// The windows of this type open in the main window's workspace, oldest first.
+QList<QWidget*> workspaceWindows();
+template <class T>
+QList<T*> childWindows()
+{
+    QList<T*> found;
+    for (QWidget* w : workspaceWindows())
+        if (auto* t = qobject_cast<T*>(w)) found << t;
+    return found;
+}
+
 // Lets queued events run (deferred deletes, posted events).
 void settle();
 
-// Writes a file with these bytes and returns its path.
-QString writeFile(const QString& path, const QByteArray& bytes);
-QByteArray readFile(const QString& path);
+// Clicks a button with the mouse and lets what it started finish.
+void click(QAbstractButton* button);
+
+// Whether a window is open among the main window's child windows.
+bool isOpenChild(const QWidget* window);
 
 } // namespace testing_support
