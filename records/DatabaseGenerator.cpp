@@ -4,6 +4,7 @@
 #include "common/Controls.h"
 #include "common/Database.h"
 #include "common/ListTabs.h"
+#include "db/Catalog.h"
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "platform/Desktop.h"
@@ -112,6 +113,9 @@ bool namesFixedTable(const QString& caption)
 {
     return fixedTables().contains(caption.trimmed(), Qt::CaseInsensitive);
 }
+
+// Whether a tab with this caption may have a record table of its own.
+bool mayHaveTable(const QString& caption) { return !caption.trimmed().isEmpty() && !namesFixedTable(caption); }
 
 void say(QWidget* parent, const QString& text) { platform::message(parent, text, platform::kProgramTitle); }
 
@@ -675,10 +679,66 @@ void DatabaseGenerator::cmdGenerateDatebase_Click()
 
 void DatabaseGenerator::CreateAccessTable()
 {
-    // Built over the database's catalog.
+    // Each tab is generated on its own: a tab that fails is reported and
+    // left as it was, and the others are still generated.
+    QStringList failures;
+    for (int i = 0; i < TabStrip1->count(); ++i) {
+        const QString caption = TabStrip1->tabData(i).toString();
+        if (!mayHaveTable(caption)) {
+            failures << QStringLiteral("\"%1\": the name of one of the program's own tables, or no name")
+                            .arg(caption);
+            continue;
+        }
+        try {
+            db::Connection connection = common::openConnection();
+            db::Catalog catalog(connection);
+            std::optional<db::TableDescription> table = catalog.table(caption);
+            if (!table) {
+                Cdcd(caption);
+                continue;
+            }
+            db::Transaction transaction(connection);
+            for (const FieldSlot& slot : m_slots) {
+                if (slot.FldTabName != caption || table->column(slot.FldName)) continue;
+                const db::ColumnDescription column{slot.FldName, db::FieldType::Text, QString(), false};
+                catalog.addColumn(table->name, column);
+                table->columns.push_back(column);
+            }
+            transaction.commit();
+        } catch (...) {
+            failures << QStringLiteral("\"%1\": %2").arg(caption, platform::describeCurrentException());
+        }
+    }
+    if (!failures.isEmpty()) {
+        platform::message(this,
+                          QStringLiteral("These tabs' tables could not be generated, or not with all their fields:\n\n")
+                              + failures.join(QLatin1Char('\n')),
+                          platform::kProgramTitle, platform::Buttons::Ok, platform::Icon::Critical);
+    }
 }
 
-void DatabaseGenerator::Cdcd(const QString&) {}
+void DatabaseGenerator::Cdcd(const QString& name)
+{
+    // What the database refuses is left out: a field whose name is taken
+    // (or empty) is skipped; a table it will not make is not made.
+    platform::silently([&] {
+        if (!mayHaveTable(name)) return;
+        QString k = name;
+        k.remove(QLatin1Char(' '));
+        db::TableDescription table;
+        table.name = name;
+        auto add = [&table](const QString& column, db::FieldType type, const QString& defaultValue = {}) {
+            if (!column.isEmpty() && !table.column(column)) table.columns.push_back({column, type, defaultValue, false});
+        };
+        add(k + QStringLiteral("Id"), db::FieldType::Counter);
+        add(QStringLiteral("PersonalInformationId"), db::FieldType::Integer);
+        add(k + QStringLiteral("Date"), db::FieldType::DateTime, QStringLiteral("Date$()"));
+        for (const FieldSlot& slot : m_slots)
+            if (slot.FldTabName == name) add(slot.FldName, db::FieldType::Text);
+        db::Connection connection = common::openConnection();
+        db::Catalog(connection).createTable(table);
+    });
+}
 
 // ---------------------------------------------------------------- design surface
 

@@ -1,4 +1,5 @@
 #include "common/ListTabs.h"
+#include "db/Catalog.h"
 #include "platform/Platform.h"
 #include "tests/records/DesignerFixture.h"
 
@@ -142,6 +143,19 @@ TEST_F(DesignerTest, RefusesTabCaptionsThatAreEmptyOrNameAProgramTable)
             EXPECT_TRUE(w->txtTableDescription->text().isEmpty());
         }
     }
+    // Every table the program ships with is refused, but for the client record's.
+    db::Connection connection;
+    connection.open(env.databasePath());
+    const std::vector<db::TableDescription> tables = db::Catalog(connection).tables();
+    EXPECT_EQ(tables.size(), 18u);
+    for (const db::TableDescription& table : tables) {
+        if (table.name == QStringLiteral("Personal Information")) continue;
+        SCOPED_TRACE(table.name.toStdString());
+        env.desktop.messages.clear();
+        addTab(w, table.name);
+        EXPECT_EQ(env.desktop.messages.size(), 1u);
+    }
+    EXPECT_EQ(w->TabStrip1->count(), 3);
     // "&" shows as itself on the tab.
     EXPECT_EQ(w->TabStrip1->tabText(2), QStringLiteral("O'Brien && Sons"));
     // Nothing is stored until the layout is saved.

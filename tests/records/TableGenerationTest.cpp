@@ -147,38 +147,50 @@ TEST_F(GenerationTest, ATableWhoseNameDiffersOnlyInCaseIsTheTabsTable)
                            QStringLiteral("phone"), QStringLiteral("Fax")}));
 }
 
-TEST_F(GenerationTest, AViewOfTheCaptionsNameIsLeftAlone)
+TEST_F(GenerationTest, NamesTheDatabaseKeepsForItselfGetNoTableAndNothingIsSaid)
 {
+    // A view of the tab's name, and a name the database reserves.
     env.exec(QStringLiteral("CREATE VIEW Contacts AS SELECT PersonalInformationId FROM [Personal Information]"));
+    const int tables = tableCount();
     DatabaseGenerator* w = open();
     design(w, QStringLiteral("Contacts"), {QStringLiteral("Phone")});
+    design(w, QStringLiteral("sqlite_notes"), {QStringLiteral("Text")});
     design(w, QStringLiteral("Visits"), {QStringLiteral("Place")});
     generate(w, Answer::No);
     EXPECT_EQ(env.desktop.messages.size(), 1u) << env.desktop.lastMessage().text.toStdString();
     EXPECT_EQ(env.scalar(QStringLiteral("SELECT type FROM sqlite_master WHERE name = 'Contacts'")).toString(),
               QStringLiteral("view"));
+    EXPECT_EQ(tableCount(), tables + 1);
     EXPECT_EQ(columns(QStringLiteral("Visits")).last(), QStringLiteral("Place"));
 }
 
-TEST_F(GenerationTest, TabsThatMayNotHaveATableAreReportedAndTheOthersStillGenerated)
+TEST_F(GenerationTest, TabsThatCannotHaveTheirTablesAreReportedAndTheOthersStillGenerated)
 {
-    // Tabs stored by hand under names the designer refuses to add.
+    // Layout rows stored by hand: a tab named like a table of the program,
+    // and a field without a name on a tab whose table exists.
     env.exec(QStringLiteral("INSERT INTO TabInfo (TabNam, TabDescription) VALUES ('tabinfo', '')"));
-    env.exec(QStringLiteral("INSERT INTO TabInfo (TabNam, TabDescription) VALUES ('sqlite_sequence', '')"));
-    env.exec(QStringLiteral("INSERT INTO FieldInfo (TabId, FieldName, FieldDescription, FieldDisplayOrder, fieldLeft, "
-                            "fieldTop, labelLeft, labelTop, fieldWidth) SELECT TabId, 'Extra', '', 9, '0', '0', '0', "
-                            "'0', '100' FROM TabInfo WHERE TabNam <> 'Personal Information'"));
+    const QString field = QStringLiteral(
+        "INSERT INTO FieldInfo (TabId, FieldName, FieldDescription, FieldDisplayOrder, fieldLeft, fieldTop, labelLeft, "
+        "labelTop, fieldWidth) SELECT TabId, '%1', '', 9, '3120', '2000', '240', '2000', '2895' FROM TabInfo WHERE "
+        "TabNam = '%2'");
+    env.exec(field.arg(QStringLiteral("Extra"), QStringLiteral("tabinfo")));
+    env.exec(field.arg(QStringLiteral("Title"), QStringLiteral("Personal Information")));
+    env.exec(field.arg(QString(), QStringLiteral("Personal Information")));
     DatabaseGenerator* w = open();
-    ASSERT_EQ(w->TabStrip1->count(), 3);
+    ASSERT_EQ(w->TabStrip1->count(), 2);
     design(w, QStringLiteral("Contacts"), {QStringLiteral("Phone")});
     generate(w, Answer::No);
     ASSERT_EQ(env.desktop.messages.size(), 2u);
-    const QString said = env.desktop.lastMessage().text;
-    EXPECT_TRUE(said.contains(QStringLiteral("tabinfo"))) << said.toStdString();
-    EXPECT_TRUE(said.contains(QStringLiteral("sqlite_sequence"))) << said.toStdString();
-    EXPECT_FALSE(said.contains(QStringLiteral("Contacts"))) << said.toStdString();
+    const auto said = env.desktop.lastMessage();
+    EXPECT_EQ(said.icon, platform::Icon::Critical);
+    EXPECT_TRUE(said.text.contains(QStringLiteral("\"tabinfo\": the name of one of the program's own tables")))
+        << said.text.toStdString();
+    EXPECT_TRUE(said.text.contains(QStringLiteral("\"Personal Information\": A column needs a name.")))
+        << said.text.toStdString();
+    EXPECT_FALSE(said.text.contains(QStringLiteral("Contacts"))) << said.text.toStdString();
     EXPECT_FALSE(columns(QStringLiteral("TabInfo")).contains(QStringLiteral("Extra")));
-    EXPECT_FALSE(columns(QStringLiteral("sqlite_sequence")).contains(QStringLiteral("Extra")));
+    // The failed tab's columns are added all together or not at all.
+    EXPECT_FALSE(columns(QStringLiteral("Personal Information")).contains(QStringLiteral("Title")));
     EXPECT_EQ(columns(QStringLiteral("Contacts")).last(), QStringLiteral("Phone"));
 }
 
