@@ -452,9 +452,9 @@ void DatabaseGenerator::addFieldControls(int& k)
     auto* label = new QLabel(Picture1);
     auto* text = new QLineEdit(Picture1);
     auto* order = new QLineEdit(Picture1);
-    label->setObjectName(QStringLiteral("Label1"));
-    text->setObjectName(QStringLiteral("Text1"));
-    order->setObjectName(QStringLiteral("Text2"));
+    label->setObjectName(QStringLiteral("Label1(%1)").arg(k));
+    text->setObjectName(QStringLiteral("Text1(%1)").arg(k));
+    order->setObjectName(QStringLiteral("Text2(%1)").arg(k));
     label->setTextFormat(Qt::PlainText);
     label->setAutoFillBackground(true);
     label->setText(Label1[0]->text());

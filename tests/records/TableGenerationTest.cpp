@@ -1,4 +1,6 @@
 #include "db/DateTime.h"
+#include "platform/Platform.h"
+#include "records/DisplayInformation.h"
 #include "tests/records/DesignerFixture.h"
 
 #include <QDate>
@@ -225,6 +227,37 @@ TEST_F(GenerationTest, ALayoutThatCannotBeSavedIsNotGenerated)
     ASSERT_EQ(env.desktop.messages.size(), 2u);
     EXPECT_TRUE(env.desktop.lastMessage().text.startsWith(QStringLiteral("The layout could not be saved.")));
     EXPECT_TRUE(columns(QStringLiteral("Contacts")).isEmpty());
+}
+
+TEST_F(GenerationTest, TheRecordViewShowsTheDesignedTabAndWritesItsGeneratedTable)
+{
+    DatabaseGenerator* w = open();
+    design(w, QStringLiteral("Medical History"), {QStringLiteral("Blood Group"), QStringLiteral("Allergies")});
+    drag(w->Text1[2], QPoint(40, 60));
+    const QRect allergies = at(w->Text1[2]);
+    generate(w, Answer::Yes);
+    ASSERT_EQ(env.desktop.messages.size(), 1u) << env.desktop.lastMessage().text.toStdString();
+    w->closeForm();
+    settle();
+
+    main->openClientRecord(QStringLiteral("New Member Information"), QStringLiteral("New"), 0);
+    settle();
+    auto* view = qobject_cast<DisplayInformation*>(main->mdiArea()->activeSubWindow()->widget());
+    ASSERT_TRUE(view);
+    QTest::keyClicks(view->Text1[3], QStringLiteral("Lee"));
+    view->TabStrip1->setCurrentIndex(1);
+    settle();
+    ASSERT_EQ(view->selectedCaption(), QStringLiteral("Medical History"));
+    ASSERT_EQ(view->Text1.size(), 3);
+    EXPECT_EQ(view->Label1[2]->text(), QStringLiteral("Allergies"));
+    EXPECT_EQ(view->Text1[2]->geometry(), platform::twipsRect(allergies.x(), allergies.y(), 2895, 375));
+    QTest::keyClicks(view->Text1[1], QStringLiteral("AB"));
+    QTest::keyClicks(view->Text1[2], QStringLiteral("Penicillin"));
+    click(view->cmdEdit);
+    EXPECT_EQ(env.scalar(QStringLiteral("SELECT Allergies FROM [Medical History] WHERE PersonalInformationId = "
+                                        "(SELECT PersonalInformationId FROM [Personal Information] "
+                                        "WHERE [Last Name] = 'Lee')")),
+              QVariant(QStringLiteral("Penicillin")));
 }
 
 } // namespace
