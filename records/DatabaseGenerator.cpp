@@ -437,7 +437,8 @@ void DatabaseGenerator::cmdTableAdd_Click()
         return;
     }
     if (namesFixedTable(caption)) {
-        say(this, QStringLiteral("\"%1\" is the name of one of the program's own tables. Please choose another tab name.")
+        say(this, QStringLiteral("\"%1\" is the name of one of the program's own tables. "
+                                 "Please choose another tab name.")
                       .arg(caption.trimmed()));
         return;
     }
@@ -591,7 +592,8 @@ void DatabaseGenerator::ShowTabFields()
         for (const FieldSlot& slot : std::vector<FieldSlot>(m_slots)) {
             if (slot.FldTabName != caption) continue;
             const int width = storedTwips(slot.FldWidth, slot.FldName);
-            const QPoint label(storedTwips(slot.FldLabelLeft, slot.FldName), storedTwips(slot.FldLabelTop, slot.FldName));
+            const QPoint label(storedTwips(slot.FldLabelLeft, slot.FldName),
+                               storedTwips(slot.FldLabelTop, slot.FldName));
             const QPoint box(storedTwips(slot.FldLeft, slot.FldName), storedTwips(slot.FldTop, slot.FldName));
             int k = 0;
             addFieldControls(k);
@@ -728,7 +730,8 @@ void DatabaseGenerator::Cdcd(const QString& name)
         db::TableDescription table;
         table.name = name;
         auto add = [&table](const QString& column, db::FieldType type, const QString& defaultValue = {}) {
-            if (!column.isEmpty() && !table.column(column)) table.columns.push_back({column, type, defaultValue, false});
+            if (!column.isEmpty() && !table.column(column))
+                table.columns.push_back({column, type, defaultValue, false});
         };
         add(k + QStringLiteral("Id"), db::FieldType::Counter);
         add(QStringLiteral("PersonalInformationId"), db::FieldType::Integer);

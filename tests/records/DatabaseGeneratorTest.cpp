@@ -26,7 +26,8 @@ TEST_F(DesignerTest, OpensWithTheStoredLayoutAtItsStoredPlaces)
     EXPECT_EQ(w->TabStrip1->tabToolTip(0), QStringLiteral("The client's name"));
     EXPECT_EQ(w->FieldSlotCount(), 4);
     ASSERT_EQ(w->Text1.size(), 4);
-    const QStringList names = {QStringLiteral("First Name"), QStringLiteral("Middle Name"), QStringLiteral("Last Name")};
+    const QStringList names = {QStringLiteral("First Name"), QStringLiteral("Middle Name"),
+                               QStringLiteral("Last Name")};
     const int tops[] = {295, 710, 1125};
     for (int k = 1; k <= 3; ++k) {
         SCOPED_TRACE(k);
@@ -266,7 +267,8 @@ TEST_F(DesignerTest, ASavedLayoutComesBackTheSameAndKeepsEveryOrderAndDescriptio
     // A tab the designer does not own stays as it is.
     env.exec(QStringLiteral("INSERT INTO TabInfo (TabNam, TabDescription, TabEdit) VALUES ('Fixed', '', 0)"));
     DatabaseGenerator* w = open();
-    addTab(w, QStringLiteral("Medical History"), QStringLiteral("Past illnesses"));
+    // A caption with an apostrophe saves like any other.
+    addTab(w, QStringLiteral("Children's Medical History"), QStringLiteral("Past illnesses"));
     w->TabStrip1->setCurrentIndex(1);
     settle();
     addField(w, QStringLiteral("Blood Group"), QStringLiteral("A, B, AB or 0"));
@@ -283,17 +285,18 @@ TEST_F(DesignerTest, ASavedLayoutComesBackTheSameAndKeepsEveryOrderAndDescriptio
     EXPECT_TRUE(env.desktop.messages.empty()) << env.desktop.lastMessage().text.toStdString();
 
     const QStringList expected = {
-        QStringLiteral("Medical History/Blood Group/A, B, AB or 0/1/3120,295/240,295/2895"),
+        QStringLiteral("Children's Medical History/Blood Group/A, B, AB or 0/1/3120,295/240,295/2895"),
         QStringLiteral("Personal Information/First Name/First name/1/3240,295/240,295/2895"),
-        QStringLiteral("Medical History/Allergies//2/3120,860/240,710/2895"),
+        QStringLiteral("Children's Medical History/Allergies//2/3120,860/240,710/2895"),
         QStringLiteral("Personal Information/Middle Name/Middle name/2/3240,710/240,710/2895"),
-        QStringLiteral("Medical History/Doctor's Name/Family doctor/3/3120,1125/240,1125/4000"),
+        QStringLiteral("Children's Medical History/Doctor's Name/Family doctor/3/3120,1125/240,1125/4000"),
         QStringLiteral("Personal Information/Last Name/Last name/3/3240,1125/240,1125/2895"),
     };
     EXPECT_EQ(storedLayout(), expected);
     EXPECT_EQ(env.scalar(QStringLiteral("select count(*) from FieldInfo where FieldDisplayOrder is null")).toInt(), 0);
     EXPECT_EQ(env.scalar(QStringLiteral("select count(*) from FieldInfo where FieldDescription is null")).toInt(), 0);
-    EXPECT_EQ(env.scalar(QStringLiteral("select TabDescription from TabInfo where TabNam = 'Medical History'")),
+    EXPECT_EQ(env.scalar(
+                  QStringLiteral("select TabDescription from TabInfo where TabNam = 'Children''s Medical History'")),
               QVariant(QStringLiteral("Past illnesses")));
     EXPECT_EQ(env.scalar(QStringLiteral("select count(*) from TabInfo where TabNam = 'Fixed' and TabEdit = 0")).toInt(),
               1);
@@ -304,7 +307,8 @@ TEST_F(DesignerTest, ASavedLayoutComesBackTheSameAndKeepsEveryOrderAndDescriptio
     w->closeForm();
     settle();
     DatabaseGenerator* again = open();
-    EXPECT_EQ(tabCaptions(again), (QStringList{QStringLiteral("Personal Information"), QStringLiteral("Medical History")}));
+    EXPECT_EQ(tabCaptions(again),
+              (QStringList{QStringLiteral("Personal Information"), QStringLiteral("Children's Medical History")}));
     again->TabStrip1->setCurrentIndex(1);
     settle();
     ASSERT_EQ(again->Text1.size(), 4);
@@ -370,7 +374,8 @@ TEST_F(DesignerTest, ExitDropsWhatWasNotSaved)
     EXPECT_TRUE(env.desktop.messages.empty());
     EXPECT_EQ(storedLayout(), before);
     EXPECT_EQ(env.scalar(QStringLiteral("select count(*) from TabInfo")).toInt(), 1);
-    for (QMdiSubWindow* s : main->mdiArea()->subWindowList()) EXPECT_FALSE(qobject_cast<DatabaseGenerator*>(s->widget()));
+    for (QMdiSubWindow* s : main->mdiArea()->subWindowList())
+        EXPECT_FALSE(qobject_cast<DatabaseGenerator*>(s->widget()));
 }
 
 // ---------------------------------------------------------------- design surface

@@ -1,4 +1,4 @@
-#include "db/DateTime.h"
+#include "db/Sql.h"
 #include "platform/Platform.h"
 #include "records/DisplayInformation.h"
 #include "tests/records/DesignerFixture.h"
@@ -18,8 +18,8 @@ protected:
         QStringList out;
         db::Connection c;
         c.open(env.databasePath());
-        db::Recordset rs = c.openRecordset(
-            QStringLiteral("SELECT name FROM pragma_table_info('%1') ORDER BY cid").arg(QString(table).replace('\'', "''")));
+        db::Recordset rs = c.openRecordset(QStringLiteral("SELECT name FROM pragma_table_info(%1) ORDER BY cid")
+                                               .arg(db::quoteText(table)));
         for (; !rs.eof(); rs.moveNext()) out << rs.text(QStringLiteral("name"));
         return out;
     }
@@ -91,7 +91,9 @@ TEST_F(GenerationTest, TheTablesFollowTheCaptionAndTheFieldsOfEachTab)
          {QStringLiteral("Blood Group")},
          {QStringLiteral("MedicalHistoryId"), QStringLiteral("PersonalInformationId"),
           QStringLiteral("MedicalHistoryDate"), QStringLiteral("Blood Group")}},
-        {"Notes", {}, {QStringLiteral("NotesId"), QStringLiteral("PersonalInformationId"), QStringLiteral("NotesDate")}},
+        {"Notes",
+         {},
+         {QStringLiteral("NotesId"), QStringLiteral("PersonalInformationId"), QStringLiteral("NotesDate")}},
         {"Visits",
          {QStringLiteral("Place"), QStringLiteral("PersonalInformationId"), QStringLiteral("place"),
           QStringLiteral("VisitsDate"), QStringLiteral("Reason \"why\"")},
