@@ -100,12 +100,12 @@ QVariant storedText(const QString& text) { return QVariant(text.isNull() ? QStri
 const QStringList& fixedTables()
 {
     static const QStringList names = {
-        QStringLiteral("Attachments"),     QStringLiteral("CategoryInfo"),      QStringLiteral("Contributions"),
+        QStringLiteral("Attachments"), QStringLiteral("CategoryInfo"), QStringLiteral("Contributions"),
         QStringLiteral("EmployerInformation"), QStringLiteral("EventInformation"), QStringLiteral("EventMemberInfo"),
-        QStringLiteral("FieldInfo"),       QStringLiteral("MeetingInfo"),       QStringLiteral("MemberInformation"),
-        QStringLiteral("MemberInterest"),  QStringLiteral("MemberType"),        QStringLiteral("NodeInformation"),
-        QStringLiteral("ObjectTbl"),       QStringLiteral("ReferenceInfo"),     QStringLiteral("Resources"),
-        QStringLiteral("Security"),        QStringLiteral("TabInfo")};
+        QStringLiteral("FieldInfo"), QStringLiteral("MeetingInfo"), QStringLiteral("MemberInformation"),
+        QStringLiteral("MemberInterest"), QStringLiteral("MemberType"), QStringLiteral("NodeInformation"),
+        QStringLiteral("ObjectTbl"), QStringLiteral("ReferenceInfo"), QStringLiteral("Resources"),
+        QStringLiteral("Security"), QStringLiteral("TabInfo")};
     return names;
 }
 
