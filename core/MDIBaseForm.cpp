@@ -17,6 +17,7 @@
 #include "platform/Desktop.h"
 #include "platform/Guard.h"
 #include "platform/Platform.h"
+#include "records/DatabaseGenerator.h"
 #include "records/DisplayInformation.h"
 #include "records/frmDocumentExp.h"
 
@@ -128,7 +129,7 @@ void MDIBaseForm::buildMenus()
     action(tools, "mnuDoc", QStringLiteral("Document Library"), false, &MDIBaseForm::mnuDoc_Click);
     separator(tools, "sepMenu");
     action(tools, "mnuDatabaseEditor", QStringLiteral("Database/Form Editor"), true,
-           nullptr);
+           &MDIBaseForm::mnuDatabaseEditor_Click);
     separator(tools, "mnusep1");
     action(tools, "MnuOptions", QStringLiteral("Options"), true, &MDIBaseForm::MnuOptions_Click);
     QMenu* admin = menu(tools, "mnuAdmin", QStringLiteral("Administrative"), true);
@@ -249,6 +250,17 @@ void MDIBaseForm::fitInWorkspace(QWidget* child)
     child->resize(size);
     child->move(child->pos().x() + child->width() > room.width() ? 0 : child->pos().x(),
                 child->pos().y() + child->height() > room.height() ? 0 : child->pos().y());
+}
+
+void MDIBaseForm::showWhole(QMdiSubWindow* frame)
+{
+    // A window larger than the workspace: the main window grows once the
+    // window's frame has taken its final size, and the window goes top left.
+    QTimer::singleShot(0, this, [this, frame = QPointer<QMdiSubWindow>(frame)] {
+        if (!frame) return;
+        growToShow(frame);
+        frame->move(0, 0);
+    });
 }
 
 void MDIBaseForm::closeEvent(QCloseEvent* event)
@@ -431,12 +443,15 @@ void MDIBaseForm::openClientRecord(QString personalName, QString mode, qlonglong
             });
         });
         record->showChild();
-        // The window is larger than the workspace: the main window grows once
-        // its frame has taken its final size, and the window goes top left.
-        QTimer::singleShot(0, this, [this, frame = QPointer<QMdiSubWindow>(record->subWindow())] {
-            if (!frame) return;
-            growToShow(frame);
-            frame->move(0, 0);
-        });
+        showWhole(record->subWindow());
+    });
+}
+
+void MDIBaseForm::mnuDatabaseEditor_Click()
+{
+    platform::openingWindows(this, [this] {
+        auto* designer = new DatabaseGenerator;
+        designer->showChild();
+        showWhole(designer->subWindow());
     });
 }

@@ -7,6 +7,7 @@
 class QAction;
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QStatusBar;
 class QToolBar;
@@ -80,6 +81,8 @@ public slots:
     void openClientRecord(QString personalName, QString mode, qlonglong personalInformationId);
     // The member's interest window, which no menu offers.
     void openAddInterest();
+    // Tools > "Database/Form Editor": a new record layout designer.
+    void mnuDatabaseEditor_Click();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -91,6 +94,8 @@ private:
     void buildToolbar();
     void load();
     void growToShow(QWidget* child);
+    // Shows a window that is larger than the workspace whole, top left.
+    void showWhole(QMdiSubWindow* frame);
     void fitInWorkspace(QWidget* child);
     void unload();
     void fillWindowsMenu();
