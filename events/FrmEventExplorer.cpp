@@ -11,7 +11,6 @@
 #include "platform/Platform.h"
 
 #include <QComboBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -140,14 +139,12 @@ void FrmEventExplorer::LoadEventTree()
     // A failure ends the build silently: the letters counted so far stay,
     // and the label keeps its caption.
     platform::silently([this] {
-        const qint64 total = loadLetterCounts(TreClassView, [](const QString& letter) {
-            return QStringLiteral("select * from [EventInformation] Where [EventName] like '") + letter
+        const qint64 total = addLetterCounts(TreClassView, newLetters(TreClassView), [](const QString& letter) {
+            return QStringLiteral("select * from [EventInformation] Where [EventName] like '") + db::escapeText(letter)
                  + QStringLiteral("%' and Active = yes");
         });
-        const QString caption = QStringLiteral("Events - ") + QString::number(total) + QStringLiteral(" (Click to Refresh)");
-        LblMemberListing->setText(caption);
-        LblMemberListing->setToolTip(caption);
-        fitCaption(LblMemberListing);
+        setListingCaption(LblMemberListing,
+                          QStringLiteral("Events - ") + QString::number(total) + QStringLiteral(" (Click to Refresh)"));
     });
 }
 
@@ -202,9 +199,7 @@ void FrmEventExplorer::LoadEventList()
 void FrmEventExplorer::LstStudenInformation_ColumnClick(int column)
 {
     platform::silently([this, column] {
-        const bool ascending = toggleSortClause(SortClause, sortField(LstStudenInformation, column));
-        LstStudenInformation->header()->setSortIndicatorShown(true);
-        LstStudenInformation->header()->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+        const bool ascending = sortByHeader(LstStudenInformation, column, SortClause);
 
         // Without a letter only the kept order changes.
         const QTreeWidgetItem* node = selectedNode(TreClassView);
@@ -229,9 +224,6 @@ void FrmEventExplorer::DeleteSelectedEvents()
                             QStringLiteral("delete * from EventInformation where EventIdentification = "),
                             QStringLiteral("The event key")))
         return;
-    // The deleted rows leave the list also when no letter is chosen (after a
-    // refresh), when the reload below leaves the list as it is.
-    qDeleteAll(LstStudenInformation->selectedItems());
     LoadEventList();
     rebuildTree();
     showInformation(rowCountText(LstStudenInformation));
@@ -241,10 +233,7 @@ void FrmEventExplorer::LstStudenInformation_KeyUp(int key)
 {
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return;
     platform::openingWindows(this, [this] {
-        for (int i = 0; i < LstStudenInformation->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* row = LstStudenInformation->topLevelItem(i);
-            if (row->isSelected()) openEvent(row);
-        }
+        forEachSelectedRow(LstStudenInformation, [this](const QTreeWidgetItem* row) { openEvent(row); });
     });
 }
 

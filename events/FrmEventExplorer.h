@@ -30,7 +30,7 @@ public:
     QTreeWidget* TreClassView = nullptr;
     QFrame* Picture1 = nullptr;
     QTreeWidget* LstStudenInformation = nullptr;
-    common::explorer::KeyStatusBar* StatusBar1 = nullptr;
+    common::KeyStatusBar* StatusBar1 = nullptr;
 
     // The window's size as its layout measures it, in twips: the client area
     // with the frame that the window had at design, whatever frame the
