@@ -38,9 +38,8 @@ double toTwips(int pixels) { return platform::pixelsToTwips(pixels); }
 
 // ---------------------------------------------------------------- controls
 
-Panes buildPanes(QWidget* window, const Design& design)
+void buildPanes(Panes& p, QWidget* window, const Design& design)
 {
-    Panes p;
     p.Toolbar1 = new QToolBar(window);
     p.Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
     p.Toolbar1->setMovable(false);
@@ -87,7 +86,6 @@ Panes buildPanes(QWidget* window, const Design& design)
 
     p.StatusBar1 = new KeyStatusBar(window);
     platform::placeTwips(p.StatusBar1, 0, design.height - 375, design.width, 375);
-    return p;
 }
 
 void dockBars(const Panes& panes, QWidget* window)
@@ -338,14 +336,6 @@ bool toggleSortClause(QString& sortClause, const QString& field)
     return false;
 }
 
-bool sortByHeader(QTreeWidget* list, int column, QString& sortClause)
-{
-    const bool ascending = toggleSortClause(sortClause, sortField(list, column));
-    list->header()->setSortIndicatorShown(true);
-    list->header()->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
-    return ascending;
-}
-
 QString sortSentence(const QString& headerText, bool ascending)
 {
     return QStringLiteral(" : Currently the list is sorted by the field ") + headerText
@@ -356,6 +346,35 @@ QString rowCountText(const QTreeWidget* list)
 {
     const int rows = list->topLevelItemCount();
     return rows > 0 ? QString::number(rows) : QString();
+}
+
+ListOrder::ListOrder(const Panes& panes, QString prefix) : m_panes(panes), m_prefix(std::move(prefix)) {}
+
+void ListOrder::letterChosen(const QTreeWidgetItem* node)
+{
+    m_sentence.clear();
+    showInformation(letterCountText(node));
+}
+
+bool ListOrder::headerClicked(int column)
+{
+    QTreeWidget* list = m_panes.LstStudenInformation;
+    const bool ascending = toggleSortClause(m_sortClause, sortField(list, column));
+    list->header()->setSortIndicatorShown(true);
+    list->header()->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+
+    const QTreeWidgetItem* node = selectedNode(m_panes.TreClassView);
+    if (!node) return false;
+    m_sentence = sortSentence(list->headerItem()->text(column), ascending);
+    showInformation(letterCountText(node));
+    return true;
+}
+
+void ListOrder::rowsDeleted() { showInformation(rowCountText(m_panes.LstStudenInformation)); }
+
+void ListOrder::showInformation(const QString& count)
+{
+    m_panes.LblMemberInformation->setText(m_prefix + count + m_sentence);
 }
 
 bool deleteSelectedRows(QWidget* window, QTreeWidget* list, const QString& question, const QString& statement,

@@ -33,7 +33,9 @@ namespace common::explorer {
 constexpr int kTagRole = Qt::UserRole;
 constexpr int kKeyRole = Qt::UserRole + 1;
 
-// An explorer's controls, by the names its window gives them.
+// An explorer's controls, by the names its window gives them. An explorer
+// window is its panes: it takes them as a base, so that its controls are
+// its public members by these names.
 struct Panes {
     QToolBar* Toolbar1 = nullptr;
     QAction* deleteButton = nullptr;
@@ -63,7 +65,7 @@ struct Design {
 // Builds the controls in their design places, the list allowing several
 // selected rows. The toolbar and the status bar are docked: dockBars() keeps
 // them along the window's top and bottom.
-Panes buildPanes(QWidget* window, const Design& design);
+void buildPanes(Panes& panes, QWidget* window, const Design& design);
 void dockBars(const Panes& panes, QWidget* window);
 
 // What an explorer does when the user acts on its controls.
@@ -151,11 +153,6 @@ void fillList(QTreeWidget* list, db::Recordset& rows, std::span<const Column> co
 // the new order is ascending.
 bool toggleSortClause(QString& sortClause, const QString& field);
 
-// A click on the list's column header: toggles `sortClause` by the column's
-// sort field and shows the order on the header. Returns whether the new
-// order is ascending.
-bool sortByHeader(QTreeWidget* list, int column, QString& sortClause);
-
 // " : Currently the list is sorted by the field <header> in ascending order"
 // (or descending).
 QString sortSentence(const QString& headerText, bool ascending);
@@ -163,6 +160,40 @@ QString sortSentence(const QString& headerText, bool ascending);
 // The number of rows a list shows, as the label over it tells it: empty
 // for an empty list, like the count of a letter without rows.
 QString rowCountText(const QTreeWidget* list);
+
+// The order of an explorer's list, chosen by clicking column headers, and
+// the label over the list, which tells the chosen letter's count (`prefix`
+// and the count: "Member Information - 3") and, from a header click until
+// the next letter is chosen, the order.
+class ListOrder {
+public:
+    ListOrder(const Panes& panes, QString prefix);
+
+    // The kept " ORDER BY field ASC" (or DESC) that every list query ends
+    // with; empty before the first header click. It outlives letter choices,
+    // refreshes and deletes.
+    const QString& sortClause() const { return m_sortClause; }
+
+    // A letter chosen: the label shows its count, and no longer tells the
+    // order (which still holds).
+    void letterChosen(const QTreeWidgetItem* node);
+    // A click on a column header: the order toggles and the header shows
+    // it. With a letter chosen the label tells its count and the new order,
+    // and the result is true: the caller lists the letter again. Without one
+    // only the kept order changes.
+    bool headerClicked(int column);
+    // After a delete: the label counts the rows the list shows now.
+    void rowsDeleted();
+
+private:
+    void showInformation(const QString& count);
+
+    const Panes& m_panes;
+    QString m_prefix;
+    QString m_sortClause;
+    // What the last header click said of the order.
+    QString m_sentence;
+};
 
 // Asks `question` (Yes and No, titled "Corvane"); on Yes runs `statement`
 // followed by the key of each selected row, in list order, on one

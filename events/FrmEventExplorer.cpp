@@ -57,22 +57,14 @@ FrmEventExplorer::FrmEventExplorer(QWidget* parent) : common::ChildForm(parent)
     setWindowIcon(common::artwork::windowIcon());
     setClientSizeTwips(13470, 8580);
 
-    m_panes = buildPanes(this, {.width = 13470,
+    buildPanes(*this, this, {.width = 13470,
                                 .height = 8580,
                                 .listWidth = 10815,
                                 .deleteButton = kDeleteEvent,
                                 .deleteTip = QStringLiteral("Delete the selected events"),
                                 .listingCaption = QStringLiteral("Events (Click to Refresh)"),
                                 .informationCaption = QStringLiteral("Event Information")});
-    Toolbar1 = m_panes.Toolbar1;
-    LblMemberListing = m_panes.LblMemberListing;
-    LblMemberInformation = m_panes.LblMemberInformation;
-    TreClassView = m_panes.TreClassView;
-    Picture1 = m_panes.Picture1;
-    LstStudenInformation = m_panes.LstStudenInformation;
-    StatusBar1 = m_panes.StatusBar1;
-
-    connectPanes(m_panes, {
+    connectPanes(*this, {
         .refresh = [this] { LblMemberListing_Click(); },
         .letterChosen = [this] { TreClassView_Click(); },
         .splitterMoved = [this](Qt::MouseButtons buttons, double x) { Picture1_MouseMove(buttons, x); },
@@ -105,7 +97,7 @@ void FrmEventExplorer::load()
 void FrmEventExplorer::resizeEvent(QResizeEvent* event)
 {
     common::ChildForm::resizeEvent(event);
-    dockBars(m_panes, this);
+    dockBars(*this, this);
     Form_Resize();
 }
 
@@ -129,7 +121,7 @@ void FrmEventExplorer::Form_Resize()
 
 void FrmEventExplorer::Picture1_MouseMove(Qt::MouseButtons buttons, double xTwips)
 {
-    platform::silently([&] { dragSplitter(m_panes, buttons, xTwips, outerSizeTwips().width()); });
+    platform::silently([&] { dragSplitter(*this, buttons, xTwips, outerSizeTwips().width()); });
 }
 
 // ---------------------------------------------------------------- letter tree
@@ -162,14 +154,8 @@ void FrmEventExplorer::TreClassView_Click()
     if (!node) return;
     setWindowTitle(QStringLiteral("Event Explorer : All event starting with \"") + node->data(0, kTagRole).toString()
                    + QStringLiteral("\" are displayed."));
-    m_sortSentence.clear();
-    showInformation(letterCountText(node));
+    m_listOrder.letterChosen(node);
     LoadEventList();
-}
-
-void FrmEventExplorer::showInformation(const QString& count)
-{
-    LblMemberInformation->setText(QStringLiteral("Event Information - ") + count + m_sortSentence);
 }
 
 // ---------------------------------------------------------------- event list
@@ -189,7 +175,7 @@ void FrmEventExplorer::LoadEventList()
         CLsDataBaseConnection data;
         db::Recordset rs = data.CreateRecordset(
             QStringLiteral("SELECT EventInformation.* FROM EventInformation WHERE (((EventInformation.EventName) Like '")
-            + db::escapeText(letter) + QStringLiteral("%') AND ((EventInformation.Active)=Yes)) ") + SortClause);
+            + db::escapeText(letter) + QStringLiteral("%') AND ((EventInformation.Active)=Yes)) ") + m_listOrder.sortClause());
         fillList(LstStudenInformation, rs, kListColumns);
         rs.close();
         data.DbClose();
@@ -199,14 +185,7 @@ void FrmEventExplorer::LoadEventList()
 void FrmEventExplorer::LstStudenInformation_ColumnClick(int column)
 {
     platform::silently([this, column] {
-        const bool ascending = sortByHeader(LstStudenInformation, column, SortClause);
-
-        // Without a letter only the kept order changes.
-        const QTreeWidgetItem* node = selectedNode(TreClassView);
-        if (!node) return;
-        m_sortSentence = sortSentence(LstStudenInformation->headerItem()->text(column), ascending);
-        showInformation(letterCountText(node));
-        LoadEventList();
+        if (m_listOrder.headerClicked(column)) LoadEventList();
     });
 }
 
@@ -226,7 +205,7 @@ void FrmEventExplorer::DeleteSelectedEvents()
         return;
     LoadEventList();
     rebuildTree();
-    showInformation(rowCountText(LstStudenInformation));
+    m_listOrder.rowsDeleted();
 }
 
 void FrmEventExplorer::LstStudenInformation_KeyUp(int key)

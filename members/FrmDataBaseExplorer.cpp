@@ -45,22 +45,14 @@ FrmDataBaseExplorer::FrmDataBaseExplorer(QWidget* parent) : common::ChildForm(pa
     setWindowIcon(common::artwork::windowIcon());
     setClientSizeTwips(13830, 8535);
 
-    m_panes = buildPanes(this, {.width = 13830,
+    buildPanes(*this, this, {.width = 13830,
                                 .height = 8535,
                                 .listWidth = 11175,
                                 .deleteButton = kDeleteMember,
                                 .deleteTip = QStringLiteral("Delete the selected members"),
                                 .listingCaption = QStringLiteral("Members (Click to Refresh)"),
                                 .informationCaption = QStringLiteral("Member Information")});
-    Toolbar1 = m_panes.Toolbar1;
-    LblMemberListing = m_panes.LblMemberListing;
-    LblMemberInformation = m_panes.LblMemberInformation;
-    TreClassView = m_panes.TreClassView;
-    Picture1 = m_panes.Picture1;
-    LstStudenInformation = m_panes.LstStudenInformation;
-    StatusBar1 = m_panes.StatusBar1;
-
-    connectPanes(m_panes, {
+    connectPanes(*this, {
         .refresh = [this] { LblMemberListing_Click(); },
         .letterChosen = [this] { TreClassView_Click(); },
         .splitterMoved = [this](Qt::MouseButtons buttons, double x) { Picture1_MouseMove(buttons, x); },
@@ -77,7 +69,7 @@ void FrmDataBaseExplorer::resizeEvent(QResizeEvent* event)
 {
     common::ChildForm::resizeEvent(event);
     // Only the docked bars follow the window; every other control keeps its place.
-    dockBars(m_panes, this);
+    dockBars(*this, this);
 }
 
 // ---------------------------------------------------------------- load
@@ -175,15 +167,9 @@ void FrmDataBaseExplorer::TreClassView_Click()
     platform::guarded(this, QStringLiteral("The members could not be listed."), [this, node] {
         setWindowTitle(QStringLiteral("Member Explorer : Member's with a last name starting with \"")
                        + node->data(0, kTagRole).toString() + QStringLiteral("\" are displayed."));
-        m_sortSentence.clear();
-        showInformation(letterCountText(node));
+        m_listOrder.letterChosen(node);
         LoadMemberList();
     });
-}
-
-void FrmDataBaseExplorer::showInformation(const QString& count)
-{
-    LblMemberInformation->setText(QStringLiteral("Member Information - ") + count + m_sortSentence);
 }
 
 double FrmDataBaseExplorer::outerWidthTwips() const
@@ -194,7 +180,7 @@ double FrmDataBaseExplorer::outerWidthTwips() const
 
 void FrmDataBaseExplorer::Picture1_MouseMove(Qt::MouseButtons buttons, double xTwips)
 {
-    platform::silently([&] { dragSplitter(m_panes, buttons, xTwips, outerWidthTwips()); });
+    platform::silently([&] { dragSplitter(*this, buttons, xTwips, outerWidthTwips()); });
 }
 
 // ---------------------------------------------------------------- member list
@@ -230,7 +216,8 @@ void FrmDataBaseExplorer::LoadMemberList()
         + QStringLiteral(" MemberInformation.State, MemberInformation.Zip, MemberInformation.HomePhone, ")
         + QStringLiteral(" MemberInformation.CellPhone, MemberType.MemberType FROM MemberInformation ")
         + QStringLiteral(" LEFT JOIN MemberType ON MemberInformation.MemberTypeId = MemberType.MemberTypeId")
-        + QStringLiteral(" WHERE ((") + under + QStringLiteral(") AND ((MemberInformation.Active)=Yes))") + SortClause);
+        + QStringLiteral(" WHERE ((") + under + QStringLiteral(") AND ((MemberInformation.Active)=Yes))")
+        + m_listOrder.sortClause());
     fillList(LstStudenInformation, rs, kListColumns);
     rs.close();
     data.DbClose();
@@ -239,14 +226,7 @@ void FrmDataBaseExplorer::LoadMemberList()
 void FrmDataBaseExplorer::LstStudenInformation_ColumnClick(int column)
 {
     platform::silently([this, column] {
-        const bool ascending = sortByHeader(LstStudenInformation, column, SortClause);
-
-        // Without a letter only the kept order changes.
-        const QTreeWidgetItem* node = selectedNode(TreClassView);
-        if (!node) return;
-        m_sortSentence = sortSentence(LstStudenInformation->headerItem()->text(column), ascending);
-        showInformation(letterCountText(node));
-        LoadMemberList();
+        if (m_listOrder.headerClicked(column)) LoadMemberList();
     });
 }
 
@@ -266,7 +246,7 @@ void FrmDataBaseExplorer::DeleteSelectedMembers()
         return;
     LoadMemberList();
     rebuildTree();
-    showInformation(rowCountText(LstStudenInformation));
+    m_listOrder.rowsDeleted();
 }
 
 void FrmDataBaseExplorer::LstStudenInformation_KeyUp(int key)

@@ -5,10 +5,6 @@
 
 #include <QString>
 
-class QFrame;
-class QLabel;
-class QToolBar;
-class QTreeWidget;
 class QTreeWidgetItem;
 
 // The member explorer: a tree of last-name letters with the number of active
@@ -18,7 +14,7 @@ class QTreeWidgetItem;
 //
 // With a UserLevel of 99 or more the tree lists the program's users under
 // their letters instead of member counts.
-class FrmDataBaseExplorer : public common::ChildForm {
+class FrmDataBaseExplorer : public common::ChildForm, public common::explorer::Panes {
     Q_OBJECT
 public:
     explicit FrmDataBaseExplorer(QWidget* parent = nullptr);
@@ -27,14 +23,6 @@ public:
     // The opener's user level, set before the window is shown; read at every
     // build of the tree.
     qint16 UserLevel = 0;
-
-    QToolBar* Toolbar1 = nullptr;
-    QLabel* LblMemberListing = nullptr;
-    QLabel* LblMemberInformation = nullptr;
-    QTreeWidget* TreClassView = nullptr;
-    QFrame* Picture1 = nullptr;
-    QTreeWidget* LstStudenInformation = nullptr;
-    common::KeyStatusBar* StatusBar1 = nullptr;
 
 protected:
     void load() override;
@@ -59,16 +47,10 @@ private:
     void Toolbar1_ButtonClick(const QString& description);
     void DeleteSelectedMembers();
     void openMember(const QTreeWidgetItem* row);
-    // "Member Information - ", the count, and what the last header click
-    // said of the order, if anything.
-    void showInformation(const QString& count);
 
     double outerWidthTwips() const;
 
-    common::explorer::Panes m_panes;
     QTreeWidgetItem* LastAddedNode = nullptr;
-    QString SortClause;
-    // The sentence on the sort order that the label over the list carries
-    // since the last header click; a letter chosen since drops it.
-    QString m_sortSentence;
+    // The list's SortClause, and the label over the list.
+    common::explorer::ListOrder m_listOrder{*this, QStringLiteral("Member Information - ")};
 };

@@ -1,5 +1,6 @@
 // What the member explorer and the event explorer do alike, checked on both.
 
+#include "common/Explorer.h"
 #include "core/MDIBaseForm.h"
 #include "events/FrmEventExplorer.h"
 #include "members/FrmDataBaseExplorer.h"
@@ -20,19 +21,7 @@ using platform::Answer;
 namespace {
 
 // The controls of one open explorer, whichever twin it is.
-struct Controls {
-    QToolBar* Toolbar1 = nullptr;
-    QLabel* LblMemberListing = nullptr;
-    QLabel* LblMemberInformation = nullptr;
-    QTreeWidget* TreClassView = nullptr;
-    QTreeWidget* LstStudenInformation = nullptr;
-};
-
-template <class Window>
-Controls controlsOf(Window* w)
-{
-    return {w->Toolbar1, w->LblMemberListing, w->LblMemberInformation, w->TreClassView, w->LstStudenInformation};
-}
+using Controls = common::explorer::Panes;
 
 // Opens a fresh explorer of this kind through its File menu entry.
 template <class Window>
@@ -42,7 +31,7 @@ Controls openThrough(MDIBaseForm* main, const char* menuEntry)
     main->findChild<QAction*>(QString::fromLatin1(menuEntry))->trigger();
     settle();
     for (Window* w : childWindows<Window>())
-        if (!before.contains(w)) return controlsOf(w);
+        if (!before.contains(w)) return *w;
     ADD_FAILURE() << "no explorer opened through " << menuEntry;
     return {};
 }
