@@ -6,6 +6,7 @@
 // the count query does not use the last-name index.
 
 #include "common/Database.h"
+#include "common/Explorer.h"
 #include "db/Connection.h"
 #include "db/Sql.h"
 #include "members/FrmDataBaseExplorer.h"
@@ -181,8 +182,8 @@ int main(int argc, char** argv)
     QString largest;
     for (int i = 0; i < tree->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* node = tree->topLevelItem(i);
-        const QString letter = node->data(0, FrmDataBaseExplorer::kTagRole).toString();
-        const qint64 shown = FrmDataBaseExplorer::letterCountText(node).toLongLong();
+        const QString letter = node->data(0, common::explorer::kTagRole).toString();
+        const qint64 shown = common::explorer::letterCountText(node).toLongLong();
         total += shown;
         if (shown != grouped.value(letter.toUpper())) {
             std::printf("  %s: the tree shows %lld, GROUP BY counts %lld\n", qPrintable(letter), shown,
@@ -200,7 +201,7 @@ int main(int argc, char** argv)
     // The largest letter's list, clicked in the tree.
     QTreeWidgetItem* node = nullptr;
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        if (tree->topLevelItem(i)->data(0, FrmDataBaseExplorer::kTagRole).toString() == largest)
+        if (tree->topLevelItem(i)->data(0, common::explorer::kTagRole).toString() == largest)
             node = tree->topLevelItem(i);
     tree->scrollToItem(node);
     QCoreApplication::processEvents();
@@ -244,9 +245,9 @@ int main(int argc, char** argv)
     const double unusualTreeMs = medianMs([&] { click(refresh, refresh->rect().center()); });
     QTreeWidgetItem* o = nullptr;
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        if (tree->topLevelItem(i)->data(0, FrmDataBaseExplorer::kTagRole).toString() == QLatin1String("O"))
+        if (tree->topLevelItem(i)->data(0, common::explorer::kTagRole).toString() == QLatin1String("O"))
             o = tree->topLevelItem(i);
-    const qint64 oShown = o ? FrmDataBaseExplorer::letterCountText(o).toLongLong() : -1;
+    const qint64 oShown = o ? common::explorer::letterCountText(o).toLongLong() : -1;
     if (oShown != grouped.value(QStringLiteral("O")) + 1000) {
         std::printf("  O shows %lld, expected %lld\n", oShown, grouped.value(QStringLiteral("O")) + 1000);
         ok = false;

@@ -21,7 +21,6 @@
 #include <QMouseEvent>
 #include <QPersistentModelIndex>
 #include <QSet>
-#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <algorithm>
@@ -37,49 +36,10 @@ double toTwips(int pixels) { return platform::pixelsToTwips(pixels); }
 
 } // namespace
 
-// ---------------------------------------------------------------- status bar
-
-KeyStatusBar::KeyStatusBar(QWidget* parent) : QStatusBar(parent)
-{
-    setObjectName(QStringLiteral("StatusBar1"));
-    setSizeGripEnabled(false);
-    const QString texts[] = {QStringLiteral("CAPS"), QStringLiteral("NUM"), QStringLiteral("INS"), QString(),
-                             QString()};
-    for (int i = 0; i < 5; ++i) {
-        auto* panel = new QLabel(texts[i], this);
-        panel->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i + 1));
-        panel->setMinimumWidth(platform::twipsToPixels(1440));
-        panel->setAlignment(Qt::AlignCenter);
-        addWidget(panel);
-        m_panels << panel;
-    }
-    m_time = m_panels[3];
-    m_date = m_panels[4];
-    m_clock = new QTimer(this);
-    m_clock->setInterval(1000);
-    connect(m_clock, &QTimer::timeout, this, &KeyStatusBar::updateClock);
-    updateClock();
-}
-
-void KeyStatusBar::start() { m_clock->start(); }
-
-void KeyStatusBar::setPanelWidth(int pixels)
-{
-    for (QLabel* panel : m_panels) panel->setFixedWidth(std::max(0, pixels));
-}
-
-void KeyStatusBar::updateClock()
-{
-    const QDateTime now = platform::desktop().now();
-    m_time->setText(QLocale().toString(now.time(), QLocale::ShortFormat));
-    m_date->setText(db::shortDateText(now.date()));
-}
-
 // ---------------------------------------------------------------- controls
 
-Panes buildPanes(QWidget* window, const Design& design)
+void buildPanes(Panes& p, QWidget* window, const Design& design)
 {
-    Panes p;
     p.Toolbar1 = new QToolBar(window);
     p.Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
     p.Toolbar1->setMovable(false);
@@ -126,7 +86,6 @@ Panes buildPanes(QWidget* window, const Design& design)
 
     p.StatusBar1 = new KeyStatusBar(window);
     platform::placeTwips(p.StatusBar1, 0, design.height - 375, design.width, 375);
-    return p;
 }
 
 void dockBars(const Panes& panes, QWidget* window)
@@ -206,22 +165,23 @@ void connectPanes(const Panes& panes, Handlers handlers)
 
 // ---------------------------------------------------------------- the letter tree
 
-void forEachLetter(const QTreeWidget* tree, const std::function<void(const QString& nodeName)>& body)
+QStringList newLetters(const QTreeWidget* tree)
 {
     QSet<QString> keys;
     for (int i = 0; i < tree->topLevelItemCount(); ++i) keys.insert(tree->topLevelItem(i)->data(0, kKeyRole).toString());
 
-    db::Connection letters = openConnection();
-    db::Recordset rs = letters.openRecordset(QStringLiteral("select * from NodeInformation Where NodeActive = 1"));
+    QStringList letters;
+    db::Connection connection = openConnection();
+    db::Recordset rs = connection.openRecordset(QStringLiteral("select * from NodeInformation Where NodeActive = 1"));
     for (; !rs.eof(); rs.moveNext()) {
         const QString nodeName = rs.text(QStringLiteral("NodeName"));
-        // Node keys are unique: a NodeName that repeats gives one node.
         if (keys.contains(kNodeKeyPrefix + nodeName)) continue;
         keys.insert(kNodeKeyPrefix + nodeName);
-        body(nodeName);
+        letters << nodeName;
     }
     rs.close();
-    letters.close();
+    connection.close();
+    return letters;
 }
 
 QTreeWidgetItem* addLetterNode(QTreeWidget* tree, const QString& nodeName)
@@ -241,24 +201,27 @@ QIcon folderIcon(bool openWhenSelected)
     return icon;
 }
 
-qint64 loadLetterCounts(QTreeWidget* tree, const std::function<QString(const QString& quotedLetter)>& countQuery)
+qint64 addLetterCounts(QTreeWidget* tree, const QStringList& letters,
+                       const std::function<QString(const QString& nodeName)>& countQuery,
+                       const std::function<qint64(const QString& nodeName)>& countedApart)
 {
     const QIcon letterIcon = folderIcon(true);
     const QBrush grey = tree->palette().brush(QPalette::Disabled, QPalette::Text);
     qint64 total = 0;
     // One connection serves the count of every letter, opened and closed for each.
     db::Connection counter;
-    forEachLetter(tree, [&](const QString& nodeName) {
+    for (const QString& nodeName : letters) {
         counter.open(databasePath());
         qint64 count = 0;
         try {
             // Only the number of rows is asked, so the rows themselves are never read.
-            count = counter.openRecordset(countQuery(db::escapeText(nodeName))).recordCount();
+            count = counter.openRecordset(countQuery(nodeName)).recordCount();
         } catch (...) {
             counter.close();
             throw;
         }
         counter.close();
+        if (countedApart) count += countedApart(nodeName);
         total += count;
 
         QTreeWidgetItem* node = addLetterNode(tree, nodeName);
@@ -272,7 +235,7 @@ qint64 loadLetterCounts(QTreeWidget* tree, const std::function<QString(const QSt
         }
         node->setData(0, kTagRole, nodeName);
         node->setIcon(0, letterIcon);
-    });
+    }
     return total;
 }
 
@@ -304,6 +267,13 @@ void fitCaption(QLabel* caption)
     caption->setFont(font);
 }
 
+void setListingCaption(QLabel* caption, const QString& text)
+{
+    caption->setText(text);
+    caption->setToolTip(text);
+    fitCaption(caption);
+}
+
 // ---------------------------------------------------------------- the list
 
 void setColumns(QTreeWidget* list, std::span<const Column> columns)
@@ -333,12 +303,13 @@ void fillList(QTreeWidget* list, db::Recordset& rows, std::span<const Column> co
     }
     // The rows are built apart from the list and go in at once, so the list
     // lays itself out once however many rows there are.
+    const QLocale locale;
     QList<QTreeWidgetItem*> items;
     try {
         for (; !rows.eof(); rows.moveNext()) {
             QStringList cells;
             cells.reserve(count);
-            for (int i = 0; i < count; ++i) cells << db::displayText(rows.value(fields[i]));
+            for (int i = 0; i < count; ++i) cells << db::displayText(rows.value(fields[i]), locale);
             auto* row = new QTreeWidgetItem(cells);
             controls::setRowTag(row, cells.first());
             items << row;
@@ -377,7 +348,36 @@ QString rowCountText(const QTreeWidget* list)
     return rows > 0 ? QString::number(rows) : QString();
 }
 
-bool deleteSelectedRows(QWidget* window, const QTreeWidget* list, const QString& question, const QString& statement,
+ListOrder::ListOrder(const Panes& panes, QString prefix) : m_panes(panes), m_prefix(std::move(prefix)) {}
+
+void ListOrder::letterChosen(const QTreeWidgetItem* node)
+{
+    m_sentence.clear();
+    showInformation(letterCountText(node));
+}
+
+bool ListOrder::headerClicked(int column)
+{
+    QTreeWidget* list = m_panes.LstStudenInformation;
+    const bool ascending = toggleSortClause(m_sortClause, sortField(list, column));
+    list->header()->setSortIndicatorShown(true);
+    list->header()->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+
+    const QTreeWidgetItem* node = selectedNode(m_panes.TreClassView);
+    if (!node) return false;
+    m_sentence = sortSentence(list->headerItem()->text(column), ascending);
+    showInformation(letterCountText(node));
+    return true;
+}
+
+void ListOrder::rowsDeleted() { showInformation(rowCountText(m_panes.LstStudenInformation)); }
+
+void ListOrder::showInformation(const QString& count)
+{
+    m_panes.LblMemberInformation->setText(m_prefix + count + m_sentence);
+}
+
+bool deleteSelectedRows(QWidget* window, QTreeWidget* list, const QString& question, const QString& statement,
                         const QString& keyName)
 {
     if (list->topLevelItemCount() == 0) return false;
@@ -385,11 +385,11 @@ bool deleteSelectedRows(QWidget* window, const QTreeWidget* list, const QString&
                                                       platform::Buttons::YesNo, platform::Icon::None);
     if (answer != platform::Answer::Yes) return false;
 
-    QStringList keys;
+    QList<QPair<QTreeWidgetItem*, QString>> doomed;
     try {
         for (int i = 0; i < list->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* row = list->topLevelItem(i);
-            if (row->isSelected()) keys << db::wholeNumber(row->text(0), keyName);
+            QTreeWidgetItem* row = list->topLevelItem(i);
+            if (row->isSelected()) doomed.append({row, db::wholeNumber(row->text(0), keyName)});
         }
     } catch (const db::InputError& e) {
         platform::message(window, e.message(), platform::kProgramTitle, platform::Buttons::Ok, platform::Icon::Warning);
@@ -397,9 +397,20 @@ bool deleteSelectedRows(QWidget* window, const QTreeWidget* list, const QString&
     }
 
     db::Connection connection = openConnection();
-    for (const QString& key : keys) connection.execute(statement + key);
+    for (const auto& [row, key] : doomed) {
+        connection.execute(statement + key);
+        delete row;
+    }
     connection.close();
     return true;
+}
+
+void forEachSelectedRow(const QTreeWidget* list, const std::function<void(const QTreeWidgetItem* row)>& open)
+{
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = list->topLevelItem(i);
+        if (row->isSelected()) open(row);
+    }
 }
 
 // ---------------------------------------------------------------- the splitter

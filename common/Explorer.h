@@ -1,7 +1,9 @@
 #pragma once
 
-#include <QStatusBar>
+#include "common/StatusBar.h"
+
 #include <QString>
+#include <QStringList>
 #include <Qt>
 #include <functional>
 #include <span>
@@ -10,7 +12,6 @@ class QAction;
 class QFrame;
 class QIcon;
 class QLabel;
-class QTimer;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -32,28 +33,9 @@ namespace common::explorer {
 constexpr int kTagRole = Qt::UserRole;
 constexpr int kKeyRole = Qt::UserRole + 1;
 
-// Caps Lock, Num Lock, Insert, the time and the date. Qt cannot read the
-// state of the lock keys on every desktop, so those panels show their names.
-class KeyStatusBar : public QStatusBar {
-    Q_OBJECT
-public:
-    explicit KeyStatusBar(QWidget* parent);
-
-    // The clock runs once the window is loaded.
-    void start();
-    // Gives each of the five panels this width.
-    void setPanelWidth(int pixels);
-
-private:
-    void updateClock();
-
-    QLabel* m_time = nullptr;
-    QLabel* m_date = nullptr;
-    QList<QLabel*> m_panels;
-    QTimer* m_clock = nullptr;
-};
-
-// An explorer's controls, by the names its window gives them.
+// An explorer's controls, by the names its window gives them. An explorer
+// window is its panes: it takes them as a base, so that its controls are
+// its public members by these names.
 struct Panes {
     QToolBar* Toolbar1 = nullptr;
     QAction* deleteButton = nullptr;
@@ -62,7 +44,7 @@ struct Panes {
     QTreeWidget* TreClassView = nullptr;
     QFrame* Picture1 = nullptr;
     QTreeWidget* LstStudenInformation = nullptr;
-    KeyStatusBar* StatusBar1 = nullptr;
+    common::KeyStatusBar* StatusBar1 = nullptr;
 };
 
 // What sets one explorer apart at design.
@@ -83,7 +65,7 @@ struct Design {
 // Builds the controls in their design places, the list allowing several
 // selected rows. The toolbar and the status bar are docked: dockBars() keeps
 // them along the window's top and bottom.
-Panes buildPanes(QWidget* window, const Design& design);
+void buildPanes(Panes& panes, QWidget* window, const Design& design);
 void dockBars(const Panes& panes, QWidget* window);
 
 // What an explorer does when the user acts on its controls.
@@ -107,18 +89,20 @@ void connectPanes(const Panes& panes, Handlers handlers);
 
 // ---------------------------------------------------------------- the letter tree
 
-// Adds one letter node per active NodeInformation row, in table order, with
-// the number of rows `countQuery` selects for it: bold with the count in
-// brackets when there are any, the bare letter in grey when there are none.
-// `countQuery` gets the letter ready to stand between single quotes. A
-// letter row that repeats gives one node. Each node goes into the tree as
-// soon as it is counted, so a failure (thrown on) leaves the nodes counted
-// so far. Returns the sum of the counts.
-qint64 loadLetterCounts(QTreeWidget* tree, const std::function<QString(const QString& quotedLetter)>& countQuery);
+// The active NodeInformation rows' letters that the tree does not show yet,
+// in table order. A letter row that repeats comes once: node keys are unique.
+QStringList newLetters(const QTreeWidget* tree);
 
-// Runs `body` for each active letter row that the tree does not show yet,
-// in table order.
-void forEachLetter(const QTreeWidget* tree, const std::function<void(const QString& nodeName)>& body);
+// Adds one letter node per letter, in order, with the number of rows that
+// `countQuery` selects for it (a text joining the letter in as its explorer
+// needs), plus those `countedApart` gives (when set) that the query cannot
+// find: bold with the count in brackets when there are any, the bare letter
+// in grey when there are none. Each node goes into the tree as soon as it is
+// counted, so a failure (thrown on) leaves the nodes counted so far. Returns
+// the sum of the counts.
+qint64 addLetterCounts(QTreeWidget* tree, const QStringList& letters,
+                       const std::function<QString(const QString& nodeName)>& countQuery,
+                       const std::function<qint64(const QString& nodeName)>& countedApart = {});
 
 // Adds a letter node at the end of the tree: key "ClientManager" and the
 // letter, text the letter, no tag.
@@ -137,6 +121,8 @@ QTreeWidgetItem* selectedNode(const QTreeWidget* tree);
 // The caption over the tree is wider than the tree in most desktop fonts:
 // it takes a smaller size, down to 7 points, rather than losing its end.
 void fitCaption(QLabel* caption);
+// Gives the caption over the tree its text, in full as its tip, fitted.
+void setListingCaption(QLabel* caption, const QString& text);
 
 // ---------------------------------------------------------------- the list
 
@@ -175,14 +161,54 @@ QString sortSentence(const QString& headerText, bool ascending);
 // for an empty list, like the count of a letter without rows.
 QString rowCountText(const QTreeWidget* list);
 
+// The order of an explorer's list, chosen by clicking column headers, and
+// the label over the list, which tells the chosen letter's count (`prefix`
+// and the count: "Member Information - 3") and, from a header click until
+// the next letter is chosen, the order.
+class ListOrder {
+public:
+    ListOrder(const Panes& panes, QString prefix);
+
+    // The kept " ORDER BY field ASC" (or DESC) that every list query ends
+    // with; empty before the first header click. It outlives letter choices,
+    // refreshes and deletes.
+    const QString& sortClause() const { return m_sortClause; }
+
+    // A letter chosen: the label shows its count, and no longer tells the
+    // order (which still holds).
+    void letterChosen(const QTreeWidgetItem* node);
+    // A click on a column header: the order toggles and the header shows
+    // it. With a letter chosen the label tells its count and the new order,
+    // and the result is true: the caller lists the letter again. Without one
+    // only the kept order changes.
+    bool headerClicked(int column);
+    // After a delete: the label counts the rows the list shows now.
+    void rowsDeleted();
+
+private:
+    void showInformation(const QString& count);
+
+    const Panes& m_panes;
+    QString m_prefix;
+    QString m_sortClause;
+    // What the last header click said of the order.
+    QString m_sentence;
+};
+
 // Asks `question` (Yes and No, titled "Corvane"); on Yes runs `statement`
 // followed by the key of each selected row, in list order, on one
 // connection. Every key is checked to be a whole number before the first
 // statement runs; a key that is not is said, and nothing is deleted.
-// Nothing happens on an empty list. Returns whether the statements ran (the
-// caller then reloads).
-bool deleteSelectedRows(QWidget* window, const QTreeWidget* list, const QString& question, const QString& statement,
+// Nothing happens on an empty list. Each deleted row leaves the list as its
+// statement runs, so the list never shows a row that is gone, also where the
+// caller's reload cannot tell which letter the list shows (after a refresh,
+// no letter is chosen). Returns whether the statements ran (the caller then
+// reloads).
+bool deleteSelectedRows(QWidget* window, QTreeWidget* list, const QString& question, const QString& statement,
                         const QString& keyName);
+
+// Runs `open` for each selected row, from the first row to the last.
+void forEachSelectedRow(const QTreeWidget* list, const std::function<void(const QTreeWidgetItem* row)>& open);
 
 // ---------------------------------------------------------------- the splitter
 

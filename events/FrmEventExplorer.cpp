@@ -11,7 +11,6 @@
 #include "platform/Platform.h"
 
 #include <QComboBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -58,22 +57,14 @@ FrmEventExplorer::FrmEventExplorer(QWidget* parent) : common::ChildForm(parent)
     setWindowIcon(common::artwork::windowIcon());
     setClientSizeTwips(13470, 8580);
 
-    m_panes = buildPanes(this, {.width = 13470,
+    buildPanes(*this, this, {.width = 13470,
                                 .height = 8580,
                                 .listWidth = 10815,
                                 .deleteButton = kDeleteEvent,
                                 .deleteTip = QStringLiteral("Delete the selected events"),
                                 .listingCaption = QStringLiteral("Events (Click to Refresh)"),
                                 .informationCaption = QStringLiteral("Event Information")});
-    Toolbar1 = m_panes.Toolbar1;
-    LblMemberListing = m_panes.LblMemberListing;
-    LblMemberInformation = m_panes.LblMemberInformation;
-    TreClassView = m_panes.TreClassView;
-    Picture1 = m_panes.Picture1;
-    LstStudenInformation = m_panes.LstStudenInformation;
-    StatusBar1 = m_panes.StatusBar1;
-
-    connectPanes(m_panes, {
+    connectPanes(*this, {
         .refresh = [this] { LblMemberListing_Click(); },
         .letterChosen = [this] { TreClassView_Click(); },
         .splitterMoved = [this](Qt::MouseButtons buttons, double x) { Picture1_MouseMove(buttons, x); },
@@ -106,7 +97,7 @@ void FrmEventExplorer::load()
 void FrmEventExplorer::resizeEvent(QResizeEvent* event)
 {
     common::ChildForm::resizeEvent(event);
-    dockBars(m_panes, this);
+    dockBars(*this, this);
     Form_Resize();
 }
 
@@ -130,7 +121,7 @@ void FrmEventExplorer::Form_Resize()
 
 void FrmEventExplorer::Picture1_MouseMove(Qt::MouseButtons buttons, double xTwips)
 {
-    platform::silently([&] { dragSplitter(m_panes, buttons, xTwips, outerSizeTwips().width()); });
+    platform::silently([&] { dragSplitter(*this, buttons, xTwips, outerSizeTwips().width()); });
 }
 
 // ---------------------------------------------------------------- letter tree
@@ -140,14 +131,12 @@ void FrmEventExplorer::LoadEventTree()
     // A failure ends the build silently: the letters counted so far stay,
     // and the label keeps its caption.
     platform::silently([this] {
-        const qint64 total = loadLetterCounts(TreClassView, [](const QString& letter) {
-            return QStringLiteral("select * from [EventInformation] Where [EventName] like '") + letter
+        const qint64 total = addLetterCounts(TreClassView, newLetters(TreClassView), [](const QString& letter) {
+            return QStringLiteral("select * from [EventInformation] Where [EventName] like '") + db::escapeText(letter)
                  + QStringLiteral("%' and Active = yes");
         });
-        const QString caption = QStringLiteral("Events - ") + QString::number(total) + QStringLiteral(" (Click to Refresh)");
-        LblMemberListing->setText(caption);
-        LblMemberListing->setToolTip(caption);
-        fitCaption(LblMemberListing);
+        setListingCaption(LblMemberListing,
+                          QStringLiteral("Events - ") + QString::number(total) + QStringLiteral(" (Click to Refresh)"));
     });
 }
 
@@ -165,14 +154,8 @@ void FrmEventExplorer::TreClassView_Click()
     if (!node) return;
     setWindowTitle(QStringLiteral("Event Explorer : All event starting with \"") + node->data(0, kTagRole).toString()
                    + QStringLiteral("\" are displayed."));
-    m_sortSentence.clear();
-    showInformation(letterCountText(node));
+    m_listOrder.letterChosen(node);
     LoadEventList();
-}
-
-void FrmEventExplorer::showInformation(const QString& count)
-{
-    LblMemberInformation->setText(QStringLiteral("Event Information - ") + count + m_sortSentence);
 }
 
 // ---------------------------------------------------------------- event list
@@ -192,7 +175,7 @@ void FrmEventExplorer::LoadEventList()
         CLsDataBaseConnection data;
         db::Recordset rs = data.CreateRecordset(
             QStringLiteral("SELECT EventInformation.* FROM EventInformation WHERE (((EventInformation.EventName) Like '")
-            + db::escapeText(letter) + QStringLiteral("%') AND ((EventInformation.Active)=Yes)) ") + SortClause);
+            + db::escapeText(letter) + QStringLiteral("%') AND ((EventInformation.Active)=Yes)) ") + m_listOrder.sortClause());
         fillList(LstStudenInformation, rs, kListColumns);
         rs.close();
         data.DbClose();
@@ -202,16 +185,7 @@ void FrmEventExplorer::LoadEventList()
 void FrmEventExplorer::LstStudenInformation_ColumnClick(int column)
 {
     platform::silently([this, column] {
-        const bool ascending = toggleSortClause(SortClause, sortField(LstStudenInformation, column));
-        LstStudenInformation->header()->setSortIndicatorShown(true);
-        LstStudenInformation->header()->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
-
-        // Without a letter only the kept order changes.
-        const QTreeWidgetItem* node = selectedNode(TreClassView);
-        if (!node) return;
-        m_sortSentence = sortSentence(LstStudenInformation->headerItem()->text(column), ascending);
-        showInformation(letterCountText(node));
-        LoadEventList();
+        if (m_listOrder.headerClicked(column)) LoadEventList();
     });
 }
 
@@ -229,22 +203,16 @@ void FrmEventExplorer::DeleteSelectedEvents()
                             QStringLiteral("delete * from EventInformation where EventIdentification = "),
                             QStringLiteral("The event key")))
         return;
-    // The deleted rows leave the list also when no letter is chosen (after a
-    // refresh), when the reload below leaves the list as it is.
-    qDeleteAll(LstStudenInformation->selectedItems());
     LoadEventList();
     rebuildTree();
-    showInformation(rowCountText(LstStudenInformation));
+    m_listOrder.rowsDeleted();
 }
 
 void FrmEventExplorer::LstStudenInformation_KeyUp(int key)
 {
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return;
     platform::openingWindows(this, [this] {
-        for (int i = 0; i < LstStudenInformation->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* row = LstStudenInformation->topLevelItem(i);
-            if (row->isSelected()) openEvent(row);
-        }
+        forEachSelectedRow(LstStudenInformation, [this](const QTreeWidgetItem* row) { openEvent(row); });
     });
 }
 

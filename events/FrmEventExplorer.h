@@ -6,10 +6,6 @@
 #include <QSizeF>
 #include <QString>
 
-class QFrame;
-class QLabel;
-class QToolBar;
-class QTreeWidget;
 class QTreeWidgetItem;
 
 // The event explorer: a tree of letters with the number of active events
@@ -18,19 +14,11 @@ class QTreeWidgetItem;
 // double-click or Enter, each in a window of its own, and deleted with the
 // toolbar's "Delete Event". The window lays its parts out anew whenever it
 // is resized.
-class FrmEventExplorer : public common::ChildForm {
+class FrmEventExplorer : public common::ChildForm, public common::explorer::Panes {
     Q_OBJECT
 public:
     explicit FrmEventExplorer(QWidget* parent = nullptr);
     ~FrmEventExplorer() override;
-
-    QToolBar* Toolbar1 = nullptr;
-    QLabel* LblMemberListing = nullptr;
-    QLabel* LblMemberInformation = nullptr;
-    QTreeWidget* TreClassView = nullptr;
-    QFrame* Picture1 = nullptr;
-    QTreeWidget* LstStudenInformation = nullptr;
-    common::explorer::KeyStatusBar* StatusBar1 = nullptr;
 
     // The window's size as its layout measures it, in twips: the client area
     // with the frame that the window had at design, whatever frame the
@@ -60,13 +48,7 @@ private:
     void DeleteSelectedEvents();
     // A fresh event window filled from the row, shown.
     void openEvent(const QTreeWidgetItem* row);
-    // "Event Information - ", the count, and what the last header click said
-    // of the order, if anything.
-    void showInformation(const QString& count);
 
-    common::explorer::Panes m_panes;
-    QString SortClause;
-    // The sentence on the sort order that the label over the list carries
-    // since the last header click; a letter chosen since drops it.
-    QString m_sortSentence;
+    // The list's SortClause, and the label over the list.
+    common::explorer::ListOrder m_listOrder{*this, QStringLiteral("Event Information - ")};
 };

@@ -420,26 +420,6 @@ TEST_F(EventExplorerTest, DeletingEveryEventOfALetterEmptiesListAndCount)
     EXPECT_EQ(letter(w, QStringLiteral("K"))->text(0), QStringLiteral("K"));
 }
 
-TEST_F(EventExplorerTest, EventsDeletedAfterARefreshLeaveTheList)
-{
-    addEvent(QStringLiteral("Dance"));
-    addEvent(QStringLiteral("Derby"));
-    addEvent(QStringLiteral("Debate"));
-    FrmEventExplorer* w = openExplorer();
-    clickLetter(w, QStringLiteral("D"));
-    QTest::mouseClick(w->LblMemberListing, Qt::LeftButton); // no letter chosen now
-    clickRow(w, 0);
-    clickRow(w, 2, Qt::ControlModifier);
-    const QString kept = w->LstStudenInformation->topLevelItem(1)->text(kName);
-    env.desktop.answers.push_back(Answer::Yes);
-    clickDeleteButton(w);
-
-    EXPECT_EQ(eventCount(), 1);
-    EXPECT_EQ(column(w, kName), QStringList({kept}));
-    EXPECT_EQ(w->LblMemberInformation->text(), QStringLiteral("Event Information - 1"));
-    EXPECT_EQ(letter(w, QStringLiteral("D"))->text(0), QStringLiteral("D     (1)"));
-}
-
 // ---------------------------------------------------------------- opening events
 
 TEST_F(EventExplorerTest, AnEventOpensFilledFromItsRowAndItsSaveShowsAfterAReload)

@@ -1,15 +1,16 @@
 #include "members/FrmDataBaseExplorer.h"
 
 #include "common/Database.h"
+#include "common/Explorer.h"
 #include "core/MDIBaseForm.h"
 #include "members/DisplayMembers.h"
 #include "platform/Platform.h"
+#include "tests/support/ExplorerDriver.h"
 #include "tests/support/TestEnv.h"
 
 #include <QAction>
 #include <QFile>
 #include <QFrame>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -22,6 +23,10 @@
 #include <QTreeWidget>
 
 using namespace testing_support;
+namespace explorer = testing_support::explorer;
+using common::explorer::kKeyRole;
+using common::explorer::kTagRole;
+using common::explorer::letterCountText;
 using platform::Answer;
 
 namespace {
@@ -68,67 +73,28 @@ protected:
         return found;
     }
 
+    // The shared explorer controls, driven through the window.
     static QTreeWidgetItem* letter(FrmDataBaseExplorer* w, const QString& nodeName)
     {
-        for (int i = 0; i < w->TreClassView->topLevelItemCount(); ++i) {
-            QTreeWidgetItem* node = w->TreClassView->topLevelItem(i);
-            if (node->data(0, FrmDataBaseExplorer::kKeyRole).toString() == QStringLiteral("ClientManager") + nodeName)
-                return node;
-        }
-        ADD_FAILURE() << "no letter node " << nodeName.toStdString();
-        return nullptr;
+        return explorer::letter(w->TreClassView, nodeName);
     }
-
-    static QStringList letterTexts(FrmDataBaseExplorer* w)
-    {
-        QStringList texts;
-        for (int i = 0; i < w->TreClassView->topLevelItemCount(); ++i) texts << w->TreClassView->topLevelItem(i)->text(0);
-        return texts;
-    }
-
+    static QStringList letterTexts(FrmDataBaseExplorer* w) { return explorer::letterTexts(w->TreClassView); }
     static void clickLetter(FrmDataBaseExplorer* w, const QString& nodeName)
     {
-        QTreeWidgetItem* node = letter(w, nodeName);
-        ASSERT_NE(node, nullptr);
-        w->TreClassView->scrollToItem(node);
-        QTest::mouseClick(w->TreClassView->viewport(), Qt::LeftButton, {},
-                          w->TreClassView->visualItemRect(node).center());
+        explorer::clickLetter(w->TreClassView, nodeName);
     }
-
     static void clickHeader(FrmDataBaseExplorer* w, const QString& headerText)
     {
-        QHeaderView* header = w->LstStudenInformation->header();
-        const QTreeWidgetItem* headers = w->LstStudenInformation->headerItem();
-        for (int c = 0; c < headers->columnCount(); ++c) {
-            if (headers->text(c) != headerText) continue;
-            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                              QPoint(header->sectionViewportPosition(c) + header->sectionSize(c) / 2,
-                                     header->height() / 2));
-            return;
-        }
-        ADD_FAILURE() << "no column " << headerText.toStdString();
+        explorer::clickHeader(w->LstStudenInformation, headerText);
     }
-
     static void clickRow(FrmDataBaseExplorer* w, int row, Qt::KeyboardModifiers modifiers = {})
     {
-        QTreeWidget* list = w->LstStudenInformation;
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
-                          list->visualItemRect(list->topLevelItem(row)).center());
+        explorer::clickRow(w->LstStudenInformation, row, modifiers);
     }
-
-    static QStringList column(FrmDataBaseExplorer* w, int c)
-    {
-        QStringList cells;
-        for (int i = 0; i < w->LstStudenInformation->topLevelItemCount(); ++i)
-            cells << w->LstStudenInformation->topLevelItem(i)->text(c);
-        return cells;
-    }
-
+    static QStringList column(FrmDataBaseExplorer* w, int c) { return explorer::column(w->LstStudenInformation, c); }
     static void clickDeleteButton(FrmDataBaseExplorer* w)
     {
-        QAction* button = w->Toolbar1->actions().value(0);
-        ASSERT_NE(button, nullptr);
-        QTest::mouseClick(w->Toolbar1->widgetForAction(button), Qt::LeftButton);
+        explorer::clickButton(w->Toolbar1, QStringLiteral("Delete Member"));
     }
 
     static constexpr int kLastName = 4;
@@ -170,12 +136,12 @@ TEST_F(ExplorerTest, CountsActiveMembersPerPrefixWithOverlapsAndATotal)
     QTreeWidgetItem* a = letter(w, QStringLiteral("A"));
     ASSERT_TRUE(m && a);
     EXPECT_TRUE(m->font(0).bold());
-    EXPECT_EQ(m->data(0, FrmDataBaseExplorer::kTagRole).toString(), QStringLiteral("M"));
-    EXPECT_EQ(FrmDataBaseExplorer::letterCountText(m), QStringLiteral("3"));
+    EXPECT_EQ(m->data(0, kTagRole).toString(), QStringLiteral("M"));
+    EXPECT_EQ(letterCountText(m), QStringLiteral("3"));
     // A letter with only inactive members: bare name, grey, not bold.
     EXPECT_FALSE(a->font(0).bold());
     EXPECT_EQ(a->foreground(0).color(), w->palette().color(QPalette::Disabled, QPalette::Text));
-    EXPECT_EQ(FrmDataBaseExplorer::letterCountText(a), QString());
+    EXPECT_EQ(letterCountText(a), QString());
 
     EXPECT_TRUE(w->TreClassView->selectedItems().isEmpty());
     EXPECT_EQ(w->LstStudenInformation->topLevelItemCount(), 0);
@@ -421,14 +387,14 @@ TEST_F(ExplorerTest, AdministratorTreeListsUsersUnderTheirLetters)
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->text(0), QStringLiteral("S"));
     EXPECT_FALSE(s->font(0).bold());
-    EXPECT_FALSE(s->data(0, FrmDataBaseExplorer::kTagRole).isValid());
+    EXPECT_FALSE(s->data(0, kTagRole).isValid());
     ASSERT_EQ(s->childCount(), 2);
     EXPECT_EQ(s->child(0)->text(0), QStringLiteral("Sanders, Ann "));
-    EXPECT_EQ(s->child(0)->data(0, FrmDataBaseExplorer::kKeyRole).toString(), QStringLiteral("Sanders0"));
-    EXPECT_EQ(s->child(0)->data(0, FrmDataBaseExplorer::kTagRole).toString(), QString::number(sanders));
+    EXPECT_EQ(s->child(0)->data(0, kKeyRole).toString(), QStringLiteral("Sanders0"));
+    EXPECT_EQ(s->child(0)->data(0, kTagRole).toString(), QString::number(sanders));
     EXPECT_EQ(s->child(1)->text(0), QStringLiteral("Smith, John Q"));
-    EXPECT_EQ(s->child(1)->data(0, FrmDataBaseExplorer::kKeyRole).toString(), QStringLiteral("Smith1"));
-    EXPECT_EQ(s->child(1)->data(0, FrmDataBaseExplorer::kTagRole).toString(), QString::number(smith));
+    EXPECT_EQ(s->child(1)->data(0, kKeyRole).toString(), QStringLiteral("Smith1"));
+    EXPECT_EQ(s->child(1)->data(0, kTagRole).toString(), QString::number(smith));
     // Only the last letter is open after the load.
     EXPECT_FALSE(s->isExpanded());
     EXPECT_TRUE(letter(w, QStringLiteral("Z"))->isExpanded());
