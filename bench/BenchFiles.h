@@ -1,24 +1,14 @@
 #pragma once
 
-// What the benchmarks that store files share.
+// The file that the benchmarks which store files store.
 
 #include <QByteArray>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QString>
 #include <algorithm>
-#include <vector>
 
 namespace bench {
-
-// The middle value (the mean of the two middle ones for an even count).
-inline double median(std::vector<double> values)
-{
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 // A file of `size` random bytes, the same bytes on every run.
 inline void writeSource(const QString& path, qint64 size)

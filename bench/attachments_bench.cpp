@@ -13,6 +13,7 @@
 #include "common/StoredFiles.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
+#include "Measure.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,25 +30,8 @@
 
 namespace {
 
-// The process's peak resident memory in bytes, since start or the last reset.
-qint64 peakMemory()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-    }
-    return -1;
-}
-
-// Starts a new peak from the current resident size.
-void resetPeakMemory()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly)) refs.write("5");
-}
-
-
+using bench::median;
+using bench::resetPeakMemory;
 
 bool run(const QString& program, const QStringList& arguments)
 {
@@ -67,7 +51,7 @@ void measure(Measure& m, F&& body)
     timer.start();
     body();
     m.seconds.push_back(timer.nsecsElapsed() / 1e9);
-    m.peak = std::max(m.peak, peakMemory());
+    m.peak = std::max(m.peak, bench::memory());
 }
 
 } // namespace
@@ -124,9 +108,9 @@ int main(int argc, char** argv)
         QFile::remove(saved);
     }
 
-    const double base = bench::median(durableCopy.seconds);
+    const double base = median(durableCopy.seconds);
     auto report = [&](const char* name, const Measure& m, bool timed) {
-        const double t = bench::median(m.seconds);
+        const double t = median(m.seconds);
         std::printf("%-14s median %7.3f s  %7.1f MB/s", name, t, megabytes / t);
         if (timed) std::printf("  %.2fx durable copy", t / base);
         if (m.peak > 0) std::printf("  peak memory %6.1f MB (%.2fx file)", m.peak / 1048576.0, double(m.peak) / size);
@@ -136,7 +120,7 @@ int main(int argc, char** argv)
     report("upload", upload, true);
     report("download", download, true);
 
-    const bool fast = bench::median(upload.seconds) <= 1.5 * base && bench::median(download.seconds) <= 1.5 * base;
+    const bool fast = median(upload.seconds) <= 1.5 * base && median(download.seconds) <= 1.5 * base;
     const bool small = upload.peak < 2.5 * size && download.peak < 2.5 * size;
     std::printf("target (within 1.5x of the durable copy, peak under 2.5x the file): time %s, memory %s\n",
                 fast ? "met" : "MISSED", small ? "met" : "MISSED");

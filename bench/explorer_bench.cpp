@@ -6,9 +6,11 @@
 // the count query does not use the last-name index.
 
 #include "common/Database.h"
+#include "common/Explorer.h"
 #include "db/Connection.h"
 #include "db/Sql.h"
 #include "members/FrmDataBaseExplorer.h"
+#include "members/LastNames.h"
 #include "platform/ScriptedDesktop.h"
 
 #include <QApplication>
@@ -133,7 +135,8 @@ int main(int argc, char** argv)
     connection.open(databasePath);
     const QString countSql =
         QStringLiteral("SELECT count(*) FROM (%1)")
-            .arg(db::translateJet(QStringLiteral("select * from [MemberInformation] Where [LastName] like 'S%' and Active = yes")));
+            .arg(db::translateJet(QStringLiteral("select * from [MemberInformation] Where [LastName] like ")
+                                  + lastnames::likePattern(QStringLiteral("S")) + QStringLiteral(" and Active = yes")));
     db::Recordset plan = connection.openRecordset(QStringLiteral("EXPLAIN QUERY PLAN ") + countSql);
     QString planText;
     for (; !plan.eof(); plan.moveNext()) planText += plan.text(QStringLiteral("detail")) + QStringLiteral("; ");
@@ -179,8 +182,8 @@ int main(int argc, char** argv)
     QString largest;
     for (int i = 0; i < tree->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* node = tree->topLevelItem(i);
-        const QString letter = node->data(0, FrmDataBaseExplorer::kTagRole).toString();
-        const qint64 shown = FrmDataBaseExplorer::letterCountText(node).toLongLong();
+        const QString letter = node->data(0, common::explorer::kTagRole).toString();
+        const qint64 shown = common::explorer::letterCountText(node).toLongLong();
         total += shown;
         if (shown != grouped.value(letter.toUpper())) {
             std::printf("  %s: the tree shows %lld, GROUP BY counts %lld\n", qPrintable(letter), shown,
@@ -198,7 +201,7 @@ int main(int argc, char** argv)
     // The largest letter's list, clicked in the tree.
     QTreeWidgetItem* node = nullptr;
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        if (tree->topLevelItem(i)->data(0, FrmDataBaseExplorer::kTagRole).toString() == largest)
+        if (tree->topLevelItem(i)->data(0, common::explorer::kTagRole).toString() == largest)
             node = tree->topLevelItem(i);
     tree->scrollToItem(node);
     QCoreApplication::processEvents();
@@ -224,6 +227,44 @@ int main(int argc, char** argv)
     std::printf("  the same, filled and painted              %8.2f ms\n", listPaintMs);
     std::printf("  26 plain count(*) queries, one connection %8.2f ms\n", plainMs);
     std::printf("  one GROUP BY count, one connection        %8.2f ms\n", groupMs);
+
+    // The same with 1,000 last names that a LIKE cannot judge, all under O.
+    {
+        db::Connection writer;
+        writer.open(databasePath);
+        db::Transaction transaction(writer);
+        const QString starts[] = {QStringLiteral("\u00d6z"), QStringLiteral(" ol"), QStringLiteral("\u00f8r"),
+                                  QStringLiteral("\u00d3n")};
+        for (int i = 0; i < 1000; ++i)
+            writer.execute(QStringLiteral("INSERT INTO MemberInformation (LastName) VALUES ('%1%2')")
+                               .arg(starts[i % 4])
+                               .arg(i));
+        transaction.commit();
+        writer.close();
+    }
+    const double unusualTreeMs = medianMs([&] { click(refresh, refresh->rect().center()); });
+    QTreeWidgetItem* o = nullptr;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        if (tree->topLevelItem(i)->data(0, common::explorer::kTagRole).toString() == QLatin1String("O"))
+            o = tree->topLevelItem(i);
+    const qint64 oShown = o ? common::explorer::letterCountText(o).toLongLong() : -1;
+    if (oShown != grouped.value(QStringLiteral("O")) + 1000) {
+        std::printf("  O shows %lld, expected %lld\n", oShown, grouped.value(QStringLiteral("O")) + 1000);
+        ok = false;
+    }
+    tree->scrollToItem(o);
+    QCoreApplication::processEvents();
+    const QPoint atO = tree->visualItemRect(o).center();
+    click(tree->viewport(), atO);
+    const double unusualListMs = medianMs([&] { click(tree->viewport(), atO); });
+    if (list->topLevelItemCount() != oShown) {
+        std::printf("  the list of O holds %d rows, its letter counts %lld\n", list->topLevelItemCount(), oShown);
+        ok = false;
+    }
+    std::printf("With 1,000 more last names under O that begin with an accent or a blank:\n");
+    std::printf("  explorer tree build (refresh)             %8.2f ms   target < 100 ms   %s\n", unusualTreeMs,
+                unusualTreeMs < 100 ? "met" : "MISSED");
+    std::printf("  list of letter O (%lld rows), filled        %8.2f ms\n", oShown, unusualListMs);
     for (const auto& shown : desktop.messages) {
         std::printf("Message shown: %s\n", qPrintable(shown.text));
         ok = false;

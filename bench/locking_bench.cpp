@@ -14,6 +14,7 @@
 // the database after the last connection closed.
 
 #include "bench/BenchFiles.h"
+#include "bench/Measure.h"
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "db/Recordset.h"

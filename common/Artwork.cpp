@@ -141,6 +141,37 @@ QIcon deleteIcon()
     return QIcon(pm);
 }
 
+namespace {
+
+QIcon padlock(bool shut)
+{
+    QPixmap pm = canvas(QSize(32, 32));
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x60, 0x68, 0x74), 3.5, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    // Open, the shackle is raised and only its right leg stays in the body.
+    const qreal lift = shut ? 0 : 4;
+    QPainterPath shackle;
+    shackle.moveTo(10, shut ? 15 : 9);
+    shackle.lineTo(10, 10 - lift);
+    shackle.arcTo(QRectF(10, 4 - lift, 12, 12), 180, -180);
+    shackle.lineTo(22, 15);
+    p.drawPath(shackle);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kAccent);
+    p.drawRoundedRect(QRectF(6, 14, 20, 15), 3, 3);
+    p.setBrush(kInk);
+    p.drawEllipse(QPointF(16, 20.5), 2.2, 2.2);
+    p.drawRect(QRectF(15.2, 21, 1.6, 4.5));
+    return QIcon(pm);
+}
+
+} // namespace
+
+QIcon lockIcon() { return padlock(true); }
+QIcon unlockIcon() { return padlock(false); }
+
 QPixmap workspaceBackground()
 {
     QPixmap pm(1600, 900);

@@ -14,6 +14,9 @@ QIcon windowIcon();
 QIcon phoneIcon();
 QIcon findIcon();
 QIcon deleteIcon();
+// A padlock, shut and open: locking and unlocking what can be moved.
+QIcon lockIcon();
+QIcon unlockIcon();
 // The main window's workspace picture (1600 x 900).
 QPixmap workspaceBackground();
 QIcon closedFolderIcon();

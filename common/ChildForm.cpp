@@ -48,6 +48,9 @@ void ChildForm::showChild()
         m_subWindow = area->addSubWindow(this);
         m_subWindow->setAttribute(Qt::WA_DeleteOnClose);
         m_subWindow->setWindowIcon(windowIcon());
+        // A window of one fixed size has nothing to maximize.
+        if (minimumSize() == maximumSize())
+            m_subWindow->setWindowFlags(m_subWindow->windowFlags() & ~Qt::WindowMaximizeButtonHint);
         m_subWindow->adjustSize();
     }
     if (m_subWindow) {

@@ -73,6 +73,25 @@ void chooseExactly(QComboBox* list, const QString& text)
     list->setCurrentIndex(-1);
 }
 
+void chainTabOrder(const QList<QWidget*>& controls)
+{
+    for (int i = 1; i < controls.size(); ++i) QWidget::setTabOrder(controls[i - 1], controls[i]);
+}
+
+QListWidget* listBox(QWidget* parent, const QString& name)
+{
+    auto* l = new QListWidget(parent);
+    l->setObjectName(name);
+    l->setSelectionMode(QAbstractItemView::SingleSelection);
+    return l;
+}
+
+QString selectedText(const QListWidget* list)
+{
+    const QList<QListWidgetItem*> selected = list->selectedItems();
+    return selected.isEmpty() ? QString() : selected.first()->text();
+}
+
 QTreeWidget* reportList(QWidget* parent, const QString& name, bool multiSelect)
 {
     auto* l = new QTreeWidget(parent);

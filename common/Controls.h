@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -26,6 +27,13 @@ QComboBox* oneLineList(QWidget* parent, const QString& name, const QStringList& 
 QString chosenText(const QComboBox* list);
 // Chooses the entry whose text equals `text` exactly; none when no entry does.
 void chooseExactly(QComboBox* list, const QString& text);
+
+// Makes Tab move through these controls in this order.
+void chainTabOrder(const QList<QWidget*>& controls);
+// A list box of entries from which one at most is selected.
+QListWidget* listBox(QWidget* parent, const QString& name);
+// The text of the selected entry, or the empty text when none is selected.
+QString selectedText(const QListWidget* list);
 
 // A list in report view: rows of cells under column headers, whole rows
 // selected, no sorting of its own.

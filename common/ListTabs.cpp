@@ -2,6 +2,7 @@
 
 #include "common/Controls.h"
 #include "common/Database.h"
+#include "db/Error.h"
 #include "db/Sql.h"
 #include "platform/Desktop.h"
 #include "platform/Guard.h"
@@ -64,6 +65,16 @@ QString selectedRowKey(const QTreeWidget* list, const QString& what)
     const QTreeWidgetItem* row = common::controls::selectedRow(list);
     if (!row) return QString();
     return db::wholeNumber(common::controls::rowTag(row), what);
+}
+
+QString selectedAttachmentQuery(const QTreeWidget* list, const QString& ownerColumn, const QString& ownerKey)
+{
+    const QTreeWidgetItem* row = common::controls::selectedRow(list);
+    if (!row) throw db::InputError(QStringLiteral("No attachment is selected in the list."));
+    return QStringLiteral("select * from Attachments where AttachmentVersion = ")
+           + db::wholeNumber(row->text(2), QStringLiteral("The version number"))
+           + QStringLiteral(" and AttachmentsName = '") + db::escapeText(row->text(0)) + QStringLiteral("' and ")
+           + ownerColumn + QStringLiteral(" =") + ownerKey;
 }
 
 bool confirmDelete(QWidget* parent, const QString& kind)

@@ -36,6 +36,12 @@ void setControlTag(QObject* control, const QString& tag);
 // selected.
 QString selectedRowKey(const QTreeWidget* list, const QString& what);
 
+// The query for the stored version that the selected row of an attachment
+// list shows (the name as the row's text, the version in its third column),
+// among the rows of one owner (`ownerColumn` = `ownerKey`). No row selected,
+// or a version that is no whole number: InputError.
+QString selectedAttachmentQuery(const QTreeWidget* list, const QString& ownerColumn, const QString& ownerKey);
+
 // "Warning you are about to delete the selected <kind>" with Yes and No;
 // true when the user answers Yes.
 bool confirmDelete(QWidget* parent, const QString& kind);

@@ -1,5 +1,8 @@
 #include "common/StoredFiles.h"
 
+#include "common/BusyCursor.h"
+#include "common/Database.h"
+#include "db/Connection.h"
 #include "db/Error.h"
 #include "db/Recordset.h"
 #include "platform/Desktop.h"
@@ -97,11 +100,37 @@ void upload(db::Recordset& recordset, const QString& column, const QString& file
     recordset.setBlobFromFile(column, filePath);
 }
 
-void download(const db::Recordset& recordset, const QString& column, const QString& targetPath)
+void storeVersion(db::Connection& connection, db::Recordset& table, const QString& column, const QString& filePath,
+                  const QString& versionsQuery, const QString& versionColumn,
+                  const std::function<void(db::Recordset&)>& fill)
+{
+    db::Transaction transaction(connection);
+    table.addNew();
+    try {
+        db::Recordset versions = connection.openRecordset(versionsQuery);
+        upload(table, column, filePath);
+        fill(table);
+        table.setValue(versionColumn, versions.eof() ? 1 : versions.value(versionColumn).toLongLong() + 1);
+        common::BusyCursor busy;
+        table.update();
+    } catch (...) {
+        // The pending row is dropped, never written by a later addNew().
+        table.cancelUpdate();
+        throw;
+    }
+    transaction.commit();
+}
+
+void requireStoredFile(const db::Recordset& recordset)
 {
     if (recordset.eof() || recordset.bof())
         throw db::Error(QStringLiteral("The stored file is no longer in the database: it may have been deleted in "
                                        "another window."));
+}
+
+void download(const db::Recordset& recordset, const QString& column, const QString& targetPath)
+{
+    requireStoredFile(recordset);
     const bool replacing = QFileInfo::exists(targetPath);
     auto failed = [&](const QString& why) {
         return db::Error(replacing ? QStringLiteral("The file \"%1\" could not be replaced: %2\r\n"
@@ -123,12 +152,49 @@ void download(const db::Recordset& recordset, const QString& column, const QStri
     if (!out.commit()) throw failed(out.errorString());
 }
 
+void downloadScratch(const db::Recordset& recordset, const QString& column, const QString& targetPath)
+{
+    if (recordset.eof() || recordset.bof())
+        throw db::Error(QStringLiteral("The stored file is no longer in the database: it may have been deleted in "
+                                       "another window."));
+    auto failed = [&](const QString& why) {
+        return db::Error(QStringLiteral("The file \"%1\" could not be written: %2").arg(shown(targetPath), why));
+    };
+    QFile out(targetPath);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw failed(out.errorString());
+    try {
+        recordset.copyBlobTo(column, out);
+        if (!out.flush()) throw failed(out.errorString());
+    } catch (const db::Error&) {
+        const bool fileFailed = out.error() != QFileDevice::NoError;
+        const QString why = out.errorString();
+        out.remove();
+        if (fileFailed) throw failed(why);
+        throw;
+    }
+}
+
 QString view(QWidget* parent, const db::Recordset& recordset, const QString& column, const QString& storedName)
 {
     const QString path = copyPath(tempFolder(), storedName);
     download(recordset, column, path);
-    // Whether a program was found to open it is the desktop's matter.
-    platform::desktop().shellOpen(parent, path);
+    if (!platform::desktop().shellOpen(parent, path))
+        throw db::Error(QStringLiteral("No program on this computer opens files like \"%1\".\r\n"
+                                       "The copy is kept here, to be opened with a program of your choice:\r\n%2")
+                            .arg(storedName, shown(path)));
+    return path;
+}
+
+QString viewQueried(QWidget* parent, const QString& query, const QString& column, const QString& storedName)
+{
+    db::Connection connection = common::openConnection();
+    db::Recordset rs = connection.openRecordset(query);
+    QString path;
+    {
+        common::BusyCursor busy;
+        path = view(parent, rs, column, storedName);
+    }
+    connection.close();
     return path;
 }
 

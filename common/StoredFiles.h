@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class QWidget;
 
 namespace db {
+class Connection;
 class Recordset;
 }
 
@@ -43,16 +45,40 @@ QString copyPath(const QString& folder, const QString& storedName);
 // at once, before anything is written.
 void upload(db::Recordset& recordset, const QString& column, const QString& filePath);
 
+// Stores the file as a new row of `table` (a recordset on the whole table,
+// open on `connection`) with the next version of its name: the version that
+// the first row of `versionsQuery` holds in `versionColumn`, plus one, or 1
+// when it returns no row. `fill` sets the row's other columns. The version is
+// read and the row written in one transaction, so that no other upload can
+// take the same number in between; a failure writes nothing.
+void storeVersion(db::Connection& connection, db::Recordset& table, const QString& column, const QString& filePath,
+                  const QString& versionsQuery, const QString& versionColumn,
+                  const std::function<void(db::Recordset&)>& fill);
+
+// Refuses a recordset that stands on no row: the stored file is gone.
+void requireStoredFile(const db::Recordset& recordset);
+
 // Writes the value of `column` in the recordset's current row to
 // `targetPath`, which then holds exactly those bytes. The file is written
 // beside the target and put in its place only when complete: a failure
 // leaves an existing file as it was and no half-written file behind.
 void download(const db::Recordset& recordset, const QString& column, const QString& targetPath);
 
+// Writes the value as download() does, but straight into `targetPath`, for
+// a scratch copy that is read once and deleted: no care is taken to keep an
+// existing file of that name, and nothing is forced to disk. A failure
+// leaves no file behind.
+void downloadScratch(const db::Recordset& recordset, const QString& column, const QString& targetPath);
+
 // Writes the value into "temp" under the stored name (made plain) and asks
 // the desktop to open that copy with its associated program. Returns the
-// copy's path.
+// copy's path. When no program opens it, the copy stays and the error says
+// where it is.
 QString view(QWidget* parent, const db::Recordset& recordset, const QString& column, const QString& storedName);
+
+// The same for the row that `query` selects, read on a connection of its
+// own.
+QString viewQueried(QWidget* parent, const QString& query, const QString& column, const QString& storedName);
 
 // Deletes every file in "temp" when the program ends. Hidden files,
 // subfolders and what they hold stay; a file that cannot be deleted (open

@@ -5,11 +5,21 @@
 #include "common/StoredFiles.h"
 #include "core/Module1.h"
 #include "core/frmLogin.h"
+#include "core/frmNewUser.h"
+#include "core/frmOptions.h"
+#include "core/frmTip.h"
 #include "events/FrmAddEvent.h"
+#include "events/FrmEventExplorer.h"
+#include "members/FrmAddEditMember.h"
 #include "members/FrmDataBaseExplorer.h"
+#include "members/frmFindInfo.h"
+#include "members/frmMeeting.h"
 #include "platform/Desktop.h"
 #include "platform/Guard.h"
 #include "platform/Platform.h"
+#include "records/DatabaseGenerator.h"
+#include "records/DisplayInformation.h"
+#include "records/frmDocumentExp.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -21,6 +31,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -47,6 +58,10 @@ MDIBaseForm::MDIBaseForm(QWidget* parent) : QMainWindow(parent)
     m_mdiArea->setBackground(QBrush(common::artwork::workspaceBackground()));
     m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A window that closes hands the front to the one used before it (the
+    // member's window a note was saved from, the explorer an event was
+    // opened from), not to the oldest window.
+    m_mdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setCentralWidget(m_mdiArea);
     if (g_instance == this) common::setWorkspace(m_mdiArea);
 
@@ -98,12 +113,12 @@ void MDIBaseForm::buildMenus()
     };
 
     QMenu* file = menu(nullptr, "mnuFile", QStringLiteral("File"), true);
-    action(file, "mnuNewUser", QStringLiteral("New User"), false, nullptr);
-    action(file, "MnuNewClient", QStringLiteral("New Member"), true, nullptr);
+    action(file, "mnuNewUser", QStringLiteral("New User"), false, &MDIBaseForm::mnuNewUser_Click);
+    action(file, "MnuNewClient", QStringLiteral("New Member"), true, &MDIBaseForm::MnuNewClient_Click);
     action(file, "MnuExplorer", QStringLiteral("Member Explorer"), true, &MDIBaseForm::MnuExplorer_Click);
     separator(file, "mnuSep4");
     action(file, "mnuNewEvent", QStringLiteral("New Event"), true, &MDIBaseForm::mnuNewEvent_Click);
-    action(file, "mnuEventExplorer", QStringLiteral("Event Explorer"), true, nullptr);
+    action(file, "mnuEventExplorer", QStringLiteral("Event Explorer"), true, &MDIBaseForm::mnuEventExplorer_Click);
     separator(file, "mnuSep");
     action(file, "mnuDifferentUser", QStringLiteral("Login as Different User"), false,
            &MDIBaseForm::mnuDifferentUser_Click);
@@ -111,14 +126,14 @@ void MDIBaseForm::buildMenus()
     connect(exit, &QAction::triggered, this, &QWidget::close);
 
     QMenu* tools = menu(nullptr, "mnuAdministrator", QStringLiteral("Tools"), false);
-    action(tools, "mnuDoc", QStringLiteral("Document Library"), false, nullptr);
+    action(tools, "mnuDoc", QStringLiteral("Document Library"), false, &MDIBaseForm::mnuDoc_Click);
     separator(tools, "sepMenu");
     action(tools, "mnuDatabaseEditor", QStringLiteral("Database/Form Editor"), true,
-           nullptr);
+           &MDIBaseForm::mnuDatabaseEditor_Click);
     separator(tools, "mnusep1");
-    action(tools, "MnuOptions", QStringLiteral("Options"), true, nullptr);
+    action(tools, "MnuOptions", QStringLiteral("Options"), true, &MDIBaseForm::MnuOptions_Click);
     QMenu* admin = menu(tools, "mnuAdmin", QStringLiteral("Administrative"), true);
-    action(admin, "mnuAddNewUser", QStringLiteral("Add New User"), true, nullptr);
+    action(admin, "mnuAddNewUser", QStringLiteral("Add New User"), true, &MDIBaseForm::mnuAddNewUser_Click);
 
     m_windowsMenu = menu(nullptr, "mnuWindows", QStringLiteral("Windows"), true);
     connect(m_windowsMenu, &QMenu::aboutToShow, this, &MDIBaseForm::fillWindowsMenu);
@@ -204,11 +219,15 @@ void MDIBaseForm::load()
 void MDIBaseForm::growToShow(QWidget* child)
 {
     if (!child) return;
-    // The first window is larger than the workspace of the window's design
-    // size: grow (as far as the screen allows) so it shows whole.
-    const QSize missing = (child->frameGeometry().size() - m_mdiArea->size()).expandedTo(QSize(0, 0));
+    // A window larger than the workspace (the first one is, at the window's
+    // design size): grow (as far as the screen allows) so it shows whole,
+    // inside the workspace's own frame.
+    const QSize missing =
+        (child->frameGeometry().size() - m_mdiArea->contentsRect().size()).expandedTo(QSize(0, 0));
     if (missing.width() == 0 && missing.height() == 0) return;
-    QSize wanted = size() + missing;
+    // A few pixels more: growing scales the workspace's font with the other
+    // controls, which can make the child's title bar a pixel taller.
+    QSize wanted = size() + missing + QSize(missing.width() > 0 ? 4 : 0, missing.height() > 0 ? 4 : 0);
     if (QScreen* screen = this->screen()) {
         const QRect area = screen->availableGeometry();
         const QSize decoration = frameGeometry().size() - size();
@@ -218,6 +237,30 @@ void MDIBaseForm::growToShow(QWidget* child)
     } else {
         resize(wanted);
     }
+}
+
+void MDIBaseForm::fitInWorkspace(QWidget* child)
+{
+    if (!child) return;
+    // A window that lays itself out anew when resized opens no larger than
+    // the workspace shows, rather than behind scroll bars.
+    const QSize room = m_mdiArea->contentsRect().size();
+    const QSize size = child->size().boundedTo(room);
+    if (size == child->size()) return;
+    child->resize(size);
+    child->move(child->pos().x() + child->width() > room.width() ? 0 : child->pos().x(),
+                child->pos().y() + child->height() > room.height() ? 0 : child->pos().y());
+}
+
+void MDIBaseForm::showWhole(QMdiSubWindow* frame)
+{
+    // A window larger than the workspace: the main window grows once the
+    // window's frame has taken its final size, and the window goes top left.
+    QTimer::singleShot(0, this, [this, frame = QPointer<QMdiSubWindow>(frame)] {
+        if (!frame) return;
+        growToShow(frame);
+        frame->move(0, 0);
+    });
 }
 
 void MDIBaseForm::closeEvent(QCloseEvent* event)
@@ -261,10 +304,28 @@ void MDIBaseForm::handleResize(int width, int height)
 
 // ---------------------------------------------------------------- commands
 
-void MDIBaseForm::Toolbar1_ButtonClick(const QString&)
+void MDIBaseForm::Toolbar1_ButtonClick(const QString& key)
 {
-    // "Phone" opens the note window and "Find" the search window, once those
-    // windows exist; any other key does nothing.
+    // Keys compare exactly; any other key does nothing.
+    if (key == QLatin1String("Phone")) {
+        platform::guarded(this, QStringLiteral("The note window could not be opened."), [] {
+            auto* note = new frmMeeting;
+            note->AddView = true;
+            note->showChild();
+        });
+    } else if (key == QLatin1String("Find")) {
+        platform::guarded(this, QStringLiteral("The search window could not be opened."), [this] {
+            auto* search = new frmFindInfo;
+            search->MemberId = QString();
+            search->showChild();
+            growToShow(search->subWindow());
+        });
+    }
+}
+
+void MDIBaseForm::MnuNewClient_Click()
+{
+    platform::openingWindows(this, [] { (new FrmAddEditMember)->showChild(); });
 }
 
 void MDIBaseForm::MnuExplorer_Click()
@@ -281,6 +342,15 @@ void MDIBaseForm::mnuNewEvent_Click()
     platform::openingWindows(this, [] { FrmAddEvent::defaultInstance()->showChild(); });
 }
 
+void MDIBaseForm::mnuEventExplorer_Click()
+{
+    platform::openingWindows(this, [this] {
+        auto* explorer = new FrmEventExplorer;
+        explorer->showChild();
+        fitInWorkspace(explorer->subWindow());
+    });
+}
+
 void MDIBaseForm::mnuDifferentUser_Click()
 {
     platform::openingWindows(this, [] {
@@ -290,7 +360,98 @@ void MDIBaseForm::mnuDifferentUser_Click()
     });
 }
 
+void MDIBaseForm::openAddInterest()
+{
+    platform::openingWindows(this, [] { (new frmAddInterest)->showChild(); });
+}
+
 void MDIBaseForm::mnuWhoAmI_Click()
 {
     platform::message(this, UserId(), platform::kProgramTitle);
+}
+
+void MDIBaseForm::mnuNewUser_Click() { openUserWindow(QString()); }
+
+void MDIBaseForm::mnuAddNewUser_Click() { openUserWindow(QString()); }
+
+void MDIBaseForm::openUserWindow(const QString& userId)
+{
+    platform::openingWindows(this, [&] {
+        auto* window = new frmNewUser;
+        window->UserId = userId;
+        window->showChild();
+    });
+}
+
+void MDIBaseForm::MnuOptions_Click()
+{
+    platform::openingWindows(this, [this] {
+        auto* options = new frmOptions;
+        options->setSecId(UserId());
+        options->showChild();
+    });
+}
+
+void MDIBaseForm::openLoginDialog()
+{
+    platform::openingWindows(this, [] {
+        frmLogin* login = frmLogin::instance();
+        login->LogDiffUser = true;
+        login->setWindowModality(Qt::ApplicationModal);
+        login->showDialog();
+    });
+}
+
+void MDIBaseForm::openTipOfTheDay()
+{
+    platform::openingWindows(this, [] { frmTip::instance()->showForm(); });
+}
+
+void MDIBaseForm::mnuDoc_Click()
+{
+    platform::openingWindows(this, [] {
+        auto* library = new frmDocumentExp;
+        library->adminFunction = true;
+        library->showChild();
+    });
+}
+
+void MDIBaseForm::openClientRecord(QString personalName, QString mode, qlonglong personalInformationId)
+{
+    platform::openingWindows(this, [&] {
+        auto* record = new DisplayInformation;
+        record->PersonalInformationId = personalInformationId;
+        record->PersonalName = personalName;
+        record->Mode = mode;
+        // The record view names its record here whenever it becomes active.
+        connect(record, &DisplayInformation::activated, this,
+                [this](const QString& key) { PersonalInformationId = key; });
+        // A meeting double-clicked on its list opens read-only in a note window.
+        connect(record, &DisplayInformation::meetingViewRequested, this, [this](const MeetingNote& meeting) {
+            platform::guarded(this, QStringLiteral("The note could not be opened."), [&] {
+                auto* note = new frmMeeting;
+                note->AddView = false;
+                note->EventDate = meeting.EventDate;
+                note->EventType = meeting.EventType;
+                note->EventStartTime = meeting.EventStartTime;
+                note->EventEndTime = meeting.EventEndTime;
+                note->EventPurpose = meeting.EventPurpose;
+                note->EventCategory = meeting.EventCategory;
+                note->EventNotes = meeting.EventNotes;
+                note->setCaption(QStringLiteral("View Event"));
+                note->showChild();
+            });
+        });
+        record->showChild();
+        showWhole(record->subWindow());
+    });
+}
+
+void MDIBaseForm::mnuDatabaseEditor_Click()
+{
+    platform::openingWindows(this, [this] {
+        auto* designer = new DatabaseGenerator;
+        designer->showChild();
+        showWhole(designer->subWindow());
+    });
 }

@@ -7,6 +7,7 @@
 class QAction;
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QStatusBar;
 class QToolBar;
@@ -54,10 +55,34 @@ public slots:
 
     // The toolbar's buttons, by key: "Phone" and "Find".
     void Toolbar1_ButtonClick(const QString& key);
+    void MnuNewClient_Click();
     void MnuExplorer_Click();
     void mnuNewEvent_Click();
+    void mnuEventExplorer_Click();
     void mnuDifferentUser_Click();
     void mnuWhoAmI_Click();
+    // "New User" and "Add New User": the user window in add mode.
+    void mnuNewUser_Click();
+    void mnuAddNewUser_Click();
+    // The user window for the user with this SecurityId; an empty text
+    // opens it in add mode.
+    void openUserWindow(const QString& userId);
+    // "Options": the password dialog for the current user.
+    void MnuOptions_Click();
+    // The login dialog itself, for logging in as another user while the
+    // program runs.
+    void openLoginDialog();
+    // The tip of the day (it stays away when the user switched it off).
+    void openTipOfTheDay();
+    // Tools > "Document Library": the library in edit mode.
+    void mnuDoc_Click();
+    // A fresh record view with these members set, shown: "New" with key 0
+    // enters a new client record, an empty mode shows the record with that key.
+    void openClientRecord(QString personalName, QString mode, qlonglong personalInformationId);
+    // The member's interest window, which no menu offers.
+    void openAddInterest();
+    // Tools > "Database/Form Editor": a new record layout designer.
+    void mnuDatabaseEditor_Click();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -69,6 +94,9 @@ private:
     void buildToolbar();
     void load();
     void growToShow(QWidget* child);
+    // Shows a window that is larger than the workspace whole, top left.
+    void showWhole(QMdiSubWindow* frame);
+    void fitInWorkspace(QWidget* child);
     void unload();
     void fillWindowsMenu();
 

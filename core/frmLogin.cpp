@@ -1,8 +1,14 @@
 #include "core/frmLogin.h"
 
+#include "common/Artwork.h"
+#include "common/BusyCursor.h"
+#include "common/Database.h"
 #include "core/MDIBaseForm.h"
+#include "core/Passwords.h"
 #include "core/frmSplash.h"
+#include "db/Sql.h"
 #include "platform/Desktop.h"
+#include "platform/Guard.h"
 #include "platform/Platform.h"
 
 #include <QCoreApplication>
@@ -13,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 QPointer<frmLogin> g_login;
@@ -34,12 +41,22 @@ frmLogin* frmLogin::instance()
     return g_login;
 }
 
+frmLogin* frmLogin::existingInstance() { return g_login; }
+
 frmLogin::frmLogin(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmLogin"));
     setWindowTitle(QStringLiteral("Corvane Login"));
     setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowIcon(common::artwork::windowIcon());
     setFixedSize(platform::twipsToPixels(7365), platform::twipsToPixels(3270));
+
+    // The dialog's picture: the program's mark and name above the boxes.
+    imgBackground = new QLabel(this);
+    imgBackground->setObjectName(QStringLiteral("imgBackground"));
+    platform::placeTwips(imgBackground, 240, 120, 4200, 780);
+    imgBackground->setPixmap(common::artwork::splashLogo(imgBackground->size()));
 
     lblLabels[0] = new QLabel(QStringLiteral("&User Name:"), this);
     lblLabels[1] = new QLabel(QStringLiteral("&Password:"), this);
@@ -58,6 +75,7 @@ frmLogin::frmLogin(QWidget* parent) : QDialog(parent)
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::close);
+    connect(cmdOK, &QPushButton::clicked, this, &frmLogin::cmdOK_Click);
 
     platform::placeTwips(lblLabels[0], 1800, 1200, 1500, 270);
     platform::placeTwips(txtUserName, 3360, 1140, 3600, 345);
@@ -81,23 +99,75 @@ void frmLogin::load()
     m_loaded = true;
 
     hide();
-    MDIBaseForm* main = MDIBaseForm::instance();
-    if (!LogDiffUser) {
-        frmSplash* splash = frmSplash::instance();
-        splash->show();
-        splash->repaint();
-        const qint64 start = platform::desktop().elapsedMs();
-        waitServingEvents(start, 3000);
-        main->show();
-        splash->close();
-    }
-    main->setWindowTitle(QStringLiteral("Corvane : Solo"));
+    if (!LogDiffUser) splashThenMainWindow();
+    MDIBaseForm::instance()->setWindowTitle(QStringLiteral("Corvane : Solo"));
     m_closedWhileLoading = true;
     close();
+}
+
+void frmLogin::splashThenMainWindow()
+{
+    frmSplash* splash = frmSplash::instance();
+    splash->show();
+    splash->repaint();
+    const qint64 start = platform::desktop().elapsedMs();
+    waitServingEvents(start, 3000);
+    MDIBaseForm::instance()->show();
+    splash->close();
 }
 
 void frmLogin::showForm()
 {
     load();
     if (!m_closedWhileLoading) show();
+}
+
+void frmLogin::showDialog()
+{
+    m_loaded = true;
+    show();
+    raise();
+    activateWindow();
+    txtUserName->setFocus();
+}
+
+void frmLogin::cmdOK_Click()
+{
+    bool found = false;
+    QString caption;
+    const bool checked = platform::guarded(this, QStringLiteral("The login could not be checked."), [&] {
+        common::BusyCursor wait; // checking a password takes a moment, by design
+        db::Connection connection = common::openConnection();
+        db::Recordset rs = connection.openRecordset(QStringLiteral("SELECT * FROM Security where UserName = '")
+                                                    + db::escapeText(txtUserName->text()) + QStringLiteral("'"));
+        // Names compare without regard to case, so several users may answer
+        // to one name: the first whose password matches logs in.
+        for (; !rs.eof() && !found; rs.moveNext()) {
+            if (!core::passwords::verify(rs.text(QStringLiteral("UserPassword")), txtPassword->text())) continue;
+            MDIBaseForm* main = MDIBaseForm::instance();
+            main->setUFirstName(rs.value(QStringLiteral("UserFirstName")));
+            main->setUMiddleName(rs.value(QStringLiteral("UserMiddleName")));
+            main->setULastName(rs.value(QStringLiteral("UserLastName")));
+            main->setUserId(rs.value(QStringLiteral("SecurityId")));
+            // A level that is missing counts as 0; one beyond the 16-bit range
+            // is held at its nearest end.
+            main->UserLevel = qint16(std::clamp<qint64>(rs.value(QStringLiteral("UserLevel")).toLongLong(), -32768, 32767));
+            caption = QStringLiteral("Corvane : ") + rs.text(QStringLiteral("UserFirstName")) + QLatin1Char(' ')
+                + rs.text(QStringLiteral("UserMiddleName")) + QLatin1Char(' ') + rs.text(QStringLiteral("UserLastName"));
+            found = true;
+        }
+        rs.close();
+        connection.close();
+    });
+    if (!checked) return;
+    if (!found) {
+        platform::message(this, QStringLiteral("Incorrect user name and/or password"), platform::kProgramTitle);
+        return;
+    }
+    if (!LogDiffUser) {
+        hide();
+        splashThenMainWindow();
+    }
+    MDIBaseForm::instance()->setWindowTitle(caption);
+    close();
 }

@@ -13,6 +13,8 @@ class frmLogin : public QDialog {
 public:
     // The default instance, made on first use.
     static frmLogin* instance();
+    // The default instance when there is one, else nullptr.
+    static frmLogin* existingInstance();
 
     explicit frmLogin(QWidget* parent = nullptr);
     ~frmLogin() override;
@@ -21,6 +23,7 @@ public:
     // the load then skips the splash and the showing of the main window.
     bool LogDiffUser = false;
 
+    QLabel* imgBackground = nullptr;
     QLabel* lblLabels[2] = {nullptr, nullptr};
     QLineEdit* txtUserName = nullptr;
     QLineEdit* txtPassword = nullptr;
@@ -32,8 +35,17 @@ public:
     // Shows the window as an opener does: it loads first, and a window that
     // closed itself while loading is not shown.
     void showForm();
+    // Shows the login dialog itself, without the start-up sequence of its
+    // load: the user types a name and a password and presses OK.
+    void showDialog();
 
 private:
+    // OK: logs in the user whose name (without regard to case) and password
+    // (with regard to case) were typed, or says that they are wrong.
+    void cmdOK_Click();
+    // Shows the splash for three seconds, then the main window.
+    void splashThenMainWindow();
+
     bool m_loaded = false;
     bool m_closedWhileLoading = false;
 };

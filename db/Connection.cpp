@@ -627,4 +627,10 @@ bool createDatabase(const QString& databasePath, const QString& schemaScript)
     return true;
 }
 
+qint64 Connection::lastInsertedKey() const
+{
+    if (!d->db) throw Error(QStringLiteral("The connection is not open."));
+    return sqlite3_last_insert_rowid(d->db);
+}
+
 } // namespace db

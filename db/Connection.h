@@ -33,6 +33,9 @@ public:
     // connection that is not open is refused.
     void close();
     bool isOpen() const;
+    // The counter key of the last row this connection inserted (0 before
+    // the first insert).
+    qint64 lastInsertedKey() const;
     QString databasePath() const;
 
     // Two dialects, two entry points. The statement texts the program is

@@ -101,10 +101,9 @@ FrmAddEvent::FrmAddEvent(QWidget* parent) : common::ChildForm(parent)
     lblEventStartTime->setBuddy(txtEventStartTime);
     lblEventEndTime->setBuddy(txtEventEndTime);
 
-    const QList<QWidget*> tabOrder = {txtEventName, txtEventDescription, txtEventStartDate, txtEventEndDate,
-                                      txtEventStartTime, txtEventEndTime, cmdStartDate, cmdEndDate,
-                                      cmdSave, CmdClose, lstStartTime, lstEndTime};
-    for (int i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    chainTabOrder({txtEventName, txtEventDescription, txtEventStartDate, txtEventEndDate,
+                   txtEventStartTime, txtEventEndTime, cmdStartDate, cmdEndDate,
+                   cmdSave, CmdClose, lstStartTime, lstEndTime});
 
     connect(cmdSave, &QPushButton::clicked, this, &FrmAddEvent::cmdSave_Click);
     connect(CmdClose, &QPushButton::clicked, this, &FrmAddEvent::closeForm);
@@ -138,6 +137,7 @@ void FrmAddEvent::closeEvent(QCloseEvent* event)
 void FrmAddEvent::cmdSave_Click()
 {
     bool saved = false;
+    bool gone = false;
     platform::guarded(this, QStringLiteral("The event could not be saved."), [&] {
         if (txtEventName->text().isEmpty() || txtEventDescription->toPlainText().isEmpty()) return;
         const QString name = db::escapeText(txtEventName->text());
@@ -156,7 +156,9 @@ void FrmAddEvent::cmdSave_Click()
                 + QStringLiteral(" ('") + name + sep + description + sep + startTime + sep + endTime + sep + startDate
                 + sep + endDate + sep + startAmPm + sep + endAmPm + QStringLiteral("')"));
         } else {
-            common::runStatement(
+            // The update changes no row when the event was deleted since this
+            // window opened: nothing is written, and the typing stays.
+            gone = 0 == common::runStatement(
                 QStringLiteral("UPDATE EventInformation SET EventInformation.EventName = '") + name
                 + QStringLiteral("', EventInformation.EventDescription = '") + description
                 + QStringLiteral("', EventInformation.EventStartTime = '") + startTime
@@ -168,8 +170,11 @@ void FrmAddEvent::cmdSave_Click()
                 + QStringLiteral("' WHERE (EventInformation.EventIdentification=")
                 + db::wholeNumber(EventId, QStringLiteral("The event key")) + QStringLiteral(")"));
         }
-        saved = true;
+        saved = !gone;
     });
+    if (gone)
+        platform::message(this, QStringLiteral("This event was not found in the database, so nothing was saved."),
+                          platform::kProgramTitle, platform::Buttons::Ok, platform::Icon::Warning);
     if (saved) closeForm();
 }
 

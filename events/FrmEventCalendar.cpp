@@ -8,6 +8,7 @@
 
 #include <QCalendarWidget>
 #include <QLineEdit>
+#include <QMdiArea>
 
 FrmEventCalendar::FrmEventCalendar(QWidget* parent) : common::ChildForm(parent)
 {
@@ -42,10 +43,15 @@ void FrmEventCalendar::Calendar1_Click(const QDate& picked)
     // A double click brings a second pick on its way out; one is enough.
     if (m_picked) return;
     m_picked = true;
-    if (FrmAddEvent* event = frmEvent) {
+    QPointer<FrmAddEvent> event = frmEvent;
+    if (event) {
         QLineEdit* box = ControlName == QLatin1String("txtEventStartDate") ? event->txtEventStartDate
                                                                            : event->txtEventEndDate;
         box->setText(db::shortDateText(picked));
     }
+    // The window that received the date comes to the front before the
+    // calendar closes, so the workspace brings no other window forward.
+    if (event && event->subWindow() && common::workspace())
+        common::workspace()->setActiveSubWindow(event->subWindow());
     closeForm();
 }

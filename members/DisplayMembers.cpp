@@ -6,6 +6,8 @@
 #include "core/CLsDataBaseConnection.h"
 #include "db/Error.h"
 #include "db/Sql.h"
+#include "members/EditedRow.h"
+#include "members/LastNames.h"
 #include "platform/Desktop.h"
 #include "platform/Guard.h"
 #include "platform/Platform.h"
@@ -16,10 +18,14 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace common::controls;
 
 namespace {
+
+// The member row's field that holds the last name.
+constexpr int kLastNameField = 2;
 
 // Label-over-box pairs on a grid: each entry takes `span` of the grid's
 // columns, starting at `column`, in the given row.
@@ -46,16 +52,6 @@ void layOutFields(QGroupBox* frame, const std::vector<Field>& fields, QWidget* b
     for (int c = 0; c < 3; ++c) grid->setColumnStretch(c, 1);
     grid->setRowStretch(100, 1);
     grid->addWidget(buttons, 101, 0, 1, 3);
-}
-
-// Fills each box from its column of the current row and chooses the stored
-// state; a null leaves a box empty and the list without a choice.
-void showColumns(const db::Recordset& rs, std::initializer_list<std::pair<QLineEdit*, const char*>> boxes,
-                 QComboBox* state)
-{
-    for (const auto& [box, column] : boxes)
-        if (!rs.isNull(QLatin1String(column))) box->setText(rs.text(QLatin1String(column)));
-    if (!rs.isNull(QStringLiteral("State"))) chooseExactly(state, rs.text(QStringLiteral("State")));
 }
 
 } // namespace
@@ -113,6 +109,30 @@ DisplayMembers::DisplayMembers(QWidget* parent) : common::ChildForm(parent)
     buildInterestTab(pages[5]);
     buildNotesTab(pages[6]);
     SSTab1->setCurrentIndex(0);
+
+    m_memberRow = std::make_unique<EditedRow>(std::vector<EditedRow::Field>{
+        {"FirstName", "First Name", txtFirstName},
+        {"MiddleName", "Middle Name", txtMiddleName},
+        {"LastName", "Last Name", txtLastName},
+        {"AddressOne", "Address One", txtAddressOne},
+        {"AddressTwo", "Address Two", txtAddressTwo},
+        {"City", "City", txtCity},
+        {"State", "State", nullptr, LstState},
+        {"HomePhone", "Home Phone Number", txtHomePhone},
+        {"CellPhone", "Cell Phone Number", txtCellPhone},
+        {"EMailAddress", "EMail Address", txtEMailAddress},
+        {"Zip", "Zip", txtZip}});
+    m_employerRow = std::make_unique<EditedRow>(std::vector<EditedRow::Field>{
+        {"Name", "Employer Name", txtEmployerName},
+        {"AddressOne", "Address One", txtEmployerAddressOne},
+        {"AddressTwo", "Address Two", txtEmployerAddressTwo},
+        {"City", "City", txtEmployerCity},
+        {"State", "State", nullptr, LstEmployerState},
+        {"Zip", "Zip", txtEmployerZip},
+        {"PhoneNumber", "Phone Number", txtEmployerPhoneNumber},
+        {"Extension", "Extension", txtEmployerExtension},
+        {"EmailAddress", "EMail Address", txtEmail},
+        {"WebAddress", "Web Address", txtWebAddress}});
 }
 
 DisplayMembers::~DisplayMembers() = default;
@@ -148,15 +168,45 @@ bool DisplayMembers::eventFilter(QObject* watched, QEvent* event)
     return common::ChildForm::eventFilter(watched, event);
 }
 
+QString DisplayMembers::memberNotFoundText()
+{
+    return QStringLiteral("This member was not found in the database, so nothing was saved.");
+}
+
 void DisplayMembers::reportMemberNotFound()
 {
-    platform::message(this, QStringLiteral("This member was not found in the database, so nothing was saved."),
-                      platform::kProductName, platform::Buttons::Ok, platform::Icon::Warning);
+    platform::message(this, memberNotFoundText(), platform::kProductName, platform::Buttons::Ok,
+                      platform::Icon::Warning);
 }
 
 void DisplayMembers::runStatement(const QString& sql)
 {
     common::runStatement(sql);
+}
+
+bool DisplayMembers::memberExists(db::Connection& connection) const
+{
+    return !connection
+                .openRecordset(QStringLiteral("select MemberId from MemberInformation where MemberId = ") + memberKey())
+                .eof();
+}
+
+bool DisplayMembers::insertUnderMember(const QString& sql)
+{
+    bool found = false;
+    {
+        // The check and the insert are one transaction: no delete can come
+        // between them. The lock is gone before any message shows.
+        db::Connection connection = common::openConnection();
+        db::Transaction transaction(connection);
+        found = memberExists(connection);
+        if (found) {
+            connection.execute(sql);
+            transaction.commit();
+        }
+    }
+    if (!found) reportMemberNotFound();
+    return found;
 }
 
 // ---------------------------------------------------------------- load
@@ -236,13 +286,7 @@ void DisplayMembers::LoadMemberInformation()
                                             + QStringLiteral(" WHERE ((MemberInformation.Active=Yes) AND (MemberInformation.MemberId=")
                                             + memberKey() + QStringLiteral("))"));
     m_memberLoaded = !rs.eof();
-    if (!m_memberLoaded) return;
-    showColumns(rs,
-                {{txtFirstName, "FirstName"},   {txtMiddleName, "MiddleName"}, {txtLastName, "LastName"},
-                 {txtAddressOne, "AddressOne"}, {txtAddressTwo, "AddressTwo"}, {txtCity, "City"},
-                 {txtZip, "Zip"},               {txtHomePhone, "HomePhone"},   {txtCellPhone, "CellPhone"},
-                 {txtEMailAddress, "EMailAddress"}},
-                LstState);
+    if (m_memberLoaded) m_memberRow->show(rs);
 }
 
 void DisplayMembers::butEditMember_Click()
@@ -252,27 +296,107 @@ void DisplayMembers::butEditMember_Click()
             reportMemberNotFound();
             return;
         }
-        auto q = [](const QLineEdit* box) { return db::escapeText(box->text()); };
-        const QString sql =
-            QStringLiteral("UPDATE MemberInformation SET MemberInformation.FirstName = '") + q(txtFirstName)
-            + QStringLiteral("', MemberInformation.MiddleName = '") + q(txtMiddleName)
-            + QStringLiteral("', MemberInformation.LastName = '") + q(txtLastName)
-            + QStringLiteral("', MemberInformation.AddressOne = '") + q(txtAddressOne)
-            + QStringLiteral("', MemberInformation.AddressTwo = '") + q(txtAddressTwo)
-            + QStringLiteral("', MemberInformation.City = '") + q(txtCity)
-            + QStringLiteral("', MemberInformation.State = '") + db::escapeText(chosenText(LstState))
-            + QStringLiteral("', MemberInformation.HomePhone = '") + q(txtHomePhone)
-            + QStringLiteral("', MemberInformation.CellPhone = '") + q(txtCellPhone)
-            + QStringLiteral("', MemberInformation.EMailAddress = '") + q(txtEMailAddress)
-            + QStringLiteral("', MemberInformation.Zip = '") + q(txtZip) + QStringLiteral("'")
-            + QStringLiteral(" WHERE (MemberInformation.MemberId=") + memberKey() + QStringLiteral(");");
-        if (common::runStatement(sql) == 0) {
-            reportMemberNotFound();
-            return;
+        // Leading blanks of a typed last name are dropped, and a last name
+        // under none of the explorer's letters is refused: the member could
+        // never be found again.
+        const QString lastName = lastnames::typedForm(txtLastName->text());
+        if (lastName != txtLastName->text()) txtLastName->setText(lastName);
+        const std::vector<int> changed = m_memberRow->changed();
+        if (std::find(changed.begin(), changed.end(), kLastNameField) != changed.end()) {
+            db::Connection connection = common::openConnection();
+            const QString refused = lastnames::refusal(connection, lastName);
+            connection.close();
+            if (!refused.isEmpty()) {
+                common::tabs::refuseInput(this, refused);
+                return;
+            }
         }
-        platform::message(this, QStringLiteral("Changes have been saved"), platform::kProductName,
-                          platform::Buttons::Ok, platform::Icon::Information);
+        saveRow(*m_memberRow,
+                {QStringLiteral("the member's details"),
+                 QStringLiteral("SELECT * FROM MemberInformation WHERE MemberId = ") + memberKey(),
+                 [this](const std::vector<int>& fields) {
+                     return QStringLiteral("UPDATE MemberInformation SET ")
+                            + m_memberRow->assignments(fields, QStringLiteral("MemberInformation."))
+                            + QStringLiteral(" WHERE (MemberInformation.MemberId=") + memberKey() + QStringLiteral(");");
+                 },
+                 {}});
     });
+}
+
+bool DisplayMembers::saveRow(EditedRow& row, const RowSave& save)
+{
+    const std::vector<int> changed = row.changed();
+    QHash<int, QString> storeOver; // field -> the stored text the user chose to store over
+    std::vector<int> keep;         // fields whose stored text the user chose to keep
+    auto kept = [&](int field) { return std::find(keep.begin(), keep.end(), field) != keep.end(); };
+    for (;;) {
+        enum class Outcome { Saved, NotFound, Ask } outcome = Outcome::Saved;
+        QStringList storedNow;
+        std::vector<int> written;
+        std::vector<EditedRow::Conflict> conflicts;
+        {
+            // The row is read and written in one transaction, so nothing can
+            // come between; the lock is gone before any message shows.
+            db::Connection connection = common::openConnection();
+            db::Transaction transaction(connection);
+            db::Recordset stored = connection.openRecordset(save.read);
+            if (stored.eof()) {
+                if (!save.insert || !memberExists(connection)) {
+                    outcome = Outcome::NotFound;
+                } else {
+                    connection.execute(save.insert());
+                    transaction.commit();
+                    for (int i = 0; i < row.fieldCount(); ++i) {
+                        storedNow << row.current(i);
+                        written.push_back(i);
+                    }
+                }
+            } else {
+                storedNow = row.read(stored);
+                for (const EditedRow::Conflict& c : row.conflicts(storedNow))
+                    if (!kept(c.field) && storeOver.value(c.field, c.here) != c.stored) conflicts.push_back(c);
+                if (!conflicts.empty()) {
+                    outcome = Outcome::Ask;
+                } else {
+                    for (int i : changed)
+                        if (!kept(i)) written.push_back(i);
+                    if (!written.empty()) connection.execute(save.update(written));
+                    transaction.commit();
+                    for (int i : written) storedNow[i] = row.current(i);
+                }
+            }
+        }
+        if (outcome == Outcome::NotFound) {
+            reportMemberNotFound();
+            return false;
+        }
+        if (outcome == Outcome::Saved) {
+            row.saved(storedNow, written);
+            platform::message(this, QStringLiteral("Changes have been saved"), platform::kProductName,
+                              platform::Buttons::Ok, platform::Icon::Information);
+            return true;
+        }
+
+        QString question = QStringLiteral("Since this window showed %1, another window or program has changed:\n\n")
+                               .arg(save.whose);
+        for (const EditedRow::Conflict& c : conflicts)
+            question += QStringLiteral("%1: now \"%2\", in this window \"%3\"\n")
+                            .arg(QLatin1String(row.field(c.field).caption), c.stored, c.here);
+        question += QStringLiteral("\nYes: store what this window shows.\n"
+                                   "No: keep what is stored for these, and save your other changes.\n"
+                                   "Cancel: save nothing.");
+        switch (platform::message(this, question, platform::kProductName, platform::Buttons::YesNoCancel,
+                                  platform::Icon::Warning)) {
+        case platform::Answer::Yes:
+            for (const EditedRow::Conflict& c : conflicts) storeOver.insert(c.field, c.stored);
+            break;
+        case platform::Answer::No:
+            for (const EditedRow::Conflict& c : conflicts) keep.push_back(c.field);
+            break;
+        default:
+            return false;
+        }
+    }
 }
 
 // ---------------------------------------------------------------- employer tab
@@ -316,69 +440,27 @@ void DisplayMembers::LoadEmployerInformation()
     CLsDataBaseConnection data;
     db::Recordset rs = data.CreateRecordset(QStringLiteral("SELECT * FROM EmployerInformation WHERE (MemberId=")
                                             + memberKey() + QStringLiteral(")"));
-    if (rs.eof()) return;
-    showColumns(rs,
-                {{txtEmployerName, "Name"},             {txtEmployerAddressOne, "AddressOne"},
-                 {txtEmployerAddressTwo, "AddressTwo"}, {txtEmployerCity, "City"},
-                 {txtEmployerZip, "Zip"},               {txtEmployerPhoneNumber, "PhoneNumber"},
-                 {txtEmployerExtension, "Extension"},   {txtEmail, "EMailAddress"},
-                 {txtWebAddress, "WebAddress"}},
-                LstEmployerState);
+    if (rs.eof())
+        m_employerRow->showNothing();
+    else
+        m_employerRow->show(rs);
 }
 
 void DisplayMembers::butEditEmployer_Click()
 {
     platform::guarded(this, QStringLiteral("The employer's changes could not be saved."), [this] {
-        auto q = [](const QLineEdit* box) { return db::escapeText(box->text()); };
-        const QString state = db::escapeText(chosenText(LstEmployerState));
-        const QString update =
-            QStringLiteral("UPDATE EmployerInformation SET Name = '") + q(txtEmployerName)
-            + QStringLiteral("', AddressOne = '") + q(txtEmployerAddressOne)
-            + QStringLiteral("', AddressTwo = '") + q(txtEmployerAddressTwo)
-            + QStringLiteral("', City = '") + q(txtEmployerCity)
-            + QStringLiteral("', State = '") + state
-            + QStringLiteral("', Zip = '") + q(txtEmployerZip)
-            + QStringLiteral("', PhoneNumber = '") + q(txtEmployerPhoneNumber)
-            + QStringLiteral("', Extension = '") + q(txtEmployerExtension)
-            + QStringLiteral("', EmailAddress = '") + q(txtEmail)
-            + QStringLiteral("', WebAddress = '") + q(txtWebAddress) + QStringLiteral("'")
-            + QStringLiteral(" WHERE (MemberId=") + memberKey() + QStringLiteral(");");
-
-        // The write lock is held only while the statements run, never while
-        // a message is on screen.
-        bool memberExists = true;
-        {
-            db::Connection connection = common::openConnection();
-            db::Transaction transaction(connection);
-            qint64 changed = 0;
-            connection.execute(update, &changed);
-            if (changed == 0) {
-                // No employer row yet: the employer data is stored as a new
-                // row, but only for a member that exists.
-                memberExists = !connection
-                                    .openRecordset(QStringLiteral("select MemberId from MemberInformation where MemberId = ")
-                                                   + memberKey())
-                                    .eof();
-                if (memberExists) {
-                    connection.execute(
-                        QStringLiteral("INSERT INTO EmployerInformation (MemberId, Name, AddressOne, AddressTwo, City, "
-                                       "State, Zip, PhoneNumber, Extension, EmailAddress, WebAddress) values (")
-                        + memberKey() + QStringLiteral(", '") + q(txtEmployerName) + QStringLiteral("', '")
-                        + q(txtEmployerAddressOne) + QStringLiteral("', '") + q(txtEmployerAddressTwo)
-                        + QStringLiteral("', '") + q(txtEmployerCity) + QStringLiteral("', '") + state
-                        + QStringLiteral("', '") + q(txtEmployerZip) + QStringLiteral("', '")
-                        + q(txtEmployerPhoneNumber) + QStringLiteral("', '") + q(txtEmployerExtension)
-                        + QStringLiteral("', '") + q(txtEmail) + QStringLiteral("', '") + q(txtWebAddress)
-                        + QStringLiteral("')"));
-                }
-            }
-            if (memberExists) transaction.commit();
-        }
-        if (!memberExists) {
-            reportMemberNotFound();
-            return;
-        }
-        platform::message(this, QStringLiteral("Changes have been saved"), platform::kProductName,
-                          platform::Buttons::Ok, platform::Icon::Information);
+        // A member without an employer row gets one.
+        saveRow(*m_employerRow,
+                {QStringLiteral("the employer's details"),
+                 QStringLiteral("SELECT * FROM EmployerInformation WHERE (MemberId=") + memberKey() + QStringLiteral(")"),
+                 [this](const std::vector<int>& fields) {
+                     return QStringLiteral("UPDATE EmployerInformation SET ") + m_employerRow->assignments(fields, QString())
+                            + QStringLiteral(" WHERE (MemberId=") + memberKey() + QStringLiteral(");");
+                 },
+                 [this] {
+                     return QStringLiteral("INSERT INTO EmployerInformation (MemberId, ") + m_employerRow->columnList()
+                            + QStringLiteral(") values (") + memberKey() + QStringLiteral(", ")
+                            + m_employerRow->valueList() + QStringLiteral(")");
+                 }});
     });
 }

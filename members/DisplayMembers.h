@@ -6,7 +6,10 @@
 #include <QHash>
 #include <QPair>
 #include <QStringList>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -21,6 +24,7 @@ class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QAction;
+class EditedRow;
 
 namespace db {
 class Connection;
@@ -145,7 +149,13 @@ public:
 
     // Notes tab
     QGroupBox* fraNotes = nullptr;
+    QTreeWidget* lstPhoneNotes = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* butAddPhoneNotes = nullptr;
     QPushButton* butClosePhone = nullptr;
+    QMenu* MnuMeetingNotesOptions = nullptr;
+    QAction* mnuEditNotes = nullptr;
+    QAction* mnuDeleteNote = nullptr;
 
 protected:
     void load() override;
@@ -168,6 +178,23 @@ private:
     QHash<QObject*, QPair<QTreeWidget*, QMenu*>> m_popups;
     // Whether the member tab found the member (active) at load.
     bool m_memberLoaded = false;
+    // The member's row and the employer's row as shown for editing.
+    std::unique_ptr<EditedRow> m_memberRow;
+    std::unique_ptr<EditedRow> m_employerRow;
+
+    // How a tab's row is saved: what the row is, the query that reads it as
+    // stored now, the update of some of its fields and, where a missing row
+    // is to be made, the insert.
+    struct RowSave {
+        QString whose;
+        QString read;
+        std::function<QString(const std::vector<int>& fields)> update;
+        std::function<QString()> insert;
+    };
+    // Writes the fields changed in this window, never silently over a field
+    // that another window or program changed meanwhile, and says the outcome.
+    // False when nothing was saved.
+    bool saveRow(EditedRow& row, const RowSave& save);
 
     // The loaders, run by load() in this order.
     void LoadMemberInformation();
@@ -206,6 +233,15 @@ private:
     void cmdAddInterest_Click();
     void MnuDeleteInterest_Click();
 
+    // Notes tab
+    void butAddPhoneNotes_Click();
+    // Opens the note of the row in view mode.
+    void lstPhoneNotes_DblClick(QTreeWidgetItem* row);
+    void mnuEditNotes_Click();
+    void mnuDeleteNote_Click();
+    // LoadPhoneNoteList, reporting its own failure.
+    void reloadPhoneNotes();
+
     // Attachements tab
     void butAddAttachement_Click();
     void Check1_Click();
@@ -228,7 +264,14 @@ private:
     platform::FileDialogRequest CommonDialog1;
 
     // An Update for a member that is not (or no longer) in the database.
+    static QString memberNotFoundText();
     void reportMemberNotFound();
+    // Whether the member is (still) in the database, asked on the connection
+    // that is about to write under it.
+    bool memberExists(db::Connection& connection) const;
+    // Inserts a row under the member, in one transaction with the check that
+    // the member is still there; when it is not, says so and writes nothing.
+    bool insertUnderMember(const QString& sql);
     // Runs an insert, update or delete on a connection of its own.
     void runStatement(const QString& sql);
     // The member's key as it stands in statements.

@@ -176,27 +176,17 @@ void DisplayMembers::Check1_Click() { reloadAttachments(); }
 void DisplayMembers::storeAttachment(db::Connection& connection, db::Recordset& attachments, const QString& path,
                                      const QString& name)
 {
-    // The version is read and the row written together, so that no other
-    // upload of the name can come between them and take the same number.
+    // The member must still be there when its row is written.
     db::Transaction transaction(connection);
-    attachments.addNew();
-    try {
-        // Its first row holds the highest version of the name, whoever owns it.
-        db::Recordset versions = connection.openRecordset(
-            QStringLiteral("select * from Attachments where AttachmentsName = '") + db::escapeText(name)
-            + QStringLiteral("' ORDER BY AttachmentVersion desc"));
-        storedfiles::upload(attachments, kAttachmentColumn, path);
-        attachments.setValue(QStringLiteral("MemberId"), MemberId);
-        attachments.setValue(QStringLiteral("AttachmentsName"), name);
-        attachments.setValue(QStringLiteral("AttachmentVersion"),
-                             versions.eof() ? 1 : versions.value(QStringLiteral("AttachmentVersion")).toLongLong() + 1);
-        common::BusyCursor busy;
-        attachments.update();
-    } catch (...) {
-        // The pending row is dropped, never written by a later addNew().
-        attachments.cancelUpdate();
-        throw;
-    }
+    if (!memberExists(connection)) throw db::InputError(memberNotFoundText());
+    // The highest version of the name, whoever owns it, comes first.
+    storedfiles::storeVersion(connection, attachments, kAttachmentColumn, path,
+                              QStringLiteral("select * from Attachments where AttachmentsName = '") + db::escapeText(name)
+                                  + QStringLiteral("' ORDER BY AttachmentVersion desc"),
+                              QStringLiteral("AttachmentVersion"), [&](db::Recordset& row) {
+                                  row.setValue(QStringLiteral("MemberId"), MemberId);
+                                  row.setValue(QStringLiteral("AttachmentsName"), name);
+                              });
     transaction.commit();
 }
 
@@ -256,34 +246,24 @@ void DisplayMembers::lstAttachement_OLEDragDrop(const std::optional<QStringList>
 
 QString DisplayMembers::selectedVersionQuery() const
 {
-    const QTreeWidgetItem* row = selectedRow(lstAttachement);
-    if (!row) throw db::InputError(QStringLiteral("No attachment is selected in the list."));
-    return QStringLiteral("select * from Attachments where AttachmentVersion = ")
-           + db::wholeNumber(row->text(2), QStringLiteral("The version number"))
-           + QStringLiteral(" and AttachmentsName = '") + db::escapeText(row->text(0))
-           + QStringLiteral("' and MemberId =") + memberKey();
+    return common::tabs::selectedAttachmentQuery(lstAttachement, QStringLiteral("MemberId"), memberKey());
 }
 
 void DisplayMembers::MnuView_Click()
 {
     platform::guarded(this, QStringLiteral("The attachment could not be opened."), [this] {
-        db::Connection connection = common::openConnection();
-        db::Recordset rs = connection.openRecordset(selectedVersionQuery());
-        {
-            common::BusyCursor busy;
-            storedfiles::view(this, rs, kAttachmentColumn, selectedRow(lstAttachement)->text(0));
-        }
-        connection.close();
+        storedfiles::viewQueried(this, selectedVersionQuery(), kAttachmentColumn, selectedRow(lstAttachement)->text(0));
     });
 }
 
 void DisplayMembers::MnuSaveAs_Click()
 {
-    // Saving fails without a word: nothing selected, a file that cannot be
-    // written, a database error. A failed write leaves no half file.
-    platform::silently([this] {
+    // Only a cancelled dialog is silent; a save that fails says why, and a
+    // failed write leaves no half file.
+    platform::guarded(this, QStringLiteral("The file was not saved."), [this] {
         db::Connection connection = common::openConnection();
         db::Recordset rs = connection.openRecordset(selectedVersionQuery());
+        storedfiles::requireStoredFile(rs);
         // The stored name is proposed as a plain name, never as a path.
         CommonDialog1.fileName = storedfiles::plainFileName(selectedRow(lstAttachement)->text(0));
         const QString path = platform::desktop().saveFile(this, CommonDialog1);

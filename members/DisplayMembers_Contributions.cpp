@@ -5,11 +5,11 @@
 #include "core/CLsDataBaseConnection.h"
 #include "db/DateTime.h"
 #include "db/Sql.h"
+#include "members/Amounts.h"
 #include "platform/Guard.h"
 
 #include <QLocale>
 #include <QVBoxLayout>
-#include <cmath>
 #include <optional>
 
 using namespace common::controls;
@@ -21,33 +21,14 @@ using namespace common::tabs;
 
 namespace {
 
-// An amount as the user's locale writes it: an optional sign, digits with or
-// without the locale's digit grouping, and the locale's decimal separator.
-// No exponent, no currency symbol, no infinity.
-std::optional<double> parseAmount(const QString& typed, const QLocale& locale = QLocale())
+// A stored amount in the regional currency form; a value that is no amount
+// of the currency range is shown as it stands.
+QString currencyText(const QVariant& stored)
 {
-    QString text = typed.trimmed();
-    if (text.isEmpty()) return std::nullopt;
-    for (const QChar c : text) {
-        if (c.isLetter()) return std::nullopt;
-    }
-    // Where the locale groups digits with a (no-break) space, a plain space
-    // typed in its place groups them too.
-    const QString group = locale.groupSeparator();
-    if (group.size() == 1 && group[0].isSpace()) text.replace(QLatin1Char(' '), group);
+    if (const std::optional<qint64> amount = amounts::fromStored(stored)) return amounts::currencyText(*amount);
     bool ok = false;
-    const double value = locale.toDouble(text, &ok);
-    if (!ok || !std::isfinite(value)) return std::nullopt;
-    return value;
-}
-
-// A stored amount in the regional currency form; a value that is not a
-// number is shown as it stands.
-QString currencyText(const QVariant& amount)
-{
-    bool ok = false;
-    const double value = amount.toDouble(&ok);
-    return ok ? QLocale().toCurrencyString(value) : amount.toString();
+    const double value = stored.toDouble(&ok);
+    return ok ? QLocale().toCurrencyString(value) : stored.toString();
 }
 
 } // namespace
@@ -134,19 +115,17 @@ void DisplayMembers::cmdSaveContribution_Click()
             refuseInput(this, QStringLiteral("Invalid contribution"));
             return false;
         }
-        const std::optional<double> amount = parseAmount(txtContribution->text());
+        const std::optional<qint64> amount = amounts::parse(txtContribution->text());
         if (!amount) {
             refuseInput(this, QStringLiteral("Invalid contribution amount"));
             return false;
         }
-        // The amount is stored as the number the user meant, not as the
-        // locale's text of it.
-        const QString number = QString::number(*amount, 'g', QLocale::FloatingPointShortest);
-        runStatement(QStringLiteral("INSERT INTO Contributions (ContributionAmount, ContributionNotes, MemberId) values ('")
-                     + db::escapeText(number) + QStringLiteral("','")
-                     + db::escapeText(txtContributionNote->toPlainText()) + QStringLiteral("',") + memberKey()
-                     + QStringLiteral(")"));
-        return true;
+        // The amount is stored as the number the user meant, exactly, not as
+        // the locale's text of it.
+        return insertUnderMember(
+            QStringLiteral("INSERT INTO Contributions (ContributionAmount, ContributionNotes, MemberId) values (")
+            + amounts::sqlValue(*amount) + QStringLiteral(",'") + db::escapeText(txtContributionNote->toPlainText())
+            + QStringLiteral("',") + memberKey() + QStringLiteral(")"));
     });
     if (!saved) return;
     showContributionEntry(false);

@@ -204,15 +204,14 @@ void DisplayMembers::CmdEventSave_Click()
                          + QStringLiteral(" EventActualDate = '") + date + QStringLiteral("', EventComments = '")
                          + comments + QStringLiteral("' WHERE (EventMemberInfoId =")
                          + db::wholeNumber(key, QStringLiteral("The event key")) + QStringLiteral(");"));
-        } else {
-            runStatement(QStringLiteral("INSERT INTO EventMemberInfo (MemberId, EventName, ")
-                         + QStringLiteral(" EventActualStartTime, EventActualEndTime, ")
-                         + QStringLiteral(" EventActualDate, EventComments) values (") + memberKey()
-                         + QStringLiteral(",'") + event + QStringLiteral("','") + started + QStringLiteral("','")
-                         + finished + QStringLiteral("','") + date + QStringLiteral("','") + comments
-                         + QStringLiteral("')"));
+            return true;
         }
-        return true;
+        return insertUnderMember(QStringLiteral("INSERT INTO EventMemberInfo (MemberId, EventName, ")
+                                 + QStringLiteral(" EventActualStartTime, EventActualEndTime, ")
+                                 + QStringLiteral(" EventActualDate, EventComments) values (") + memberKey()
+                                 + QStringLiteral(",'") + event + QStringLiteral("','") + started
+                                 + QStringLiteral("','") + finished + QStringLiteral("','") + date
+                                 + QStringLiteral("','") + comments + QStringLiteral("')"));
     });
     if (!saved) return;
     showEventList();

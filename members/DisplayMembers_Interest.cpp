@@ -122,12 +122,11 @@ void DisplayMembers::cmdAddInterest_Click()
                          + QStringLiteral("', MemberInterest.InterestDescription = '") + description
                          + QStringLiteral("' WHERE (MemberInterest.MemberInterestId=")
                          + db::wholeNumber(key, QStringLiteral("The interest key")) + QStringLiteral(");"));
-        } else {
-            runStatement(QStringLiteral("INSERT INTO MemberInterest (Interest, InterestDescription, MemberId) values ('")
-                         + interest + QStringLiteral("','") + description + QStringLiteral("',") + memberKey()
-                         + QStringLiteral(")"));
+            return true;
         }
-        return true;
+        return insertUnderMember(
+            QStringLiteral("INSERT INTO MemberInterest (Interest, InterestDescription, MemberId) values ('") + interest
+            + QStringLiteral("','") + description + QStringLiteral("',") + memberKey() + QStringLiteral(")"));
     });
     // A refused or failed save stays in the entry area with what was typed.
     if (!saved) return;

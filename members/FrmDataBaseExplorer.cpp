@@ -2,50 +2,29 @@
 
 #include "common/Artwork.h"
 #include "common/BusyCursor.h"
-#include "common/Controls.h"
 #include "common/Database.h"
 #include "core/CLsDataBaseConnection.h"
-#include "db/DateTime.h"
-#include "db/Error.h"
 #include "db/Sql.h"
 #include "members/DisplayMembers.h"
-#include "platform/Desktop.h"
+#include "members/LastNames.h"
 #include "platform/Guard.h"
 #include "platform/Platform.h"
 
-#include <QAction>
-#include <QFontMetrics>
-#include <QFrame>
-#include <QGuiApplication>
-#include <QHeaderView>
-#include <QKeyEvent>
+#include <QIcon>
 #include <QLabel>
-#include <QLocale>
 #include <QMdiSubWindow>
-#include <QMouseEvent>
-#include <QSet>
-#include <QStatusBar>
-#include <QTimer>
-#include <QToolBar>
 #include <QTreeWidget>
-#include <algorithm>
-#include <cmath>
-#include <functional>
 #include <memory>
+
+using namespace common::explorer;
 
 namespace {
 
 const QString kDeleteMember = QStringLiteral("Delete Member");
-const QString kNodeKeyPrefix = QStringLiteral("ClientManager");
 
 // The list's columns: header text, the field its header sorts by, and the
 // result column it shows.
-struct ListColumn {
-    const char* header;
-    const char* sortField;
-    const char* field;
-};
-const ListColumn kListColumns[] = {
+const Column kListColumns[] = {
     {"Member Id", "MemberId", "MemberId"},       {"Member Type", "MemberType", "MemberType"},
     {"First Name", "FirstName", "FirstName"},    {"Middle Name", "MiddleName", "MiddleName"},
     {"Last Name", "LastName", "LastName"},       {"Address", "AddressOne", "AddressOne"},
@@ -53,9 +32,9 @@ const ListColumn kListColumns[] = {
     {"Zip", "ZIP", "Zip"},                       {"Home Phone", "HomePhone", "HomePhone"},
     {"Cell Phone", "CellPhone", "CellPhone"},
 };
-constexpr int kColumnCount = int(std::size(kListColumns));
 
-double toTwips(int pixels) { return platform::pixelsToTwips(pixels); }
+// The cells of a row that opening a member reads.
+enum Cell { Id, Type, FirstName, MiddleName, LastName };
 
 } // namespace
 
@@ -66,86 +45,22 @@ FrmDataBaseExplorer::FrmDataBaseExplorer(QWidget* parent) : common::ChildForm(pa
     setWindowIcon(common::artwork::windowIcon());
     setClientSizeTwips(13830, 8535);
 
-    ImageList1.insert(QStringLiteral("OpenFolder"), common::artwork::openFolderIcon());
-    ImageList1.insert(QStringLiteral("ClosedFolder"), common::artwork::closedFolderIcon());
-
-    Toolbar1 = new QToolBar(this);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setMovable(false);
-    Toolbar1->setFloatable(false);
-    Toolbar1->setIconSize(QSize(16, 16));
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    platform::placeTwips(Toolbar1, 0, 0, 13830, 420);
-    QAction* deleteButton = Toolbar1->addAction(common::artwork::deleteIcon(), kDeleteMember);
-    deleteButton->setObjectName(kDeleteMember);
-    deleteButton->setData(kDeleteMember);
-    deleteButton->setToolTip(QStringLiteral("Delete the selected members"));
-    connect(deleteButton, &QAction::triggered, this,
-            [this, deleteButton] { Toolbar1_ButtonClick(deleteButton->data().toString()); });
-
-    LblMemberListing =
-        common::controls::label(this, QStringLiteral("LblMemberListing"), QStringLiteral("Members (Click to Refresh)"));
-    platform::placeTwips(LblMemberListing, 60, 480, 2475, 375);
-    LblMemberListing->setCursor(Qt::PointingHandCursor);
-    LblMemberListing->installEventFilter(this);
-
-    LblMemberInformation =
-        common::controls::label(this, QStringLiteral("LblMemberInformation"), QStringLiteral("Member Information"));
-    platform::placeTwips(LblMemberInformation, 2595, 480, 11175, 375);
-    for (QLabel* caption : {LblMemberListing, LblMemberInformation}) {
-        caption->setFrameShape(QFrame::StyledPanel);
-        caption->setFrameShadow(QFrame::Sunken);
-        caption->setIndent(4);
-        caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        caption->setTextFormat(Qt::PlainText);
-    }
-
-    TreClassView = new QTreeWidget(this);
-    TreClassView->setObjectName(QStringLiteral("TreClassView"));
-    TreClassView->setColumnCount(1);
-    TreClassView->setHeaderHidden(true);
-    TreClassView->setSelectionMode(QAbstractItemView::SingleSelection);
-    platform::placeTwips(TreClassView, 60, 900, 2475, 7215);
-    connect(TreClassView, &QTreeWidget::itemClicked, this, [this] { TreClassView_Click(); });
-
-    Picture1 = new QFrame(this);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setAutoFillBackground(true);
-    Picture1->setBackgroundRole(QPalette::Mid);
-    Picture1->setCursor(Qt::SplitHCursor);
-    platform::placeTwips(Picture1, 2580, 480, 30, 7635);
-    Picture1->installEventFilter(this);
-
-    LstStudenInformation = common::controls::reportList(this, QStringLiteral("LstStudenInformation"), true);
-    platform::placeTwips(LstStudenInformation, 2595, 900, 11175, 7215);
-    LstStudenInformation->header()->setSectionsClickable(true);
-    LstStudenInformation->installEventFilter(this);
-    connect(LstStudenInformation->header(), &QHeaderView::sectionClicked, this,
-            [this](int column) { LstStudenInformation_ColumnClick(column); });
-    connect(LstStudenInformation, &QTreeWidget::itemDoubleClicked, this,
-            [this](QTreeWidgetItem* row) { LstStudenInformation_DblClick(row); });
-
-    // Caps Lock, Num Lock, Insert, the time and the date. Qt cannot read the
-    // state of the lock keys on every desktop, so those panels show their names.
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    const QString panelTexts[] = {QStringLiteral("CAPS"), QStringLiteral("NUM"), QStringLiteral("INS"), QString(),
-                                  QString()};
-    for (int i = 0; i < 5; ++i) {
-        auto* panel = new QLabel(panelTexts[i], StatusBar1);
-        panel->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i + 1));
-        panel->setMinimumWidth(platform::twipsToPixels(1440));
-        panel->setAlignment(Qt::AlignCenter);
-        StatusBar1->addWidget(panel);
-        if (i == 3) m_timePanel = panel;
-        if (i == 4) m_datePanel = panel;
-    }
-    platform::placeTwips(StatusBar1, 0, 8535 - 375, 13830, 375);
-    m_clock = new QTimer(this);
-    m_clock->setInterval(1000);
-    connect(m_clock, &QTimer::timeout, this, &FrmDataBaseExplorer::updateClock);
-    updateClock();
+    buildPanes(*this, this, {.width = 13830,
+                                .height = 8535,
+                                .listWidth = 11175,
+                                .deleteButton = kDeleteMember,
+                                .deleteTip = QStringLiteral("Delete the selected members"),
+                                .listingCaption = QStringLiteral("Members (Click to Refresh)"),
+                                .informationCaption = QStringLiteral("Member Information")});
+    connectPanes(*this, {
+        .refresh = [this] { LblMemberListing_Click(); },
+        .letterChosen = [this] { TreClassView_Click(); },
+        .splitterMoved = [this](Qt::MouseButtons buttons, double x) { Picture1_MouseMove(buttons, x); },
+        .headerClicked = [this](int column) { LstStudenInformation_ColumnClick(column); },
+        .listKeyUp = [this](int key) { LstStudenInformation_KeyUp(key); },
+        .rowDoubleClicked = [this](QTreeWidgetItem* row) { LstStudenInformation_DblClick(row); },
+        .buttonClicked = [this](const QString& description) { Toolbar1_ButtonClick(description); },
+    });
 }
 
 FrmDataBaseExplorer::~FrmDataBaseExplorer() = default;
@@ -153,17 +68,8 @@ FrmDataBaseExplorer::~FrmDataBaseExplorer() = default;
 void FrmDataBaseExplorer::resizeEvent(QResizeEvent* event)
 {
     common::ChildForm::resizeEvent(event);
-    // The toolbar and the status bar are docked: they follow the window's
-    // width and bottom. Every other control keeps its place.
-    Toolbar1->setGeometry(0, 0, width(), Toolbar1->height());
-    StatusBar1->setGeometry(0, height() - StatusBar1->height(), width(), StatusBar1->height());
-}
-
-void FrmDataBaseExplorer::updateClock()
-{
-    const QDateTime now = platform::desktop().now();
-    m_timePanel->setText(QLocale().toString(now.time(), QLocale::ShortFormat));
-    m_datePanel->setText(db::shortDateText(now.date()));
+    // Only the docked bars follow the window; every other control keeps its place.
+    dockBars(*this, this);
 }
 
 // ---------------------------------------------------------------- load
@@ -176,34 +82,10 @@ void FrmDataBaseExplorer::load()
         LoadMemberTree();
         if (LastAddedNode) LastAddedNode->setExpanded(true);
     });
-    m_clock->start();
-}
-
-bool FrmDataBaseExplorer::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == LblMemberListing && event->type() == QEvent::MouseButtonRelease) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton && LblMemberListing->rect().contains(mouse->position().toPoint()))
-            LblMemberListing_Click();
-    } else if (watched == Picture1 && event->type() == QEvent::MouseMove) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        Picture1_MouseMove(mouse->buttons(), toTwips(qRound(mouse->position().x())));
-    } else if (watched == LstStudenInformation && event->type() == QEvent::KeyRelease) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (!key->isAutoRepeat()) LstStudenInformation_KeyUp(key->key());
-    }
-    return common::ChildForm::eventFilter(watched, event);
+    StatusBar1->start();
 }
 
 // ---------------------------------------------------------------- letter tree
-
-QTreeWidgetItem* FrmDataBaseExplorer::addLetterNode(const QString& nodeName)
-{
-    auto* node = new QTreeWidgetItem(TreClassView, QStringList{nodeName});
-    node->setData(0, kKeyRole, kNodeKeyPrefix + nodeName);
-    LastAddedNode = node;
-    return node;
-}
 
 void FrmDataBaseExplorer::LoadMemberTree()
 {
@@ -215,62 +97,24 @@ void FrmDataBaseExplorer::LoadMemberTree()
         loadLetterCounts();
 }
 
-void FrmDataBaseExplorer::forEachLetter(const std::function<void(const QString& nodeName)>& body)
-{
-    QSet<QString> keys;
-    for (int i = 0; i < TreClassView->topLevelItemCount(); ++i)
-        keys.insert(TreClassView->topLevelItem(i)->data(0, kKeyRole).toString());
-
-    CLsDataBaseConnection letters;
-    db::Recordset rs = letters.CreateRecordset(QStringLiteral("select * from NodeInformation Where NodeActive = 1"));
-    for (; !rs.eof(); rs.moveNext()) {
-        const QString nodeName = rs.text(QStringLiteral("NodeName"));
-        // Node keys are unique: a NodeName that repeats gives one node.
-        if (keys.contains(kNodeKeyPrefix + nodeName)) continue;
-        keys.insert(kNodeKeyPrefix + nodeName);
-        body(nodeName);
-    }
-    rs.close();
-    letters.DbClose();
-}
-
-QIcon FrmDataBaseExplorer::folderIcon(bool openWhenSelected) const
-{
-    const QIcon closed = ImageList1.value(QStringLiteral("ClosedFolder"));
-    if (!openWhenSelected) return closed;
-    QIcon icon;
-    icon.addPixmap(closed.pixmap(16), QIcon::Normal);
-    icon.addPixmap(ImageList1.value(QStringLiteral("OpenFolder")).pixmap(16), QIcon::Selected);
-    return icon;
-}
-
 void FrmDataBaseExplorer::loadLetterCounts()
 {
-    const QIcon letterIcon = folderIcon(true);
-    const QBrush grey = palette().brush(QPalette::Disabled, QPalette::Text);
-    qint64 total = 0;
-    // One connection serves the count of every letter. Only the number of
-    // rows is asked: the database counts them, and no row is read.
-    db::Connection counter = common::openConnection();
-    forEachLetter([&](const QString& nodeName) {
-        const qint64 count = counter.countRows(
-            QStringLiteral("select * from [MemberInformation] Where [LastName] like '") + db::escapeText(nodeName)
-            + QStringLiteral("%' and Active = yes"));
-        total += count;
-
-        QTreeWidgetItem* node = addLetterNode(nodeName);
-        if (count > 0) {
-            node->setText(0, nodeName + QStringLiteral("     (") + QString::number(count) + QStringLiteral(")"));
-            QFont bold = node->font(0);
-            bold.setBold(true);
-            node->setFont(0, bold);
-        } else {
-            node->setForeground(0, grey);
-        }
-        node->setData(0, kTagRole, nodeName);
-        node->setIcon(0, letterIcon);
-    });
-    setListingCaption(QStringLiteral("Members - ") + QString::number(total) + QStringLiteral(" (Click to Refresh)"));
+    const QStringList letters = newLetters(TreClassView);
+    // The few last names that a LIKE cannot judge ("Özdemir", " olsen") are
+    // read once and counted apart.
+    db::Connection connection = common::openConnection();
+    const lastnames::Unusual unusual(connection, letters);
+    connection.close();
+    const qint64 total = addLetterCounts(
+        TreClassView, letters,
+        [](const QString& letter) {
+            return QStringLiteral("select * from [MemberInformation] Where [LastName] like ")
+                 + lastnames::likePattern(letter) + QStringLiteral(" and Active = yes");
+        },
+        [&unusual](const QString& letter) { return qint64(unusual.missedUnder(letter).size()); });
+    if (!letters.isEmpty()) LastAddedNode = TreClassView->topLevelItem(TreClassView->topLevelItemCount() - 1);
+    setListingCaption(LblMemberListing,
+                      QStringLiteral("Members - ") + QString::number(total) + QStringLiteral(" (Click to Refresh)"));
 }
 
 void FrmDataBaseExplorer::loadUsersByLetter()
@@ -279,9 +123,10 @@ void FrmDataBaseExplorer::loadUsersByLetter()
     const QIcon letterIcon = folderIcon(false);
     const QIcon userIcon = folderIcon(true);
     CLsDataBaseConnection users;
-    forEachLetter([&](const QString& nodeName) {
-        QTreeWidgetItem* letter = addLetterNode(nodeName);
+    for (const QString& nodeName : newLetters(TreClassView)) {
+        QTreeWidgetItem* letter = addLetterNode(TreClassView, nodeName);
         letter->setIcon(0, letterIcon);
+        LastAddedNode = letter;
 
         db::Recordset ur = users.CreateRecordset(QStringLiteral("select * from [Security] Where UserLastName like '")
                                                  + db::escapeText(nodeName) + QStringLiteral("%'"));
@@ -299,28 +144,8 @@ void FrmDataBaseExplorer::loadUsersByLetter()
         letter->addChildren(children);
         ur.close();
         users.DbClose();
-    });
-    setListingCaption(QStringLiteral("Members - 0 (Click to Refresh)"));
-}
-
-void FrmDataBaseExplorer::setListingCaption(const QString& text)
-{
-    LblMemberListing->setText(text);
-    LblMemberListing->setToolTip(text);
-    fitListingCaption();
-}
-
-void FrmDataBaseExplorer::fitListingCaption()
-{
-    // The caption is wider than the tree in most desktop fonts: it takes a
-    // smaller size, down to 7 points, rather than losing its end.
-    QFont font = this->font();
-    if (font.pointSizeF() <= 0) return;
-    const QString text = LblMemberListing->text();
-    const int room = LblMemberListing->contentsRect().width() - 2 * LblMemberListing->indent();
-    while (font.pointSizeF() > 7 && QFontMetrics(font).horizontalAdvance(text) > room)
-        font.setPointSizeF(std::max(7.0, font.pointSizeF() - 0.5));
-    LblMemberListing->setFont(font);
+    }
+    setListingCaption(LblMemberListing, QStringLiteral("Members - 0 (Click to Refresh)"));
 }
 
 void FrmDataBaseExplorer::rebuildTree()
@@ -330,23 +155,6 @@ void FrmDataBaseExplorer::rebuildTree()
     LoadMemberTree();
 }
 
-QString FrmDataBaseExplorer::letterCountText(const QTreeWidgetItem* node)
-{
-    QString text = node->text(0);
-    const QString tag = node->data(0, kTagRole).toString();
-    if (!tag.isEmpty()) text.remove(tag);
-    text.remove(QLatin1Char(' '));
-    text.remove(QLatin1Char(')'));
-    text.remove(QLatin1Char('('));
-    return text;
-}
-
-QTreeWidgetItem* FrmDataBaseExplorer::selectedNode() const
-{
-    const QList<QTreeWidgetItem*> selected = TreClassView->selectedItems();
-    return selected.isEmpty() ? nullptr : selected.first();
-}
-
 void FrmDataBaseExplorer::LblMemberListing_Click()
 {
     platform::guarded(this, QStringLiteral("The member tree could not be refreshed."), [this] { rebuildTree(); });
@@ -354,12 +162,12 @@ void FrmDataBaseExplorer::LblMemberListing_Click()
 
 void FrmDataBaseExplorer::TreClassView_Click()
 {
-    QTreeWidgetItem* node = selectedNode();
+    const QTreeWidgetItem* node = selectedNode(TreClassView);
     if (!node) return;
     platform::guarded(this, QStringLiteral("The members could not be listed."), [this, node] {
         setWindowTitle(QStringLiteral("Member Explorer : Member's with a last name starting with \"")
                        + node->data(0, kTagRole).toString() + QStringLiteral("\" are displayed."));
-        LblMemberInformation->setText(QStringLiteral("Member Information - ") + letterCountText(node));
+        m_listOrder.letterChosen(node);
         LoadMemberList();
     });
 }
@@ -367,49 +175,39 @@ void FrmDataBaseExplorer::TreClassView_Click()
 double FrmDataBaseExplorer::outerWidthTwips() const
 {
     const QMdiSubWindow* frame = subWindow();
-    return toTwips(frame ? frame->width() : frameGeometry().width());
+    return platform::pixelsToTwips(frame ? frame->width() : frameGeometry().width());
 }
 
 void FrmDataBaseExplorer::Picture1_MouseMove(Qt::MouseButtons buttons, double xTwips)
 {
-    platform::silently([&] {
-        if (buttons != Qt::LeftButton) return;
-        const double w = toTwips(TreClassView->width()) + xTwips;
-        const double outer = outerWidthTwips();
-        if (!(w + 25 > 80 && w + 25 <= outer - 335)) return;
-        auto setLeftWidth = [](QWidget* control, double left, double width) {
-            control->setGeometry(platform::twipsToPixels(left), control->y(), platform::twipsToPixels(width),
-                                 control->height());
-        };
-        setLeftWidth(TreClassView, toTwips(TreClassView->x()), w);
-        setLeftWidth(Picture1, w + 45, toTwips(Picture1->width()));
-        const double listLeft = w + 45 + toTwips(Picture1->width()) + 25;
-        const double listWidth = std::abs(outer - (listLeft + 200));
-        setLeftWidth(LstStudenInformation, listLeft, listWidth);
-        setLeftWidth(LblMemberInformation, listLeft, listWidth);
-        setLeftWidth(LblMemberListing, toTwips(LblMemberListing->x()), w);
-        fitListingCaption();
-    });
+    platform::silently([&] { dragSplitter(*this, buttons, xTwips, outerWidthTwips()); });
 }
 
 // ---------------------------------------------------------------- member list
 
 void FrmDataBaseExplorer::LoadMemberColumns()
 {
-    QStringList headers;
-    for (const ListColumn& c : kListColumns) headers << QString::fromLatin1(c.header);
-    LstStudenInformation->clear();
-    common::controls::setColumns(LstStudenInformation, headers);
-    QTreeWidgetItem* header = LstStudenInformation->headerItem();
-    for (int i = 0; i < kColumnCount; ++i)
-        header->setData(i, Qt::UserRole, QString::fromLatin1(kListColumns[i].sortField));
+    setColumns(LstStudenInformation, kListColumns);
 }
 
 void FrmDataBaseExplorer::LoadMemberList()
 {
-    const QTreeWidgetItem* node = selectedNode();
+    const QTreeWidgetItem* node = selectedNode(TreClassView);
     const QString prefix = node ? node->data(0, kTagRole).toString() : QString();
     if (prefix.isEmpty()) return;
+
+    // The members under the prefix: those its LIKE finds, and the few whose
+    // last names a LIKE cannot judge.
+    QString under = QStringLiteral("(MemberInformation.LastName) Like ") + lastnames::likePattern(prefix);
+    db::Connection connection = common::openConnection();
+    const QList<qint64> missed = lastnames::Unusual(connection, {prefix}).missedUnder(prefix);
+    connection.close();
+    if (!missed.isEmpty()) {
+        QStringList keys;
+        for (qint64 id : missed) keys << QString::number(id);
+        under = QStringLiteral("(") + under + QStringLiteral(") OR MemberInformation.MemberId IN (")
+                + keys.join(QStringLiteral(", ")) + QStringLiteral(")");
+    }
 
     CLsDataBaseConnection data;
     db::Recordset rs = data.CreateRecordset(
@@ -418,66 +216,17 @@ void FrmDataBaseExplorer::LoadMemberList()
         + QStringLiteral(" MemberInformation.State, MemberInformation.Zip, MemberInformation.HomePhone, ")
         + QStringLiteral(" MemberInformation.CellPhone, MemberType.MemberType FROM MemberInformation ")
         + QStringLiteral(" LEFT JOIN MemberType ON MemberInformation.MemberTypeId = MemberType.MemberTypeId")
-        + QStringLiteral(" WHERE (((MemberInformation.LastName) Like '") + db::escapeText(prefix)
-        + QStringLiteral("%') AND ((MemberInformation.Active)=Yes))") + SortClause);
-
-    // The rows are built apart from the list and go in at once, so the list
-    // lays itself out once however many members the letter holds.
-    int fields[kColumnCount];
-    for (int i = 0; i < kColumnCount; ++i) {
-        fields[i] = -1;
-        for (int f = 0; f < rs.fieldCount(); ++f)
-            if (rs.fieldName(f).compare(QLatin1String(kListColumns[i].field), Qt::CaseInsensitive) == 0) fields[i] = f;
-        if (fields[i] < 0) throw db::Error(QStringLiteral("The member list has no column %1.").arg(kListColumns[i].field));
-    }
-    QList<QTreeWidgetItem*> rows;
-    try {
-        for (; !rs.eof(); rs.moveNext()) {
-            QStringList cells;
-            cells.reserve(kColumnCount);
-            for (int i = 0; i < kColumnCount; ++i) cells << rs.value(fields[i]).toString();
-            auto* row = new QTreeWidgetItem(cells);
-            common::controls::setRowTag(row, cells.first());
-            rows << row;
-        }
-    } catch (...) {
-        qDeleteAll(rows);
-        throw;
-    }
+        + QStringLiteral(" WHERE ((") + under + QStringLiteral(") AND ((MemberInformation.Active)=Yes))")
+        + m_listOrder.sortClause());
+    fillList(LstStudenInformation, rs, kListColumns);
     rs.close();
     data.DbClose();
-
-    LstStudenInformation->clear();
-    LstStudenInformation->insertTopLevelItems(0, rows);
 }
 
 void FrmDataBaseExplorer::LstStudenInformation_ColumnClick(int column)
 {
     platform::silently([this, column] {
-        const QTreeWidgetItem* header = LstStudenInformation->headerItem();
-        const QString field = header->data(column, Qt::UserRole).toString();
-        QString current = SortClause;
-        current.remove(QStringLiteral(" ORDER BY "));
-        current.remove(QStringLiteral(" DESC"));
-        current.remove(QStringLiteral(" ASC"));
-        bool ascending = true;
-        if (field != current || SortClause.right(4) == QLatin1String("DESC")) {
-            SortClause = QStringLiteral(" ORDER BY ") + field + QStringLiteral(" ASC");
-        } else {
-            SortClause = QStringLiteral(" ORDER BY ") + field + QStringLiteral(" DESC");
-            ascending = false;
-        }
-        LstStudenInformation->header()->setSortIndicatorShown(true);
-        LstStudenInformation->header()->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
-
-        const QTreeWidgetItem* node = selectedNode();
-        if (!node) return;
-        LblMemberInformation->setText(QStringLiteral("Member Information - ") + letterCountText(node)
-                                      + QStringLiteral(" : Currently the list is sorted by the field ")
-                                      + header->text(column)
-                                      + (ascending ? QStringLiteral(" in ascending order")
-                                                   : QStringLiteral(" in descending order")));
-        LoadMemberList();
+        if (m_listOrder.headerClicked(column)) LoadMemberList();
     });
 }
 
@@ -490,45 +239,24 @@ void FrmDataBaseExplorer::Toolbar1_ButtonClick(const QString& description)
 
 void FrmDataBaseExplorer::DeleteSelectedMembers()
 {
-    if (LstStudenInformation->topLevelItemCount() == 0) return;
-    const platform::Answer answer =
-        platform::message(this, QStringLiteral("You are about to delete the selected members\r\nDo you want to proceed?"),
-                          platform::kProductName, platform::Buttons::YesNo, platform::Icon::None);
-    if (answer != platform::Answer::Yes) return;
-
-    // Every key is checked before the first delete runs.
-    QStringList keys;
-    try {
-        for (int i = 0; i < LstStudenInformation->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* row = LstStudenInformation->topLevelItem(i);
-            if (row->isSelected()) keys << db::wholeNumber(row->text(0), QStringLiteral("The member key"));
-        }
-    } catch (const db::InputError& e) {
-        platform::message(this, e.message(), platform::kProgramTitle, platform::Buttons::Ok, platform::Icon::Warning);
+    if (!deleteSelectedRows(this, LstStudenInformation,
+                            QStringLiteral("You are about to delete the selected members\r\nDo you want to proceed?"),
+                            QStringLiteral("delete * from memberinformation where MemberId = "),
+                            QStringLiteral("The member key")))
         return;
-    }
-
-    db::Connection connection = common::openConnection();
-    for (const QString& key : keys)
-        connection.execute(QStringLiteral("delete * from memberinformation where MemberId = ") + key);
-    connection.close();
-
     LoadMemberList();
     rebuildTree();
+    m_listOrder.rowsDeleted();
 }
 
 void FrmDataBaseExplorer::LstStudenInformation_KeyUp(int key)
 {
     platform::openingWindows(this, [this, key] {
         if (LstStudenInformation->topLevelItemCount() == 0) return;
-        if (key == Qt::Key_Delete) {
+        if (key == Qt::Key_Delete)
             DeleteSelectedMembers();
-        } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            for (int i = 0; i < LstStudenInformation->topLevelItemCount(); ++i) {
-                const QTreeWidgetItem* row = LstStudenInformation->topLevelItem(i);
-                if (row->isSelected()) openMember(row);
-            }
-        }
+        else if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            forEachSelectedRow(LstStudenInformation, [this](const QTreeWidgetItem* row) { openMember(row); });
     });
 }
 
@@ -540,13 +268,13 @@ void FrmDataBaseExplorer::LstStudenInformation_DblClick(QTreeWidgetItem* row)
 
 void FrmDataBaseExplorer::openMember(const QTreeWidgetItem* row)
 {
-    const QString key = row->text(0);
+    const QString key = row->text(Id);
     const qint64 memberId = db::wholeNumber(key, QStringLiteral("The member key")).toLongLong();
     auto record = std::make_unique<DisplayMembers>();
     record->MemberId = memberId;
-    record->setCaption(QStringLiteral("Corvane Member Information : ") + row->text(2) + QStringLiteral(" ")
-                       + row->text(3) + QStringLiteral(" ") + row->text(4));
+    record->setCaption(QStringLiteral("Corvane Member Information : ") + row->text(FirstName) + QStringLiteral(" ")
+                       + row->text(MiddleName) + QStringLiteral(" ") + row->text(LastName));
     record->setMemberIdentification(key);
-    record->tag = row->text(1);
+    record->tag = row->text(Type);
     record.release()->showChild();
 }

@@ -1,19 +1,10 @@
 #pragma once
 
 #include "common/ChildForm.h"
+#include "common/Explorer.h"
 
-#include <QHash>
-#include <QIcon>
 #include <QString>
-#include <functional>
 
-class QAction;
-class QFrame;
-class QLabel;
-class QStatusBar;
-class QTimer;
-class QToolBar;
-class QTreeWidget;
 class QTreeWidgetItem;
 
 // The member explorer: a tree of last-name letters with the number of active
@@ -23,7 +14,7 @@ class QTreeWidgetItem;
 //
 // With a UserLevel of 99 or more the tree lists the program's users under
 // their letters instead of member counts.
-class FrmDataBaseExplorer : public common::ChildForm {
+class FrmDataBaseExplorer : public common::ChildForm, public common::explorer::Panes {
     Q_OBJECT
 public:
     explicit FrmDataBaseExplorer(QWidget* parent = nullptr);
@@ -33,26 +24,8 @@ public:
     // build of the tree.
     qint16 UserLevel = 0;
 
-    QToolBar* Toolbar1 = nullptr;
-    QLabel* LblMemberListing = nullptr;
-    QLabel* LblMemberInformation = nullptr;
-    QTreeWidget* TreClassView = nullptr;
-    QFrame* Picture1 = nullptr;
-    QTreeWidget* LstStudenInformation = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
-
-    // The digits of a letter node's count, as its text shows them: the text
-    // without the node's tag, blanks and brackets. Empty for a letter
-    // without members.
-    static QString letterCountText(const QTreeWidgetItem* node);
-
-    // Where a tree node keeps its key and its tag.
-    static constexpr int kTagRole = Qt::UserRole;
-    static constexpr int kKeyRole = Qt::UserRole + 1;
-
 protected:
     void load() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -60,18 +33,10 @@ private:
     void LoadMemberTree();
     void loadLetterCounts();
     void loadUsersByLetter();
-    // Runs `body` for each active letter row, in table order.
-    void forEachLetter(const std::function<void(const QString& nodeName)>& body);
-    // The closed folder; with openWhenSelected, the open folder while selected.
-    QIcon folderIcon(bool openWhenSelected) const;
-    QTreeWidgetItem* addLetterNode(const QString& nodeName);
     void rebuildTree();
-    void setListingCaption(const QString& text);
-    void fitListingCaption();
     void LblMemberListing_Click();
     void TreClassView_Click();
     void Picture1_MouseMove(Qt::MouseButtons buttons, double xTwips);
-    QTreeWidgetItem* selectedNode() const;
 
     // List
     void LoadMemberColumns();
@@ -81,18 +46,11 @@ private:
     void LstStudenInformation_DblClick(QTreeWidgetItem* row);
     void Toolbar1_ButtonClick(const QString& description);
     void DeleteSelectedMembers();
-    // The confirmation and the deletes shared by the toolbar and the Delete key.
-    void confirmAndDelete();
     void openMember(const QTreeWidgetItem* row);
 
-    void updateClock();
     double outerWidthTwips() const;
 
     QTreeWidgetItem* LastAddedNode = nullptr;
-    QString SortClause;
-    // The node pictures by key: "OpenFolder" and "ClosedFolder".
-    QHash<QString, QIcon> ImageList1;
-    QTimer* m_clock = nullptr;
-    QLabel* m_timePanel = nullptr;
-    QLabel* m_datePanel = nullptr;
+    // The list's SortClause, and the label over the list.
+    common::explorer::ListOrder m_listOrder{*this, QStringLiteral("Member Information - ")};
 };

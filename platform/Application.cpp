@@ -10,7 +10,8 @@ namespace platform {
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("corvane"));
-    setApplicationDisplayName(kProgramTitle);
+    // No display name: the window system would add it to every title bar,
+    // and each window's title is exactly its own caption.
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

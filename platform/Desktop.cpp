@@ -4,13 +4,15 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QTextLayout>
 #include <QUrl>
 #include <stdexcept>
 
@@ -67,34 +69,16 @@ public:
         return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
     }
 
-    void print(QWidget*, const QString& text) override
+    void print(QWidget*, const PrintJob& job) override
     {
-        if (QPrinterInfo::defaultPrinter().isNull() && QPrinterInfo::availablePrinterNames().isEmpty())
-            throw std::runtime_error("No printer is installed on this computer.");
-        QPrinter printer(QPrinter::HighResolution);
-        QPainter painter;
-        if (!painter.begin(&printer)) throw std::runtime_error("The printer could not be started.");
-        const QFontMetrics metrics(painter.font(), &printer);
-        const int lineHeight = metrics.lineSpacing();
-        const QRect page = painter.viewport();
-        const int tabStop = metrics.horizontalAdvance(QLatin1Char('x')) * 8;
-        int y = metrics.ascent();
-        for (const QString& line : text.split(QLatin1Char('\n'))) {
-            if (y > page.height()) {
-                printer.newPage();
-                y = metrics.ascent();
-            }
-            // Tabs advance to the next stop of eight characters.
-            int x = 0;
-            const QStringList pieces = QString(line).remove(QLatin1Char('\r')).split(QLatin1Char('\t'));
-            for (int i = 0; i < pieces.size(); ++i) {
-                painter.drawText(x, y, pieces[i]);
-                x += metrics.horizontalAdvance(pieces[i]);
-                if (i + 1 < pieces.size()) x = (x / tabStop + 1) * tabStop;
-            }
-            y += lineHeight;
+        const QPrinterInfo target = QPrinterInfo::defaultPrinter();
+        if (target.isNull()) {
+            if (QPrinterInfo::availablePrinterNames().isEmpty())
+                throw std::runtime_error("No printer is installed on this computer.");
+            throw std::runtime_error("No default printer is chosen on this computer.");
         }
-        painter.end();
+        QPrinter printer(target, QPrinter::HighResolution);
+        printDocument(printer, job);
     }
 
     QVariant setting(const QString& application, const QString& section, const QString& key,
@@ -129,6 +113,57 @@ Desktop& desktop()
 }
 
 void setDesktop(Desktop* d) { g_installed = d; }
+
+void printDocument(QPrinter& printer, const PrintJob& job)
+{
+    printer.setDocName(job.documentName);
+    QPainter painter;
+    if (!painter.begin(&printer)) throw std::runtime_error("The printer could not be started.");
+    // The program's font at a size that reads well on paper, at the
+    // printer's resolution. Tab stops are given at the screen's resolution;
+    // the layout scales them to the printer's.
+    QFont screenFont = QGuiApplication::font();
+    screenFont.setPointSizeF(11);
+    const QFont font(screenFont, &printer);
+    const qreal pageWidth = printer.width();
+    const qreal pageHeight = printer.height();
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTabStopDistance(QFontMetricsF(screenFont).averageCharWidth() * 8);
+
+    // A line break ends a line; the one after the last line starts no new one.
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
+    QStringList lines = job.text.split(lineBreak);
+    if (lines.size() > 1 && lines.constLast().isEmpty()) lines.removeLast();
+
+    qreal y = 0;
+    bool pageUsed = false;
+    for (const QString& text : lines) {
+        // Each line is laid out to the page's width first, then painted piece
+        // by piece, a new page starting where a piece would not fit.
+        QTextLayout layout(text, font, &printer);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QList<bool> startsPage;
+        for (QTextLine piece = layout.createLine(); piece.isValid(); piece = layout.createLine()) {
+            piece.setLeadingIncluded(true);
+            piece.setLineWidth(pageWidth);
+            const bool newPage = pageUsed && y + piece.height() > pageHeight;
+            if (newPage) y = 0;
+            piece.setPosition(QPointF(0, y));
+            startsPage << newPage;
+            y += piece.height();
+            pageUsed = true;
+        }
+        layout.endLayout();
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            if (startsPage[i] && !printer.newPage()) throw std::runtime_error("The printer could not start a new page.");
+            layout.lineAt(i).draw(&painter, QPointF(0, 0));
+        }
+    }
+    painter.end();
+    if (printer.printerState() == QPrinter::Error) throw std::runtime_error("The printer reported an error.");
+}
 
 Answer message(QWidget* parent, const QString& text, const QString& title, Buttons buttons, Icon icon)
 {

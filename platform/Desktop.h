@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 
+class QPrinter;
 class QWidget;
 
 namespace platform {
@@ -20,6 +21,16 @@ struct FileDialogRequest {
     QString fileName;
 };
 
+// A plain text document to print. Lines end at line breaks (CR LF or LF);
+// a tab moves on to the next stop of eight characters; a line wider than the
+// page wraps at a word boundary (or, for one long word, anywhere), and the
+// text runs onto as many pages as it needs.
+struct PrintJob {
+    // The name the print queue shows.
+    QString documentName;
+    QString text;
+};
+
 // Everything the program asks of the desktop goes through here, so that a
 // test can answer a message box, pick a file, see what was opened or
 // printed, and set the clock.
@@ -34,9 +45,9 @@ public:
     virtual QString saveFile(QWidget* parent, const FileDialogRequest& request) = 0;
     // Opens a file with the program the desktop associates with it.
     virtual bool shellOpen(QWidget* parent, const QString& path) = 0;
-    // Prints a plain text document on the default printer; throws
+    // Prints the document on the system's default printer; throws
     // std::runtime_error when it cannot be printed.
-    virtual void print(QWidget* parent, const QString& text) = 0;
+    virtual void print(QWidget* parent, const PrintJob& job) = 0;
 
     // The per-user settings store: application name, section, key.
     virtual QVariant setting(const QString& application, const QString& section, const QString& key,
@@ -53,6 +64,11 @@ public:
 Desktop& desktop();
 // Installs a desktop (not owned); nullptr goes back to the real one.
 void setDesktop(Desktop* desktop);
+
+// Paints the document on a printer that is set up: the default printer when
+// the desktop prints, a PDF file when a test looks at the pages. Throws
+// std::runtime_error when the printer cannot be started or fails.
+void printDocument(QPrinter& printer, const PrintJob& job);
 
 // Shorthands for the common message boxes.
 Answer message(QWidget* parent, const QString& text, const QString& title, Buttons buttons = Buttons::Ok,

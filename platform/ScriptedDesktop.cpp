@@ -56,10 +56,10 @@ bool ScriptedDesktop::shellOpen(QWidget*, const QString& path)
     return !failShellOpen;
 }
 
-void ScriptedDesktop::print(QWidget*, const QString& text)
+void ScriptedDesktop::print(QWidget*, const PrintJob& job)
 {
     if (failPrinting) throw std::runtime_error("No printer is installed on this computer.");
-    printed << text;
+    printed.push_back(job);
 }
 
 QVariant ScriptedDesktop::setting(const QString& application, const QString& section, const QString& key,

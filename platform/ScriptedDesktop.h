@@ -41,7 +41,7 @@ public:
     std::vector<Shown> messages;
     std::vector<Dialog> dialogs;
     QStringList opened;
-    QStringList printed;
+    std::vector<PrintJob> printed;
     int unanswered = 0;
     bool failPrinting = false;
     bool failShellOpen = false;
@@ -67,7 +67,7 @@ public:
     QString openFile(QWidget* parent, const FileDialogRequest& request) override;
     QString saveFile(QWidget* parent, const FileDialogRequest& request) override;
     bool shellOpen(QWidget* parent, const QString& path) override;
-    void print(QWidget* parent, const QString& text) override;
+    void print(QWidget* parent, const PrintJob& job) override;
     QVariant setting(const QString& application, const QString& section, const QString& key,
                      const QVariant& defaultValue) override;
     void saveSetting(const QString& application, const QString& section, const QString& key,

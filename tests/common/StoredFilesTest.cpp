@@ -164,4 +164,18 @@ TEST_F(StoredFilesTest, FoldersAreCreatedByWhatWritesIntoThem)
     EXPECT_TRUE(QFileInfo(env.path(QStringLiteral("temp/Search"))).isDir());
 }
 
+TEST_F(StoredFilesTest, ACopyThatNoProgramOpensIsReported)
+{
+    db::Recordset rs = store(QByteArray("abc"));
+    env.desktop.failShellOpen = true;
+    try {
+        storedfiles::view(nullptr, rs, QStringLiteral("Attachments"), QStringLiteral("a.txt"));
+        ADD_FAILURE() << "a failed open was not reported";
+    } catch (const db::Error& e) {
+        // The message names the copy, which is there for the user to open by hand.
+        EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(env.path(QStringLiteral("temp/a.txt")))));
+    }
+    EXPECT_EQ(readFile(env.path(QStringLiteral("temp/a.txt"))), QByteArray("abc"));
+}
+
 } // namespace

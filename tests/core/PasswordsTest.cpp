@@ -22,3 +22,19 @@ TEST(Passwords, StoredAsASaltedHashThatOnlyTheRightPasswordMatches)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Passwords, TheProgramHashesAtASoundCostAndAnyCostVerifies)
+{
+    const core::passwords::Cost lowered = core::passwords::cost();
+    core::passwords::setCost(core::passwords::Cost::sound());
+    const QString sound = core::passwords::hash(QStringLiteral("pw"));
+    core::passwords::setCost(lowered);
+    // libsodium's interactive cost: 64 MiB, two passes.
+    EXPECT_TRUE(sound.startsWith(QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$"))) << sound.toStdString();
+    EXPECT_TRUE(core::passwords::verify(sound, QStringLiteral("pw")));
+    EXPECT_FALSE(core::passwords::verify(sound, QStringLiteral("PW")));
+}
+
+} // namespace

@@ -2,16 +2,22 @@
 #include "db/DateTime.h"
 #include "events/FrmAddEvent.h"
 #include "events/FrmEventCalendar.h"
+#include "events/FrmEventExplorer.h"
+#include "tests/support/ExplorerDriver.h"
 #include "tests/support/TestEnv.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <functional>
 
 using namespace testing_support;
 
@@ -199,6 +205,66 @@ TEST_F(EventWindow, AnEditUpdatesItsOwnRowOnly)
     EXPECT_EQ(env.scalar(QStringLiteral("select count(*) from EventInformation")).toInt(), 2);
 }
 
+TEST_F(EventWindow, AnEditOfAnEventDeletedMeanwhileSavesNothingAndKeepsTheTyping)
+{
+    struct Case {
+        const char* deletedBy;
+        std::function<void(qint64 event)> remove;
+    };
+    const Case cases[] = {
+        {"another program",
+         [&](qint64 event) {
+             env.exec(QStringLiteral("delete * from EventInformation where EventIdentification = %1").arg(event));
+         }},
+        {"an event explorer",
+         [&](qint64) {
+             main->findChild<QAction*>(QStringLiteral("mnuEventExplorer"))->trigger();
+             settle();
+             FrmEventExplorer* explorer = childWindows<FrmEventExplorer>().value(0);
+             ASSERT_TRUE(explorer);
+             testing_support::explorer::clickLetter(explorer->TreClassView, QStringLiteral("G"));
+             testing_support::explorer::clickRow(explorer->LstStudenInformation, 0);
+             env.desktop.answers.push_back(platform::Answer::Yes);
+             testing_support::explorer::clickButton(explorer->Toolbar1, QStringLiteral("Delete Event"));
+             explorer->closeForm();
+             settle();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.deletedBy);
+        env.exec(QStringLiteral("delete from EventInformation"));
+        const qint64 other = env.insert(QStringLiteral("EventInformation"), {{QStringLiteral("EventName"), QStringLiteral("Picnic")}});
+        const qint64 gala = env.insert(QStringLiteral("EventInformation"), {{QStringLiteral("EventName"), QStringLiteral("Gala")}});
+
+        auto* w = new FrmAddEvent;
+        w->setCaption(QStringLiteral("Corvane Event Information : Gala"));
+        w->EventId = QString::number(gala);
+        w->txtEventName->setText(QStringLiteral("Gala"));
+        w->showChild();
+        c.remove(gala);
+        env.desktop.messages.clear();
+
+        QTest::keyClicks(w->txtEventName, QStringLiteral(" Night"));
+        QTest::keyClicks(w->txtEventDescription, QStringLiteral("moved indoors"));
+        save(w);
+
+        ASSERT_EQ(env.desktop.messages.size(), 1u);
+        EXPECT_EQ(env.desktop.lastMessage().text,
+                  QStringLiteral("This event was not found in the database, so nothing was saved."));
+        EXPECT_EQ(env.desktop.lastMessage().icon, platform::Icon::Warning);
+        // Nothing is written, not even a new row in its place.
+        EXPECT_EQ(env.scalar(QStringLiteral("select count(*) from EventInformation")).toInt(), 1);
+        EXPECT_EQ(env.scalar(QStringLiteral("select EventName from EventInformation where EventIdentification = %1").arg(other)),
+                  QVariant(QStringLiteral("Picnic")));
+        // The window stays open with what was typed.
+        EXPECT_TRUE(isOpenChild(w));
+        EXPECT_EQ(w->txtEventName->text(), QStringLiteral("Gala Night"));
+        EXPECT_EQ(w->txtEventDescription->toPlainText(), QStringLiteral("moved indoors"));
+        w->closeForm();
+        settle();
+    }
+}
+
 TEST_F(EventWindow, AnEventKeyThatIsNotANumberChangesNothing)
 {
     env.insert(QStringLiteral("EventInformation"), {{QStringLiteral("EventName"), QStringLiteral("Picnic")}});
@@ -274,6 +340,34 @@ TEST_F(EventWindow, TwoCalendarsEachWriteTheirOwnBox)
     EXPECT_EQ(w->txtEventEndDate->text(), QStringLiteral("3/15/2026"));
     EXPECT_TRUE(calendars().isEmpty());
     EXPECT_TRUE(env.desktop.messages.empty());
+}
+
+TEST_F(EventWindow, AfterAPickTheEventWindowIsTheActiveOne)
+{
+    // The main window's member explorer and a second one are open behind
+    // the event window.
+    main->MnuExplorer_Click();
+    ASSERT_GE(main->mdiArea()->subWindowList().size(), 2);
+    FrmAddEvent* w = newEvent();
+    // The windows from back to front, calendars aside.
+    auto stacking = [&] {
+        QList<QMdiSubWindow*> windows = main->mdiArea()->subWindowList(QMdiArea::StackingOrder);
+        windows.removeIf([](QMdiSubWindow* s) { return qobject_cast<FrmEventCalendar*>(s->widget()); });
+        return windows;
+    };
+    const QList<QMdiSubWindow*> before = stacking();
+    FrmEventCalendar* start = openCalendar(w, w->cmdStartDate);
+    FrmEventCalendar* end = openCalendar(w, w->cmdEndDate);
+    ASSERT_TRUE(start && end);
+
+    clickDay(end, 15);
+    EXPECT_EQ(main->mdiArea()->activeSubWindow(), w->subWindow());
+    EXPECT_EQ(stacking(), before) << "no other window came forward";
+    // The other calendar, still open, brings the event window forward too.
+    main->mdiArea()->setActiveSubWindow(start->subWindow());
+    clickDay(start, 16);
+    EXPECT_EQ(main->mdiArea()->activeSubWindow(), w->subWindow());
+    EXPECT_TRUE(calendars().isEmpty());
 }
 
 TEST_F(EventWindow, ADayClickedAfterTheEventWindowClosedIsDropped)

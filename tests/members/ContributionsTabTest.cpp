@@ -92,6 +92,58 @@ TEST_F(ContributionsTab, AmountsAreStoredAsTheNumberMeantAndShownAsCurrency)
     }
 }
 
+TEST_F(ContributionsTab, AmountsAreExactWithinTheRangeAndFourDecimalsOfACurrencyColumn)
+{
+    struct Case {
+        const char* typed;
+        const char* stored; // the amount held, to its last decimal; nullptr: refused
+        const char* shown;  // en_US
+    };
+    const Case cases[] = {
+        {"99999999999999999999", nullptr, nullptr},
+        {"12345678901234567.89", nullptr, nullptr},
+        {"922337203685477.5808", nullptr, nullptr},
+        {"-922337203685477.5809", nullptr, nullptr},
+        {"1.23456", nullptr, nullptr},
+        {"0.00001", nullptr, nullptr},
+        {"922337203685477.5807", "922337203685477.5807", "$922,337,203,685,477.58"},
+        {"-922337203685477.5808", "-922337203685477.5808", "($922,337,203,685,477.58)"},
+        {"922,337,203,685,477", "922337203685477", "$922,337,203,685,477.00"},
+        {"123456789012.3456", "123456789012.3456", "$123,456,789,012.35"},
+        {"9007199254740.99", "9007199254740.99", "$9,007,199,254,740.99"},
+        {"2.50000", "2.5", "$2.50"},
+        {"0.0001", "0.0001", "$0.00"},
+        {"-0.0051", "-0.0051", "($0.01)"},
+    };
+    // The amount the database holds, to its last decimal.
+    auto held = [&] {
+        const QVariant v = env.scalar(QStringLiteral("select ContributionAmount from Contributions"));
+        QString text = v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', 4) : v.toString();
+        if (text.contains(QLatin1Char('.'))) {
+            while (text.endsWith(QLatin1Char('0'))) text.chop(1);
+            if (text.endsWith(QLatin1Char('.'))) text.chop(1);
+        }
+        return text;
+    };
+    DisplayMembers* w = open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        env.exec(QStringLiteral("delete from Contributions"));
+        env.desktop.messages.clear();
+        save(w, QString::fromUtf8(c.typed));
+        if (!c.stored) {
+            expectRefusal(QStringLiteral("Invalid contribution amount"));
+            EXPECT_TRUE(inEntryMode(w));
+            EXPECT_EQ(count(QStringLiteral("select count(*) from Contributions")), 0);
+            continue;
+        }
+        EXPECT_TRUE(env.desktop.messages.empty()) << env.desktop.lastMessage().text.toStdString();
+        EXPECT_EQ(held(), QString::fromUtf8(c.stored));
+        ASSERT_EQ(w->lstContributions->topLevelItemCount(), 1);
+        EXPECT_EQ(w->lstContributions->topLevelItem(0)->text(1), QString::fromUtf8(c.shown));
+    }
+}
+
 TEST_F(ContributionsTab, AmountsFollowTheUsersLocale)
 {
     const QLocale before;

@@ -59,32 +59,6 @@ protected:
         click(w, "butAddAttachement");
     }
 
-    // Drags the data over the list and drops it, as a file manager does.
-    void drop(DisplayMembers* w, QMimeData* data)
-    {
-        QWidget* viewport = w->lstAttachement->viewport();
-        const QPoint at = viewport->rect().center();
-        QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &enter);
-        EXPECT_TRUE(enter.isAccepted());
-        QDragMoveEvent move(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &move);
-        QDropEvent dropped(QPointF(at), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &dropped);
-        EXPECT_TRUE(dropped.isAccepted());
-        delete data;
-        settle();
-    }
-
-    void dropFiles(DisplayMembers* w, const QStringList& paths)
-    {
-        auto* data = new QMimeData;
-        QList<QUrl> urls;
-        for (const QString& p : paths) urls << QUrl::fromLocalFile(p);
-        data->setUrls(urls);
-        drop(w, data);
-    }
-
     static std::vector<Row> rows(const DisplayMembers* w)
     {
         std::vector<Row> out;
@@ -566,6 +540,83 @@ TEST_F(AttachmentsTab, ACopyInTempThatCannotBeReplacedIsReportedAndTheStoredFile
         EXPECT_EQ(readFile(copy), QByteArray("the stored report"));
         QFile::remove(copy);
     }
+}
+
+TEST_F(AttachmentsTab, ASaveAsThatFailsSaysSoAndWhy)
+{
+    const struct {
+        const char* what;
+        std::function<QString(DisplayMembers*)> target; // prepares the failure; the path the user picks
+        const char* says;
+        bool dialogShown;
+    } cases[] = {
+        {"a folder in the way",
+         [&](DisplayMembers*) {
+             QDir().mkpath(env.path(QStringLiteral("taken.doc")));
+             return env.path(QStringLiteral("taken.doc"));
+         },
+         "a folder of that name is in the way", true},
+        {"a folder that does not exist",
+         [&](DisplayMembers*) { return env.path(QStringLiteral("no such folder/a.doc")); }, "could not be written",
+         true},
+        {"an attachment deleted meanwhile",
+         [&](DisplayMembers*) {
+             env.exec(QStringLiteral("delete * from Attachments"));
+             return env.path(QStringLiteral("never.doc"));
+         },
+         "no longer in the database", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        env.exec(QStringLiteral("delete * from Attachments"));
+        DisplayMembers* w = open(memberId);
+        add(w, file(QStringLiteral("a.doc"), "a"));
+        const QString target = c.target(w);
+        env.desktop.messages.clear();
+        env.desktop.dialogs.clear();
+        env.desktop.files.push_back(target);
+        choose(w, rowOf(w, QStringLiteral("a.doc"), QStringLiteral("1")), w->MnuSaveAs);
+        EXPECT_EQ(env.desktop.dialogs.size(), c.dialogShown ? 1u : 0u);
+        ASSERT_EQ(env.desktop.messages.size(), 1u);
+        EXPECT_TRUE(env.desktop.lastMessage().text.startsWith(QLatin1String("The file was not saved.")))
+            << env.desktop.lastMessage().text.toStdString();
+        EXPECT_TRUE(env.desktop.lastMessage().text.contains(QLatin1String(c.says)))
+            << env.desktop.lastMessage().text.toStdString();
+        EXPECT_EQ(env.desktop.lastMessage().title, QStringLiteral("Corvane Solo"));
+        EXPECT_FALSE(QFileInfo(target).isFile());
+        env.desktop.files.clear();
+        w->closeForm();
+        settle();
+    }
+}
+
+TEST_F(AttachmentsTab, NothingSelectedForSaveAsIsSaid)
+{
+    DisplayMembers* w = open(memberId);
+    add(w, file(QStringLiteral("a.doc"), "a"));
+    w->lstAttachement->clearSelection();
+    ASSERT_TRUE(rightClickBelowRows(w));
+    env.desktop.messages.clear();
+    QTest::mouseClick(w->MnuViewOptions, Qt::LeftButton, {}, w->MnuViewOptions->actionGeometry(w->MnuSaveAs).center());
+    settle();
+    ASSERT_EQ(env.desktop.messages.size(), 1u);
+    EXPECT_TRUE(env.desktop.lastMessage().text.contains(QLatin1String("No attachment is selected")));
+    EXPECT_TRUE(env.desktop.dialogs.size() == 1u); // only the open dialog of the upload
+}
+
+TEST_F(AttachmentsTab, AViewThatNoProgramOpensSaysWhereTheCopyIs)
+{
+    DisplayMembers* w = open(memberId);
+    add(w, file(QStringLiteral("plan.xyz"), "the plan"));
+    env.desktop.failShellOpen = true;
+    env.desktop.messages.clear();
+    choose(w, rowOf(w, QStringLiteral("plan.xyz"), QStringLiteral("1")), w->MnuView);
+    const QString copy = env.path(QStringLiteral("temp/plan.xyz"));
+    EXPECT_EQ(readFile(copy), QByteArray("the plan"));
+    ASSERT_EQ(env.desktop.messages.size(), 1u);
+    const QString said = env.desktop.lastMessage().text;
+    EXPECT_TRUE(said.contains(QLatin1String("No program"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QDir::toNativeSeparators(copy))) << said.toStdString();
 }
 
 TEST_F(AttachmentsTab, AFailedUploadSaysWhyAndStoresNothing)

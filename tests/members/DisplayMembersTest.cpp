@@ -69,12 +69,48 @@ TEST_F(DisplayMembersTest, TheStateListsHoldFiftyEntriesFourEndingInABlank)
     EXPECT_EQ(w->LstState->currentIndex(), -1);
 }
 
-TEST_F(DisplayMembersTest, AStoredStateMatchingNoEntryLeavesTheListEmptyAndTheRestLoads)
+TEST_F(DisplayMembersTest, AStoredStateIsShownAndKeptEvenWhenNoEntryMatchesIt)
 {
-    const qint64 id = addMember({{"FirstName", "Bo"}, {"State", "Arizona"}, {"Zip", "1"}});
-    DisplayMembers* w = open(id);
-    EXPECT_EQ(w->LstState->currentIndex(), -1);
-    EXPECT_EQ(w->txtZip->text(), QStringLiteral("1"));
+    const struct {
+        const char* stored;
+        const char* shown; // the chosen entry's text
+        bool anEntry;      // one of the fifty
+    } cases[] = {
+        {"Arizona", "Arizona ", true}, // the entry's trailing blank does not count
+        {"Ohio  ", "Ohio", true},
+        {"IL", "IL", false}, // written by an import
+        {"Arizona ", "Arizona ", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        env.desktop.messages.clear();
+        const qint64 id = addMember({{"FirstName", "Bo"}, {"LastName", "Lee"}, {"State", c.stored}, {"Zip", "1"}});
+        env.insert(QStringLiteral("EmployerInformation"), {{"MemberId", id}, {"Name", "Acme"}, {"State", c.stored}});
+        DisplayMembers* w = open(id);
+        for (QComboBox* list : {w->LstState, w->LstEmployerState}) {
+            EXPECT_EQ(list->currentText(), QString::fromUtf8(c.shown));
+            EXPECT_EQ(DisplayMembers::States().contains(list->currentText()), c.anEntry);
+        }
+        EXPECT_EQ(w->txtZip->text(), QStringLiteral("1"));
+
+        // Another change saved leaves the stored state as it was.
+        w->txtCity->setText(QStringLiteral("Joliet"));
+        QTest::mouseClick(w->butEditMember, Qt::LeftButton);
+        w->txtEmployerCity->setText(QStringLiteral("Joliet"));
+        QTest::mouseClick(w->butEditEmployer, Qt::LeftButton);
+        EXPECT_EQ(member(id, QStringLiteral("State")).toString(), QString::fromUtf8(c.stored));
+        EXPECT_EQ(env.scalar(QStringLiteral("select State from EmployerInformation where MemberId = %1").arg(id)).toString(),
+                  QString::fromUtf8(c.stored));
+        EXPECT_EQ(member(id, QStringLiteral("City")).toString(), QStringLiteral("Joliet"));
+        EXPECT_EQ(env.desktop.messageTexts(),
+                  QStringList({QStringLiteral("Changes have been saved"), QStringLiteral("Changes have been saved")}));
+
+        // Another entry picked is stored as the entry's text.
+        w->LstState->setCurrentIndex(DisplayMembers::States().indexOf(QStringLiteral("Texas")));
+        QTest::mouseClick(w->butEditMember, Qt::LeftButton);
+        EXPECT_EQ(member(id, QStringLiteral("State")).toString(), QStringLiteral("Texas"));
+        w->closeForm();
+    }
 }
 
 TEST_F(DisplayMembersTest, UpdateStoresWhatWasTypedAndTheChosenStateExactly)
@@ -97,6 +133,48 @@ TEST_F(DisplayMembersTest, UpdateStoresWhatWasTypedAndTheChosenStateExactly)
     EXPECT_EQ(w->txtLastName->text(), QStringLiteral("O'Brien; -- drop")); // nothing reloaded
 }
 
+TEST_F(DisplayMembersTest, ALastNameUnderNoLetterIsRefusedAndNothingIsWritten)
+{
+    env.exec(QStringLiteral("update NodeInformation set NodeActive = 0 where NodeName = 'Q'"));
+    const struct {
+        const char* typed;
+        const char* stored; // nullptr: refused
+    } cases[] = {
+        {"'t Hooft", nullptr},
+        {"", nullptr},
+        {"   ", nullptr},
+        {"Quinn", nullptr}, // only under a letter that is not active
+        {"9Lives", nullptr},
+        {"  Özdemir", "Özdemir"},
+        {"émile", "émile"},
+        {" 't Hooft", nullptr},
+    };
+    const qint64 id = addMember({{"FirstName", "Ann"}, {"LastName", "Lee"}, {"City", "Ames"}});
+    DisplayMembers* w = open(id);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        env.desktop.messages.clear();
+        const QString before = member(id, QStringLiteral("LastName")).toString();
+        w->txtLastName->setText(QString::fromUtf8(c.typed));
+        w->txtCity->setText(QString::fromUtf8(c.typed) + QStringLiteral(" City"));
+        QTest::mouseClick(w->butEditMember, Qt::LeftButton);
+        ASSERT_EQ(env.desktop.messages.size(), 1u);
+        if (!c.stored) {
+            EXPECT_TRUE(env.desktop.lastMessage().text.contains(QLatin1String("Nothing was saved")))
+                << env.desktop.lastMessage().text.toStdString();
+            EXPECT_EQ(env.desktop.lastMessage().icon, platform::Icon::Critical);
+            EXPECT_EQ(member(id, QStringLiteral("LastName")).toString(), before);
+            EXPECT_EQ(member(id, QStringLiteral("City")).toString(), QStringLiteral("Ames"));
+        } else {
+            EXPECT_EQ(env.desktop.lastMessage().text, QStringLiteral("Changes have been saved"));
+            EXPECT_EQ(member(id, QStringLiteral("LastName")).toString(), QString::fromUtf8(c.stored));
+            EXPECT_EQ(w->txtLastName->text(), QString::fromUtf8(c.stored));
+            w->txtCity->setText(QStringLiteral("Ames"));
+            QTest::mouseClick(w->butEditMember, Qt::LeftButton);
+        }
+    }
+}
+
 TEST_F(DisplayMembersTest, UpdateWithoutChangesRewritesTheSameValues)
 {
     const qint64 id = addMember({{"FirstName", "Ann"}, {"LastName", "Lee"}, {"State", "California "}});
@@ -116,6 +194,145 @@ TEST_F(DisplayMembersTest, TwoWindowsForOneMemberKeepTheirOwnBoxes)
     QTest::mouseClick(first->butEditMember, Qt::LeftButton);
     EXPECT_EQ(member(id, QStringLiteral("FirstName")).toString(), QStringLiteral("Anna"));
     EXPECT_EQ(second->txtFirstName->text(), QStringLiteral("Ann"));
+}
+
+// ---------------------------------------------------------------- saves that meet
+
+// A member's own tab or its employer tab, opened in two windows; the first
+// change comes from the other window or from another program.
+class SavesThatMeet : public DisplayMembersTest {
+protected:
+    struct Tab {
+        bool employer;
+        QLineEdit* city(DisplayMembers* w) const { return employer ? w->txtEmployerCity : w->txtCity; }
+        QLineEdit* zip(DisplayMembers* w) const { return employer ? w->txtEmployerZip : w->txtZip; }
+        QPushButton* update(DisplayMembers* w) const { return employer ? w->butEditEmployer : w->butEditMember; }
+        QString table() const
+        {
+            return employer ? QStringLiteral("EmployerInformation") : QStringLiteral("MemberInformation");
+        }
+    };
+
+    QString stored(const Tab& tab, qint64 id, const QString& column)
+    {
+        return env.scalar(QStringLiteral("select %1 from %2 where MemberId = %3").arg(column, tab.table()).arg(id))
+            .toString();
+    }
+
+    qint64 memberWithCityAndZip()
+    {
+        const qint64 id = addMember({{"FirstName", "Ann"}, {"LastName", "Lee"}, {"City", "Old Town"}, {"Zip", "10"}});
+        env.insert(QStringLiteral("EmployerInformation"),
+                   {{"MemberId", id}, {"Name", "Acme"}, {"City", "Old Town"}, {"Zip", "10"}});
+        return id;
+    }
+
+    // The city set to Springfield by the other window's Update (typed
+    // there already) or by another program.
+    void otherChangesCity(const Tab& tab, DisplayMembers* other, bool byAnotherProgram, qint64 id)
+    {
+        if (byAnotherProgram)
+            env.exec(QStringLiteral("UPDATE %1 SET City = 'Springfield' WHERE MemberId = %2").arg(tab.table()).arg(id));
+        else
+            QTest::mouseClick(tab.update(other), Qt::LeftButton);
+    }
+};
+
+TEST_F(SavesThatMeet, EachSaveKeepsWhatTheOtherChanged)
+{
+    const struct {
+        const char* name;
+        bool employer;
+        bool anotherProgram;
+        bool thisWindowFirst;
+    } cases[] = {
+        {"member, the other window first", false, false, false},
+        {"member, this window first", false, false, true},
+        {"employer, the other window first", true, false, false},
+        {"employer, this window first", true, false, true},
+        {"member, another program first", false, true, false},
+        {"member, another program last", false, true, true},
+        {"employer, another program first", true, true, false},
+        {"employer, another program last", true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        env.desktop.messages.clear();
+        const Tab tab{c.employer};
+        const qint64 id = memberWithCityAndZip();
+        DisplayMembers* other = open(id);
+        DisplayMembers* w = open(id);
+        tab.city(other)->setText(QStringLiteral("Springfield"));
+        tab.zip(w)->setText(QStringLiteral("99"));
+        if (c.thisWindowFirst) {
+            QTest::mouseClick(tab.update(w), Qt::LeftButton);
+            otherChangesCity(tab, other, c.anotherProgram, id);
+        } else {
+            otherChangesCity(tab, other, c.anotherProgram, id);
+            QTest::mouseClick(tab.update(w), Qt::LeftButton);
+            // The window that saved last shows the row as it is now stored.
+            EXPECT_EQ(tab.city(w)->text(), QStringLiteral("Springfield"));
+        }
+        EXPECT_EQ(stored(tab, id, QStringLiteral("City")), QStringLiteral("Springfield"));
+        EXPECT_EQ(stored(tab, id, QStringLiteral("Zip")), QStringLiteral("99"));
+        EXPECT_EQ(env.desktop.messageTexts(),
+                  QStringList(c.anotherProgram ? 1 : 2, QStringLiteral("Changes have been saved")));
+        other->closeForm();
+        w->closeForm();
+        settle();
+    }
+    EXPECT_EQ(env.scalar(QStringLiteral("select count(*) from EmployerInformation")).toInt(), 8);
+}
+
+TEST_F(SavesThatMeet, AFieldBothChangedIsStoredOverOnlyAfterAsking)
+{
+    const struct {
+        platform::Answer answer;
+        const char* city; // stored afterwards
+        const char* zip;
+        const char* shownCity; // in the window that asked
+    } answers[] = {
+        {platform::Answer::Yes, "Shelbyville", "99", "Shelbyville"},
+        {platform::Answer::No, "Springfield", "99", "Springfield"},
+        {platform::Answer::Cancel, "Springfield", "10", "Shelbyville"},
+    };
+    for (bool employer : {false, true}) {
+        for (bool anotherProgram : {false, true}) {
+            for (const auto& answer : answers) {
+                SCOPED_TRACE(QStringLiteral("%1, %2, answer %3")
+                                 .arg(employer ? "employer" : "member", anotherProgram ? "another program" : "another window")
+                                 .arg(int(answer.answer))
+                                 .toStdString());
+                const Tab tab{employer};
+                const qint64 id = memberWithCityAndZip();
+                DisplayMembers* other = open(id);
+                DisplayMembers* w = open(id);
+                tab.city(other)->setText(QStringLiteral("Springfield"));
+                otherChangesCity(tab, other, anotherProgram, id);
+                env.desktop.messages.clear();
+                tab.city(w)->setText(QStringLiteral("Shelbyville"));
+                tab.zip(w)->setText(QStringLiteral("99"));
+                env.desktop.answers.push_back(answer.answer);
+                QTest::mouseClick(tab.update(w), Qt::LeftButton);
+
+                ASSERT_GE(env.desktop.messages.size(), 1u);
+                const auto& asked = env.desktop.messages[0];
+                EXPECT_EQ(asked.buttons, platform::Buttons::YesNoCancel);
+                EXPECT_TRUE(asked.text.contains(QLatin1String("City")) && asked.text.contains(QLatin1String("Springfield"))
+                            && asked.text.contains(QLatin1String("Shelbyville")))
+                    << asked.text.toStdString();
+                EXPECT_FALSE(asked.text.contains(QLatin1String("Zip"))) << "only the field both changed is asked about";
+                EXPECT_EQ(stored(tab, id, QStringLiteral("City")), QString::fromUtf8(answer.city));
+                EXPECT_EQ(stored(tab, id, QStringLiteral("Zip")), QString::fromUtf8(answer.zip));
+                EXPECT_EQ(tab.city(w)->text(), QString::fromUtf8(answer.shownCity));
+                EXPECT_EQ(env.desktop.messages.size(), answer.answer == platform::Answer::Cancel ? 1u : 2u);
+                EXPECT_EQ(env.desktop.unanswered, 0);
+                other->closeForm();
+                w->closeForm();
+                settle();
+            }
+        }
+    }
 }
 
 TEST_F(DisplayMembersTest, AMemberAbove32767OpensAndUpdates)

@@ -1,15 +1,16 @@
 #include "members/FrmDataBaseExplorer.h"
 
 #include "common/Database.h"
+#include "common/Explorer.h"
 #include "core/MDIBaseForm.h"
 #include "members/DisplayMembers.h"
 #include "platform/Platform.h"
+#include "tests/support/ExplorerDriver.h"
 #include "tests/support/TestEnv.h"
 
 #include <QAction>
 #include <QFile>
 #include <QFrame>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -22,6 +23,10 @@
 #include <QTreeWidget>
 
 using namespace testing_support;
+namespace explorer = testing_support::explorer;
+using common::explorer::kKeyRole;
+using common::explorer::kTagRole;
+using common::explorer::letterCountText;
 using platform::Answer;
 
 namespace {
@@ -68,67 +73,28 @@ protected:
         return found;
     }
 
+    // The shared explorer controls, driven through the window.
     static QTreeWidgetItem* letter(FrmDataBaseExplorer* w, const QString& nodeName)
     {
-        for (int i = 0; i < w->TreClassView->topLevelItemCount(); ++i) {
-            QTreeWidgetItem* node = w->TreClassView->topLevelItem(i);
-            if (node->data(0, FrmDataBaseExplorer::kKeyRole).toString() == QStringLiteral("ClientManager") + nodeName)
-                return node;
-        }
-        ADD_FAILURE() << "no letter node " << nodeName.toStdString();
-        return nullptr;
+        return explorer::letter(w->TreClassView, nodeName);
     }
-
-    static QStringList letterTexts(FrmDataBaseExplorer* w)
-    {
-        QStringList texts;
-        for (int i = 0; i < w->TreClassView->topLevelItemCount(); ++i) texts << w->TreClassView->topLevelItem(i)->text(0);
-        return texts;
-    }
-
+    static QStringList letterTexts(FrmDataBaseExplorer* w) { return explorer::letterTexts(w->TreClassView); }
     static void clickLetter(FrmDataBaseExplorer* w, const QString& nodeName)
     {
-        QTreeWidgetItem* node = letter(w, nodeName);
-        ASSERT_NE(node, nullptr);
-        w->TreClassView->scrollToItem(node);
-        QTest::mouseClick(w->TreClassView->viewport(), Qt::LeftButton, {},
-                          w->TreClassView->visualItemRect(node).center());
+        explorer::clickLetter(w->TreClassView, nodeName);
     }
-
     static void clickHeader(FrmDataBaseExplorer* w, const QString& headerText)
     {
-        QHeaderView* header = w->LstStudenInformation->header();
-        const QTreeWidgetItem* headers = w->LstStudenInformation->headerItem();
-        for (int c = 0; c < headers->columnCount(); ++c) {
-            if (headers->text(c) != headerText) continue;
-            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                              QPoint(header->sectionViewportPosition(c) + header->sectionSize(c) / 2,
-                                     header->height() / 2));
-            return;
-        }
-        ADD_FAILURE() << "no column " << headerText.toStdString();
+        explorer::clickHeader(w->LstStudenInformation, headerText);
     }
-
     static void clickRow(FrmDataBaseExplorer* w, int row, Qt::KeyboardModifiers modifiers = {})
     {
-        QTreeWidget* list = w->LstStudenInformation;
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
-                          list->visualItemRect(list->topLevelItem(row)).center());
+        explorer::clickRow(w->LstStudenInformation, row, modifiers);
     }
-
-    static QStringList column(FrmDataBaseExplorer* w, int c)
-    {
-        QStringList cells;
-        for (int i = 0; i < w->LstStudenInformation->topLevelItemCount(); ++i)
-            cells << w->LstStudenInformation->topLevelItem(i)->text(c);
-        return cells;
-    }
-
+    static QStringList column(FrmDataBaseExplorer* w, int c) { return explorer::column(w->LstStudenInformation, c); }
     static void clickDeleteButton(FrmDataBaseExplorer* w)
     {
-        QAction* button = w->Toolbar1->actions().value(0);
-        ASSERT_NE(button, nullptr);
-        QTest::mouseClick(w->Toolbar1->widgetForAction(button), Qt::LeftButton);
+        explorer::clickButton(w->Toolbar1, QStringLiteral("Delete Member"));
     }
 
     static constexpr int kLastName = 4;
@@ -170,15 +136,58 @@ TEST_F(ExplorerTest, CountsActiveMembersPerPrefixWithOverlapsAndATotal)
     QTreeWidgetItem* a = letter(w, QStringLiteral("A"));
     ASSERT_TRUE(m && a);
     EXPECT_TRUE(m->font(0).bold());
-    EXPECT_EQ(m->data(0, FrmDataBaseExplorer::kTagRole).toString(), QStringLiteral("M"));
-    EXPECT_EQ(FrmDataBaseExplorer::letterCountText(m), QStringLiteral("3"));
+    EXPECT_EQ(m->data(0, kTagRole).toString(), QStringLiteral("M"));
+    EXPECT_EQ(letterCountText(m), QStringLiteral("3"));
     // A letter with only inactive members: bare name, grey, not bold.
     EXPECT_FALSE(a->font(0).bold());
     EXPECT_EQ(a->foreground(0).color(), w->palette().color(QPalette::Disabled, QPalette::Text));
-    EXPECT_EQ(FrmDataBaseExplorer::letterCountText(a), QString());
+    EXPECT_EQ(letterCountText(a), QString());
 
     EXPECT_TRUE(w->TreClassView->selectedItems().isEmpty());
     EXPECT_EQ(w->LstStudenInformation->topLevelItemCount(), 0);
+    EXPECT_TRUE(env.desktop.messages.empty());
+}
+
+TEST_F(ExplorerTest, AccentsAndLeadingBlanksFileAMemberUnderItsPlainLetter)
+{
+    env.exec(QStringLiteral("insert into NodeInformation (NodeName, NodeActive) values ('Mc', 1)"));
+    const qint64 ozdemir = addMember(QStringLiteral("Özdemir"));
+    addMember(QStringLiteral(" olsen"));
+    addMember(QStringLiteral("Ørsted"));
+    addMember(QStringLiteral("Olsen"));
+    addMember(QStringLiteral("émile"));
+    addMember(QStringLiteral("Łukasz"));
+    addMember(QStringLiteral("Mčkay"));
+    addMember(QStringLiteral("McKay"));
+    addMember(QStringLiteral("Ängström"), {{"Active", false}});
+    addMember(QStringLiteral("'t Hooft")); // under no letter
+
+    FrmDataBaseExplorer* w = openExplorer();
+    EXPECT_EQ(letter(w, QStringLiteral("O"))->text(0), QStringLiteral("O     (4)"));
+    EXPECT_EQ(letter(w, QStringLiteral("E"))->text(0), QStringLiteral("E     (1)"));
+    EXPECT_EQ(letter(w, QStringLiteral("L"))->text(0), QStringLiteral("L     (1)"));
+    EXPECT_EQ(letter(w, QStringLiteral("M"))->text(0), QStringLiteral("M     (2)"));
+    EXPECT_EQ(letter(w, QStringLiteral("Mc"))->text(0), QStringLiteral("Mc     (2)"));
+    EXPECT_EQ(letter(w, QStringLiteral("A"))->text(0), QStringLiteral("A"));
+    EXPECT_EQ(w->LblMemberListing->text(), QStringLiteral("Members - 10 (Click to Refresh)"));
+
+    clickLetter(w, QStringLiteral("O"));
+    clickHeader(w, QStringLiteral("Member Id"));
+    EXPECT_EQ(column(w, kLastName), QStringList({"Özdemir", " olsen", "Ørsted", "Olsen"}));
+    EXPECT_EQ(w->LblMemberInformation->text().left(22), QStringLiteral("Member Information - 4"));
+    clickLetter(w, QStringLiteral("Mc"));
+    EXPECT_EQ(column(w, kLastName), QStringList({"Mčkay", "McKay"}));
+
+    // The member can be opened again.
+    clickLetter(w, QStringLiteral("O"));
+    QTreeWidget* list = w->LstStudenInformation;
+    const QPoint row = list->visualItemRect(list->topLevelItem(0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row);
+    settle();
+    ASSERT_EQ(recordWindows().size(), 1);
+    EXPECT_EQ(recordWindows().first()->MemberId, ozdemir);
+    EXPECT_EQ(recordWindows().first()->txtLastName->text(), QStringLiteral("Özdemir"));
     EXPECT_TRUE(env.desktop.messages.empty());
 }
 
@@ -218,6 +227,33 @@ TEST_F(ExplorerTest, ClickOnALetterListsItsActiveMembers)
     clickLetter(w, QStringLiteral("Z"));
     EXPECT_EQ(list->topLevelItemCount(), 0);
     EXPECT_EQ(w->LblMemberInformation->text(), QStringLiteral("Member Information - "));
+}
+
+TEST_F(ExplorerTest, ALetterChosenWithTheKeyboardActsAsAClickedOne)
+{
+    addMember(QStringLiteral("Baker"));
+    addMember(QStringLiteral("Carter"));
+    addMember(QStringLiteral("Cole"));
+    FrmDataBaseExplorer* w = openExplorer();
+    clickLetter(w, QStringLiteral("B"));
+    ASSERT_EQ(column(w, kLastName), QStringList({"Baker"}));
+
+    QTest::keyClick(w->TreClassView, Qt::Key_Down);
+    EXPECT_EQ(w->TreClassView->currentItem(), letter(w, QStringLiteral("C")));
+    EXPECT_EQ(column(w, kLastName), QStringList({"Carter", "Cole"}));
+    EXPECT_EQ(w->windowTitle(),
+              QStringLiteral("Member Explorer : Member's with a last name starting with \"C\" are displayed."));
+    EXPECT_EQ(w->LblMemberInformation->text(), QStringLiteral("Member Information - 2"));
+
+    QTest::keyClick(w->TreClassView, Qt::Key_Up);
+    EXPECT_EQ(column(w, kLastName), QStringList({"Baker"}));
+    EXPECT_EQ(w->LblMemberInformation->text(), QStringLiteral("Member Information - 1"));
+
+    // A click on the letter already chosen lists it again.
+    addMember(QStringLiteral("Brown"));
+    clickLetter(w, QStringLiteral("B"));
+    EXPECT_EQ(column(w, kLastName), QStringList({"Baker", "Brown"}));
+    EXPECT_TRUE(env.desktop.messages.empty());
 }
 
 TEST_F(ExplorerTest, RefreshShowsAMemberAddedMeanwhileAndKeepsTheList)
@@ -351,14 +387,14 @@ TEST_F(ExplorerTest, AdministratorTreeListsUsersUnderTheirLetters)
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->text(0), QStringLiteral("S"));
     EXPECT_FALSE(s->font(0).bold());
-    EXPECT_FALSE(s->data(0, FrmDataBaseExplorer::kTagRole).isValid());
+    EXPECT_FALSE(s->data(0, kTagRole).isValid());
     ASSERT_EQ(s->childCount(), 2);
     EXPECT_EQ(s->child(0)->text(0), QStringLiteral("Sanders, Ann "));
-    EXPECT_EQ(s->child(0)->data(0, FrmDataBaseExplorer::kKeyRole).toString(), QStringLiteral("Sanders0"));
-    EXPECT_EQ(s->child(0)->data(0, FrmDataBaseExplorer::kTagRole).toString(), QString::number(sanders));
+    EXPECT_EQ(s->child(0)->data(0, kKeyRole).toString(), QStringLiteral("Sanders0"));
+    EXPECT_EQ(s->child(0)->data(0, kTagRole).toString(), QString::number(sanders));
     EXPECT_EQ(s->child(1)->text(0), QStringLiteral("Smith, John Q"));
-    EXPECT_EQ(s->child(1)->data(0, FrmDataBaseExplorer::kKeyRole).toString(), QStringLiteral("Smith1"));
-    EXPECT_EQ(s->child(1)->data(0, FrmDataBaseExplorer::kTagRole).toString(), QString::number(smith));
+    EXPECT_EQ(s->child(1)->data(0, kKeyRole).toString(), QStringLiteral("Smith1"));
+    EXPECT_EQ(s->child(1)->data(0, kTagRole).toString(), QString::number(smith));
     // Only the last letter is open after the load.
     EXPECT_FALSE(s->isExpanded());
     EXPECT_TRUE(letter(w, QStringLiteral("Z"))->isExpanded());
@@ -475,12 +511,17 @@ TEST_P(ExplorerDeleteTest, DeletesTheSelectedMembersOnlyAfterYes)
         // Only the member rows go.
         EXPECT_EQ(env.scalar(QStringLiteral("select count(*) from EmployerInformation")).toInt(), 1);
         EXPECT_EQ(column(w, kLastName), QStringList({"Adler", "Archer"}));
+        // The label over the list counts what the list now shows.
+        EXPECT_EQ(w->LblMemberInformation->text(),
+                  QStringLiteral("Member Information - 2 : Currently the list is sorted by the field Last Name in "
+                                 "ascending order"));
         EXPECT_EQ(letter(w, QStringLiteral("A"))->text(0), QStringLiteral("A     (2)"));
         EXPECT_EQ(w->LblMemberListing->text(), QStringLiteral("Members - 3 (Click to Refresh)"));
         EXPECT_TRUE(w->TreClassView->selectedItems().isEmpty());
     } else {
         EXPECT_EQ(memberCount(), 5);
         EXPECT_EQ(column(w, kLastName), QStringList({"Abbott", "Adler", "Ames", "Archer"}));
+        EXPECT_TRUE(w->LblMemberInformation->text().startsWith(QStringLiteral("Member Information - 4 :")));
         EXPECT_EQ(w->LblMemberListing->text(), QStringLiteral("Members - 5 (Click to Refresh)"));
     }
     EXPECT_EQ(env.desktop.unanswered, 0);
@@ -516,6 +557,7 @@ TEST_F(ExplorerTest, YesWithNoRowSelectedDeletesNothingAndReloads)
     clickDeleteButton(w);
     EXPECT_EQ(memberCount(), 2);
     EXPECT_EQ(w->LstStudenInformation->topLevelItemCount(), 2);
+    EXPECT_EQ(w->LblMemberInformation->text(), QStringLiteral("Member Information - 2"));
     EXPECT_EQ(letter(w, QStringLiteral("B"))->text(0), QStringLiteral("B     (2)"));
 }
 

@@ -3,11 +3,14 @@
 #include "members/DisplayMembers.h"
 #include "tests/support/TestEnv.h"
 
+#include <QDragEnterEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <QUrl>
 
 namespace testing_support {
 
@@ -67,6 +70,32 @@ protected:
         ASSERT_TRUE(action);
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
         settle();
+    }
+
+    // Drags the data over the attachment list and drops it, as a file manager does.
+    void drop(DisplayMembers* w, QMimeData* data)
+    {
+        QWidget* viewport = w->lstAttachement->viewport();
+        const QPoint at = viewport->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDragMoveEvent move(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        QDropEvent dropped(QPointF(at), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &dropped);
+        EXPECT_TRUE(dropped.isAccepted());
+        delete data;
+        settle();
+    }
+
+    void dropFiles(DisplayMembers* w, const QStringList& paths)
+    {
+        auto* data = new QMimeData;
+        QList<QUrl> urls;
+        for (const QString& p : paths) urls << QUrl::fromLocalFile(p);
+        data->setUrls(urls);
+        drop(w, data);
     }
 
     QStringList rowTexts(const QTreeWidget* list, int row) const

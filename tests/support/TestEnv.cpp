@@ -6,7 +6,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QAbstractButton>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
 
 namespace testing_support {
 
@@ -42,12 +45,35 @@ MDIBaseForm* TestEnv::mainWindow()
     return main;
 }
 
+QList<QWidget*> workspaceWindows()
+{
+    QList<QWidget*> found;
+    if (MDIBaseForm* main = MDIBaseForm::existingInstance())
+        for (QMdiSubWindow* w : main->mdiArea()->subWindowList()) found << w->widget();
+    return found;
+}
+
 void settle()
 {
     for (int i = 0; i < 3; ++i) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
+}
+
+void click(QAbstractButton* button)
+{
+    QTest::mouseClick(button, Qt::LeftButton);
+    settle();
+}
+
+bool isOpenChild(const QWidget* window)
+{
+    MDIBaseForm* main = MDIBaseForm::existingInstance();
+    if (!main) return false;
+    for (QMdiSubWindow* w : main->mdiArea()->subWindowList())
+        if (w->widget() == window) return true;
+    return false;
 }
 
 } // namespace testing_support

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 class MDIBaseForm;
+class QAbstractButton;
 
 namespace testing_support {
 
@@ -45,7 +46,24 @@ T* find(const QObject* parent, const QString& name)
     return found;
 }
 
+// The windows of this type open in the main window's workspace, oldest first.
+QList<QWidget*> workspaceWindows();
+template <class T>
+QList<T*> childWindows()
+{
+    QList<T*> found;
+    for (QWidget* w : workspaceWindows())
+        if (auto* t = qobject_cast<T*>(w)) found << t;
+    return found;
+}
+
 // Lets queued events run (deferred deletes, posted events).
 void settle();
+
+// Clicks a button with the mouse and lets what it started finish.
+void click(QAbstractButton* button);
+
+// Whether a window is open among the main window's child windows.
+bool isOpenChild(const QWidget* window);
 
 } // namespace testing_support

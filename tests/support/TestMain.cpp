@@ -1,3 +1,4 @@
+#include "core/Passwords.h"
 #include "platform/Application.h"
 
 #include <QLocale>
@@ -9,6 +10,9 @@ int main(int argc, char** argv)
     // Regional forms are fixed, so dates, times and money read the same everywhere.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     platform::Application app(argc, argv);
+    // Passwords are hashed at the least cost the library allows, so tests
+    // that add users stay quick; the program itself hashes at a sound cost.
+    core::passwords::setCost(core::passwords::Cost::cheapest());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,436 @@
+#include "common/Explorer.h"
+
+#include "common/Artwork.h"
+#include "common/Controls.h"
+#include "common/Database.h"
+#include "db/DateTime.h"
+#include "db/Error.h"
+#include "db/Recordset.h"
+#include "db/Sql.h"
+#include "platform/Desktop.h"
+#include "platform/Guard.h"
+#include "platform/Platform.h"
+
+#include <QAction>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPersistentModelIndex>
+#include <QSet>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <algorithm>
+#include <cmath>
+
+namespace common::explorer {
+
+namespace {
+
+const QString kNodeKeyPrefix = QStringLiteral("ClientManager");
+
+double toTwips(int pixels) { return platform::pixelsToTwips(pixels); }
+
+} // namespace
+
+// ---------------------------------------------------------------- controls
+
+void buildPanes(Panes& p, QWidget* window, const Design& design)
+{
+    p.Toolbar1 = new QToolBar(window);
+    p.Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    p.Toolbar1->setMovable(false);
+    p.Toolbar1->setFloatable(false);
+    p.Toolbar1->setIconSize(QSize(16, 16));
+    p.Toolbar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    platform::placeTwips(p.Toolbar1, 0, 0, design.width, 420);
+    p.deleteButton = p.Toolbar1->addAction(common::artwork::deleteIcon(), design.deleteButton);
+    p.deleteButton->setObjectName(design.deleteButton);
+    p.deleteButton->setData(design.deleteButton);
+    p.deleteButton->setToolTip(design.deleteTip);
+
+    p.LblMemberListing = controls::label(window, QStringLiteral("LblMemberListing"), design.listingCaption);
+    platform::placeTwips(p.LblMemberListing, 60, 480, 2475, 375);
+    p.LblMemberListing->setCursor(Qt::PointingHandCursor);
+    p.LblMemberInformation = controls::label(window, QStringLiteral("LblMemberInformation"), design.informationCaption);
+    platform::placeTwips(p.LblMemberInformation, 2595, 480, design.listWidth, 375);
+    for (QLabel* caption : {p.LblMemberListing, p.LblMemberInformation}) {
+        caption->setFrameShape(QFrame::StyledPanel);
+        caption->setFrameShadow(QFrame::Sunken);
+        caption->setIndent(4);
+        caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        caption->setTextFormat(Qt::PlainText);
+    }
+
+    p.TreClassView = new QTreeWidget(window);
+    p.TreClassView->setObjectName(QStringLiteral("TreClassView"));
+    p.TreClassView->setColumnCount(1);
+    p.TreClassView->setHeaderHidden(true);
+    p.TreClassView->setRootIsDecorated(false);
+    p.TreClassView->setSelectionMode(QAbstractItemView::SingleSelection);
+    platform::placeTwips(p.TreClassView, 60, 900, 2475, 7215);
+
+    p.Picture1 = new QFrame(window);
+    p.Picture1->setObjectName(QStringLiteral("Picture1"));
+    p.Picture1->setAutoFillBackground(true);
+    p.Picture1->setBackgroundRole(QPalette::Mid);
+    p.Picture1->setCursor(Qt::SplitHCursor);
+    platform::placeTwips(p.Picture1, 2580, 480, 30, 7635);
+
+    p.LstStudenInformation = controls::reportList(window, QStringLiteral("LstStudenInformation"), true);
+    platform::placeTwips(p.LstStudenInformation, 2595, 900, design.listWidth, 7215);
+    p.LstStudenInformation->header()->setSectionsClickable(true);
+
+    p.StatusBar1 = new KeyStatusBar(window);
+    platform::placeTwips(p.StatusBar1, 0, design.height - 375, design.width, 375);
+}
+
+void dockBars(const Panes& panes, QWidget* window)
+{
+    panes.Toolbar1->setGeometry(0, 0, window->width(), panes.Toolbar1->height());
+    panes.StatusBar1->setGeometry(0, window->height() - panes.StatusBar1->height(), window->width(),
+                                  panes.StatusBar1->height());
+}
+
+namespace {
+
+// Turns the mouse and key events of an explorer's controls into its handlers.
+class PaneEvents : public QObject {
+public:
+    PaneEvents(const Panes& panes, Handlers handlers)
+        : QObject(panes.TreClassView), m_panes(panes), m_handlers(std::move(handlers))
+    {
+        for (QObject* watched : std::initializer_list<QObject*>{panes.TreClassView, panes.LblMemberListing,
+                                                                panes.Picture1, panes.LstStudenInformation})
+            watched->installEventFilter(this);
+        connect(panes.TreClassView, &QTreeWidget::itemClicked, this, [this] { chooseLetter(); });
+        connect(panes.LstStudenInformation->header(), &QHeaderView::sectionClicked, this,
+                [this](int column) { m_handlers.headerClicked(column); });
+        connect(panes.LstStudenInformation, &QTreeWidget::itemDoubleClicked, this,
+                [this](QTreeWidgetItem* row) { m_handlers.rowDoubleClicked(row); });
+        QAction* button = panes.deleteButton;
+        connect(button, &QAction::triggered, this, [this, button] { m_handlers.buttonClicked(button->data().toString()); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_panes.LblMemberListing && event->type() == QEvent::MouseButtonRelease) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton
+                && m_panes.LblMemberListing->rect().contains(mouse->position().toPoint()))
+                m_handlers.refresh();
+        } else if (watched == m_panes.Picture1 && event->type() == QEvent::MouseMove) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            m_handlers.splitterMoved(mouse->buttons(), toTwips(qRound(mouse->position().x())));
+        } else if (watched == m_panes.LstStudenInformation && event->type() == QEvent::KeyRelease) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (!key->isAutoRepeat()) m_handlers.listKeyUp(key->key());
+        } else if (watched == m_panes.TreClassView && event->type() == QEvent::KeyRelease) {
+            // A letter reached with the keyboard is chosen once the key comes up.
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const QTreeWidgetItem* node = selectedNode(m_panes.TreClassView);
+            if (!key->isAutoRepeat() && node) {
+                const bool confirmed = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+                if (confirmed || QPersistentModelIndex(m_panes.TreClassView->indexFromItem(node)) != m_chosen)
+                    chooseLetter();
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void chooseLetter()
+    {
+        // A rebuild of the tree removes the node and leaves `m_chosen` invalid.
+        if (const QTreeWidgetItem* node = selectedNode(m_panes.TreClassView))
+            m_chosen = m_panes.TreClassView->indexFromItem(node);
+        m_handlers.letterChosen();
+    }
+
+    Panes m_panes;
+    Handlers m_handlers;
+    QPersistentModelIndex m_chosen;
+};
+
+} // namespace
+
+void connectPanes(const Panes& panes, Handlers handlers)
+{
+    new PaneEvents(panes, std::move(handlers));
+}
+
+// ---------------------------------------------------------------- the letter tree
+
+QStringList newLetters(const QTreeWidget* tree)
+{
+    QSet<QString> keys;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) keys.insert(tree->topLevelItem(i)->data(0, kKeyRole).toString());
+
+    QStringList letters;
+    db::Connection connection = openConnection();
+    db::Recordset rs = connection.openRecordset(QStringLiteral("select * from NodeInformation Where NodeActive = 1"));
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString nodeName = rs.text(QStringLiteral("NodeName"));
+        if (keys.contains(kNodeKeyPrefix + nodeName)) continue;
+        keys.insert(kNodeKeyPrefix + nodeName);
+        letters << nodeName;
+    }
+    rs.close();
+    connection.close();
+    return letters;
+}
+
+QTreeWidgetItem* addLetterNode(QTreeWidget* tree, const QString& nodeName)
+{
+    auto* node = new QTreeWidgetItem(tree, QStringList{nodeName});
+    node->setData(0, kKeyRole, kNodeKeyPrefix + nodeName);
+    return node;
+}
+
+QIcon folderIcon(bool openWhenSelected)
+{
+    const QIcon closed = common::artwork::closedFolderIcon();
+    if (!openWhenSelected) return closed;
+    QIcon icon;
+    icon.addPixmap(closed.pixmap(16), QIcon::Normal);
+    icon.addPixmap(common::artwork::openFolderIcon().pixmap(16), QIcon::Selected);
+    return icon;
+}
+
+qint64 addLetterCounts(QTreeWidget* tree, const QStringList& letters,
+                       const std::function<QString(const QString& nodeName)>& countQuery,
+                       const std::function<qint64(const QString& nodeName)>& countedApart)
+{
+    const QIcon letterIcon = folderIcon(true);
+    const QBrush grey = tree->palette().brush(QPalette::Disabled, QPalette::Text);
+    qint64 total = 0;
+    // One connection serves the count of every letter. Only the number of
+    // rows is asked: the database counts them, and no row is read.
+    db::Connection counter = openConnection();
+    for (const QString& nodeName : letters) {
+        qint64 count = counter.countRows(countQuery(nodeName));
+        if (countedApart) count += countedApart(nodeName);
+        total += count;
+
+        QTreeWidgetItem* node = addLetterNode(tree, nodeName);
+        if (count > 0) {
+            node->setText(0, nodeName + QStringLiteral("     (") + QString::number(count) + QStringLiteral(")"));
+            QFont bold = node->font(0);
+            bold.setBold(true);
+            node->setFont(0, bold);
+        } else {
+            node->setForeground(0, grey);
+        }
+        node->setData(0, kTagRole, nodeName);
+        node->setIcon(0, letterIcon);
+    }
+    return total;
+}
+
+QString letterCountText(const QTreeWidgetItem* node)
+{
+    QString text = node->text(0);
+    const QString tag = node->data(0, kTagRole).toString();
+    if (!tag.isEmpty()) text.remove(tag);
+    text.remove(QLatin1Char(' '));
+    text.remove(QLatin1Char(')'));
+    text.remove(QLatin1Char('('));
+    return text;
+}
+
+QTreeWidgetItem* selectedNode(const QTreeWidget* tree)
+{
+    const QList<QTreeWidgetItem*> selected = tree->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
+}
+
+void fitCaption(QLabel* caption)
+{
+    QFont font = caption->parentWidget() ? caption->parentWidget()->font() : caption->font();
+    if (font.pointSizeF() <= 0) return;
+    const QString text = caption->text();
+    const int room = caption->contentsRect().width() - 2 * caption->indent();
+    while (font.pointSizeF() > 7 && QFontMetrics(font).horizontalAdvance(text) > room)
+        font.setPointSizeF(std::max(7.0, font.pointSizeF() - 0.5));
+    caption->setFont(font);
+}
+
+void setListingCaption(QLabel* caption, const QString& text)
+{
+    caption->setText(text);
+    caption->setToolTip(text);
+    fitCaption(caption);
+}
+
+// ---------------------------------------------------------------- the list
+
+void setColumns(QTreeWidget* list, std::span<const Column> columns)
+{
+    QStringList headers;
+    for (const Column& c : columns) headers << QString::fromLatin1(c.header);
+    list->clear();
+    controls::setColumns(list, headers);
+    QTreeWidgetItem* header = list->headerItem();
+    for (int i = 0; i < int(columns.size()); ++i)
+        header->setData(i, Qt::UserRole, QString::fromLatin1(columns[i].sortField));
+}
+
+QString sortField(const QTreeWidget* list, int column)
+{
+    return list->headerItem()->data(column, Qt::UserRole).toString();
+}
+
+void fillList(QTreeWidget* list, db::Recordset& rows, std::span<const Column> columns)
+{
+    const int count = int(columns.size());
+    QList<int> fields(count, -1);
+    for (int i = 0; i < count; ++i) {
+        for (int f = 0; f < rows.fieldCount(); ++f)
+            if (rows.fieldName(f).compare(QLatin1String(columns[i].field), Qt::CaseInsensitive) == 0) fields[i] = f;
+        if (fields[i] < 0) throw db::Error(QStringLiteral("The list has no column %1.").arg(columns[i].field));
+    }
+    // The rows are built apart from the list and go in at once, so the list
+    // lays itself out once however many rows there are.
+    const QLocale locale;
+    QList<QTreeWidgetItem*> items;
+    try {
+        for (; !rows.eof(); rows.moveNext()) {
+            QStringList cells;
+            cells.reserve(count);
+            for (int i = 0; i < count; ++i) cells << db::displayText(rows.value(fields[i]), locale);
+            auto* row = new QTreeWidgetItem(cells);
+            controls::setRowTag(row, cells.first());
+            items << row;
+        }
+    } catch (...) {
+        qDeleteAll(items);
+        throw;
+    }
+    list->clear();
+    list->insertTopLevelItems(0, items);
+}
+
+bool toggleSortClause(QString& sortClause, const QString& field)
+{
+    QString current = sortClause;
+    current.remove(QStringLiteral(" ORDER BY "));
+    current.remove(QStringLiteral(" DESC"));
+    current.remove(QStringLiteral(" ASC"));
+    if (field != current || sortClause.right(4) == QLatin1String("DESC")) {
+        sortClause = QStringLiteral(" ORDER BY ") + field + QStringLiteral(" ASC");
+        return true;
+    }
+    sortClause = QStringLiteral(" ORDER BY ") + field + QStringLiteral(" DESC");
+    return false;
+}
+
+QString sortSentence(const QString& headerText, bool ascending)
+{
+    return QStringLiteral(" : Currently the list is sorted by the field ") + headerText
+         + (ascending ? QStringLiteral(" in ascending order") : QStringLiteral(" in descending order"));
+}
+
+QString rowCountText(const QTreeWidget* list)
+{
+    const int rows = list->topLevelItemCount();
+    return rows > 0 ? QString::number(rows) : QString();
+}
+
+ListOrder::ListOrder(const Panes& panes, QString prefix) : m_panes(panes), m_prefix(std::move(prefix)) {}
+
+void ListOrder::letterChosen(const QTreeWidgetItem* node)
+{
+    m_sentence.clear();
+    showInformation(letterCountText(node));
+}
+
+bool ListOrder::headerClicked(int column)
+{
+    QTreeWidget* list = m_panes.LstStudenInformation;
+    const bool ascending = toggleSortClause(m_sortClause, sortField(list, column));
+    list->header()->setSortIndicatorShown(true);
+    list->header()->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+
+    const QTreeWidgetItem* node = selectedNode(m_panes.TreClassView);
+    if (!node) return false;
+    m_sentence = sortSentence(list->headerItem()->text(column), ascending);
+    showInformation(letterCountText(node));
+    return true;
+}
+
+void ListOrder::rowsDeleted() { showInformation(rowCountText(m_panes.LstStudenInformation)); }
+
+void ListOrder::showInformation(const QString& count)
+{
+    m_panes.LblMemberInformation->setText(m_prefix + count + m_sentence);
+}
+
+bool deleteSelectedRows(QWidget* window, QTreeWidget* list, const QString& question, const QString& statement,
+                        const QString& keyName)
+{
+    if (list->topLevelItemCount() == 0) return false;
+    const platform::Answer answer = platform::message(window, question, platform::kProductName,
+                                                      platform::Buttons::YesNo, platform::Icon::None);
+    if (answer != platform::Answer::Yes) return false;
+
+    QList<QPair<QTreeWidgetItem*, QString>> doomed;
+    try {
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* row = list->topLevelItem(i);
+            if (row->isSelected()) doomed.append({row, db::wholeNumber(row->text(0), keyName)});
+        }
+    } catch (const db::InputError& e) {
+        platform::message(window, e.message(), platform::kProgramTitle, platform::Buttons::Ok, platform::Icon::Warning);
+        return false;
+    }
+
+    db::Connection connection = openConnection();
+    for (const auto& [row, key] : doomed) {
+        connection.execute(statement + key);
+        delete row;
+    }
+    connection.close();
+    return true;
+}
+
+void forEachSelectedRow(const QTreeWidget* list, const std::function<void(const QTreeWidgetItem* row)>& open)
+{
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = list->topLevelItem(i);
+        if (row->isSelected()) open(row);
+    }
+}
+
+// ---------------------------------------------------------------- the splitter
+
+void setLeftWidth(QWidget* control, double leftTwips, double widthTwips)
+{
+    control->setGeometry(platform::twipsToPixels(leftTwips), control->y(), platform::twipsToPixels(widthTwips),
+                         control->height());
+}
+
+void setHeight(QWidget* control, double heightTwips)
+{
+    control->resize(control->width(), platform::twipsToPixels(heightTwips));
+}
+
+void dragSplitter(const Panes& p, Qt::MouseButtons buttons, double xTwips, double outerWidthTwips)
+{
+    if (buttons != Qt::LeftButton) return;
+    const double w = toTwips(p.TreClassView->width()) + xTwips;
+    if (!(w + 25 > 80 && w + 25 <= outerWidthTwips - 335)) return;
+    setLeftWidth(p.TreClassView, toTwips(p.TreClassView->x()), w);
+    setLeftWidth(p.Picture1, w + 45, toTwips(p.Picture1->width()));
+    const double listLeft = w + 45 + toTwips(p.Picture1->width()) + 25;
+    const double listWidth = std::abs(outerWidthTwips - (listLeft + 200));
+    setLeftWidth(p.LstStudenInformation, listLeft, listWidth);
+    setLeftWidth(p.LblMemberInformation, listLeft, listWidth);
+    setLeftWidth(p.LblMemberListing, toTwips(p.LblMemberListing->x()), w);
+    fitCaption(p.LblMemberListing);
+}
+
+} // namespace common::explorer

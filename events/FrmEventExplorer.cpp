@@ -1,0 +1,243 @@
+#include "events/FrmEventExplorer.h"
+
+#include "common/Artwork.h"
+#include "common/BusyCursor.h"
+#include "common/Controls.h"
+#include "core/CLsDataBaseConnection.h"
+#include "core/Module1.h"
+#include "db/Sql.h"
+#include "events/FrmAddEvent.h"
+#include "platform/Guard.h"
+#include "platform/Platform.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTreeWidget>
+#include <cmath>
+#include <memory>
+
+using namespace common::explorer;
+
+namespace {
+
+const QString kDeleteEvent = QStringLiteral("Delete Event");
+
+// The list's columns: header text, the field its header sorts by, and the
+// column it shows.
+const Column kListColumns[] = {
+    {"Event Id", "EventIdentification", "EventIdentification"},
+    {"Date Added", "EventDate", "EventDate"},
+    {"Event Name", "EventName", "EventName"},
+    {"Event Description", "EventDescription", "EventDescription"},
+    {"Start Date", "EventStartDate", "EventStartDate"},
+    {"Start Time", "EventStartTime", "EventStartTime"},
+    {"Am/Pm", "EventStartTimeAmPm", "EventStartTimeAmPm"},
+    {"End Date", "EventEndDate", "EventEndDate"},
+    {"End Time", "EventEndTime", "EventEndTime"},
+    {"Am/Pm", "EventEndTimeAmPm", "EventEndTimeAmPm"},
+};
+
+// The cells of a row, in column order.
+enum Cell { Id, DateAdded, Name, Description, StartDate, StartTime, StartAmPm, EndDate, EndTime, EndAmPm };
+
+// The frame around the client area at design, in twips.
+constexpr double kDesignFrameWidth = 140;
+constexpr double kDesignFrameHeight = 355;
+
+double toTwips(int pixels) { return platform::pixelsToTwips(pixels); }
+
+} // namespace
+
+FrmEventExplorer::FrmEventExplorer(QWidget* parent) : common::ChildForm(parent)
+{
+    setObjectName(QStringLiteral("FrmEventExplorer"));
+    setWindowTitle(QStringLiteral("Corvane Event Explorer"));
+    setWindowIcon(common::artwork::windowIcon());
+    setClientSizeTwips(13470, 8580);
+
+    buildPanes(*this, this, {.width = 13470,
+                                .height = 8580,
+                                .listWidth = 10815,
+                                .deleteButton = kDeleteEvent,
+                                .deleteTip = QStringLiteral("Delete the selected events"),
+                                .listingCaption = QStringLiteral("Events (Click to Refresh)"),
+                                .informationCaption = QStringLiteral("Event Information")});
+    connectPanes(*this, {
+        .refresh = [this] { LblMemberListing_Click(); },
+        .letterChosen = [this] { TreClassView_Click(); },
+        .splitterMoved = [this](Qt::MouseButtons buttons, double x) { Picture1_MouseMove(buttons, x); },
+        .headerClicked = [this](int column) { LstStudenInformation_ColumnClick(column); },
+        .listKeyUp = [this](int key) { LstStudenInformation_KeyUp(key); },
+        .rowDoubleClicked = [this](QTreeWidgetItem* row) { LstStudenInformation_DblClick(row); },
+        .buttonClicked = [this](const QString& description) { Toolbar1_ButtonClick(description); },
+    });
+}
+
+FrmEventExplorer::~FrmEventExplorer() = default;
+
+QSizeF FrmEventExplorer::outerSizeTwips() const
+{
+    return {toTwips(width()) + kDesignFrameWidth, toTwips(height()) + kDesignFrameHeight};
+}
+
+void FrmEventExplorer::load()
+{
+    {
+        common::BusyCursor wait;
+        LoadEventTree();
+        LoadEventColumns();
+    }
+    StatusBar1->start();
+}
+
+// ---------------------------------------------------------------- layout
+
+void FrmEventExplorer::resizeEvent(QResizeEvent* event)
+{
+    common::ChildForm::resizeEvent(event);
+    dockBars(*this, this);
+    Form_Resize();
+}
+
+void FrmEventExplorer::Form_Resize()
+{
+    // The tree and the list fill the height between the labels and the
+    // status bar, the list and its label the width right of the bar.
+    const QSizeF outer = outerSizeTwips();
+    const double treeHeight = std::abs(outer.height() - 1720);
+    setHeight(TreClassView, treeHeight);
+    setHeight(Picture1, treeHeight + 425);
+    const double listLeft = toTwips(LstStudenInformation->x());
+    const double informationWidth = std::abs(outer.width() - (listLeft + 200));
+    setLeftWidth(LblMemberInformation, listLeft, informationWidth);
+    setLeftWidth(LblMemberListing, toTwips(LblMemberListing->x()), toTwips(TreClassView->width()));
+    setHeight(LstStudenInformation, std::abs(outer.height() - 1720));
+    setLeftWidth(LstStudenInformation, listLeft, informationWidth);
+    StatusBar1->setPanelWidth(platform::twipsToPixels(outer.width() / 5));
+    Module1::FirstResizeDone = true;
+}
+
+void FrmEventExplorer::Picture1_MouseMove(Qt::MouseButtons buttons, double xTwips)
+{
+    platform::silently([&] { dragSplitter(*this, buttons, xTwips, outerSizeTwips().width()); });
+}
+
+// ---------------------------------------------------------------- letter tree
+
+void FrmEventExplorer::LoadEventTree()
+{
+    // A failure ends the build silently: the letters counted so far stay,
+    // and the label keeps its caption.
+    platform::silently([this] {
+        const qint64 total = addLetterCounts(TreClassView, newLetters(TreClassView), [](const QString& letter) {
+            return QStringLiteral("select * from [EventInformation] Where [EventName] like '") + db::escapeText(letter)
+                 + QStringLiteral("%' and Active = yes");
+        });
+        setListingCaption(LblMemberListing,
+                          QStringLiteral("Events - ") + QString::number(total) + QStringLiteral(" (Click to Refresh)"));
+    });
+}
+
+void FrmEventExplorer::rebuildTree()
+{
+    TreClassView->clear();
+    LoadEventTree();
+}
+
+void FrmEventExplorer::LblMemberListing_Click() { rebuildTree(); }
+
+void FrmEventExplorer::TreClassView_Click()
+{
+    const QTreeWidgetItem* node = selectedNode(TreClassView);
+    if (!node) return;
+    setWindowTitle(QStringLiteral("Event Explorer : All event starting with \"") + node->data(0, kTagRole).toString()
+                   + QStringLiteral("\" are displayed."));
+    m_listOrder.letterChosen(node);
+    LoadEventList();
+}
+
+// ---------------------------------------------------------------- event list
+
+void FrmEventExplorer::LoadEventColumns()
+{
+    setColumns(LstStudenInformation, kListColumns);
+}
+
+void FrmEventExplorer::LoadEventList()
+{
+    // A failure ends the load silently; the list keeps what it showed.
+    platform::silently([this] {
+        const QTreeWidgetItem* node = selectedNode(TreClassView);
+        const QString letter = node ? node->data(0, kTagRole).toString() : QString();
+        if (letter.isEmpty()) return;
+        CLsDataBaseConnection data;
+        db::Recordset rs = data.CreateRecordset(
+            QStringLiteral("SELECT EventInformation.* FROM EventInformation WHERE (((EventInformation.EventName) Like '")
+            + db::escapeText(letter) + QStringLiteral("%') AND ((EventInformation.Active)=Yes)) ") + m_listOrder.sortClause());
+        fillList(LstStudenInformation, rs, kListColumns);
+        rs.close();
+        data.DbClose();
+    });
+}
+
+void FrmEventExplorer::LstStudenInformation_ColumnClick(int column)
+{
+    platform::silently([this, column] {
+        if (m_listOrder.headerClicked(column)) LoadEventList();
+    });
+}
+
+void FrmEventExplorer::Toolbar1_ButtonClick(const QString& description)
+{
+    if (description != kDeleteEvent) return;
+    platform::guarded(this, QStringLiteral("The selected events could not be deleted."),
+                      [this] { DeleteSelectedEvents(); });
+}
+
+void FrmEventExplorer::DeleteSelectedEvents()
+{
+    if (!deleteSelectedRows(this, LstStudenInformation,
+                            QStringLiteral("You are about to delete the selected event\r\nDo you want to proceed?"),
+                            QStringLiteral("delete * from EventInformation where EventIdentification = "),
+                            QStringLiteral("The event key")))
+        return;
+    LoadEventList();
+    rebuildTree();
+    m_listOrder.rowsDeleted();
+}
+
+void FrmEventExplorer::LstStudenInformation_KeyUp(int key)
+{
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return;
+    platform::openingWindows(this, [this] {
+        forEachSelectedRow(LstStudenInformation, [this](const QTreeWidgetItem* row) { openEvent(row); });
+    });
+}
+
+void FrmEventExplorer::LstStudenInformation_DblClick(QTreeWidgetItem* row)
+{
+    if (!row || LstStudenInformation->topLevelItemCount() == 0) return;
+    platform::guarded(this, QStringLiteral("The event could not be opened."), [this, row] { openEvent(row); });
+}
+
+void FrmEventExplorer::openEvent(const QTreeWidgetItem* row)
+{
+    const QString key = db::wholeNumber(row->text(Id), QStringLiteral("The event key"));
+    auto event = std::make_unique<FrmAddEvent>();
+    // The caption loads the window's defaults, which the row's values replace.
+    event->setCaption(QStringLiteral("Corvane Event Information : ") + row->text(Name) + QStringLiteral(" ")
+                      + row->text(StartDate) + QStringLiteral(" - ") + row->text(EndDate));
+    event->tag = row->text(DateAdded);
+    event->EventId = key;
+    event->txtEventDescription->setPlainText(row->text(Description));
+    event->txtEventEndDate->setText(row->text(EndDate));
+    event->txtEventName->setText(row->text(Name));
+    event->txtEventEndTime->setText(row->text(EndTime));
+    event->txtEventStartDate->setText(row->text(StartDate));
+    event->txtEventStartTime->setText(row->text(StartTime));
+    common::controls::chooseExactly(event->lstEndTime, row->text(EndAmPm));
+    common::controls::chooseExactly(event->lstStartTime, row->text(StartAmPm));
+    event.release()->showChild();
+}

@@ -1,0 +1,143 @@
+#include "members/ClsBinaryFunctions.h"
+
+#include "common/Database.h"
+#include "common/StoredFiles.h"
+#include "core/CLsDataBaseConnection.h"
+#include "db/Connection.h"
+#include "db/Error.h"
+#include "db/Recordset.h"
+#include "db/Sql.h"
+#include "members/ContentScan.h"
+
+#include <QFile>
+
+namespace {
+
+const QString kStoredFile = QStringLiteral("Attachments");
+
+// Deletes the scratch copy however the scan of it ends.
+class ScratchCopy {
+public:
+    explicit ScratchCopy(const QString& path) : m_path(path) {}
+    ~ScratchCopy() { QFile::remove(m_path); }
+    ScratchCopy(const ScratchCopy&) = delete;
+    ScratchCopy& operator=(const ScratchCopy&) = delete;
+
+private:
+    QString m_path;
+};
+
+} // namespace
+
+bool ClsBinaryFunctions::UpLoadBinary(const QString& fileName, const QString& path, db::Recordset& recordset,
+                                      bool& newVersion, const QString& recordKey, const QString& description)
+{
+    // The highest stored version, so that a number is never given twice,
+    // also after a version has been deleted.
+    CLsDataBaseConnection versions;
+    db::Recordset highest = versions.CreateRecordset(
+        QStringLiteral("select max(AttachmentVersion) AS Highest from Attachments where AttachmentsName = '")
+        + db::escapeText(fileName) + QStringLiteral("'"));
+    const bool stored = !highest.isNull(QStringLiteral("Highest"));
+    const qint64 version = stored ? highest.value(QStringLiteral("Highest")).toLongLong() + 1 : 1;
+    highest.close();
+    versions.DbClose();
+
+    recordset.addNew();
+    try {
+        recordset.setValue(QStringLiteral("PersonalInformationId"),
+                           db::wholeNumber(recordKey, QStringLiteral("The record key")).toLongLong());
+        recordset.setValue(QStringLiteral("AttachmentsName"), fileName);
+        storedfiles::upload(recordset, kStoredFile, path);
+        recordset.setValue(QStringLiteral("AttachmentVersion"), version);
+        recordset.setValue(QStringLiteral("AttachmentDescription"), description);
+        recordset.update();
+    } catch (...) {
+        recordset.cancelUpdate();
+        throw;
+    }
+    newVersion = stored;
+    return true;
+}
+
+bool ClsBinaryFunctions::DownLoadDoc(const db::Recordset& recordset, const QString& fileName)
+{
+    try {
+        storedfiles::download(recordset, kStoredFile, fileName);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void ClsBinaryFunctions::ViewDocument(const QString& attachmentsId)
+{
+    db::Connection connection = common::openConnection();
+    db::Recordset rs = connection.openRecordset(QStringLiteral("select * from Attachments where AttachmentsId = ")
+                                                + db::wholeNumber(attachmentsId, QStringLiteral("The attachment's key")));
+    storedfiles::view(nullptr, rs, kStoredFile, rs.eof() ? QString() : rs.text(QStringLiteral("AttachmentsName")));
+    connection.close();
+}
+
+db::Recordset ClsBinaryFunctions::cmdOpendb(const QString& phrase, const QString& sql)
+{
+    db::Recordset found = db::Recordset::inMemory();
+    found.appendField(QStringLiteral("DocumentId"), db::FieldType::Integer);
+    found.appendField(QStringLiteral("DocumentName"), db::FieldType::Text);
+    found.appendField(QStringLiteral("Version"), db::FieldType::Integer);
+
+    CLsDataBaseConnection data;
+    db::Recordset rs = data.CreateRecordset(sql);
+    Text2Text = phrase;
+    Check1Value = 0;
+    const QString folder = storedfiles::searchFolder();
+    for (; !rs.eof(); rs.moveNext()) {
+        // One scratch copy at a time, under the stored name made plain.
+        m_path = storedfiles::copyPath(folder, rs.text(QStringLiteral("AttachmentsName")));
+        const ScratchCopy scratch(m_path);
+        storedfiles::downloadScratch(rs, kStoredFile, m_path);
+        if (SearchFile()) {
+            found.addNew();
+            found.setValue(QStringLiteral("DocumentId"), rs.value(QStringLiteral("AttachmentsId")));
+            found.setValue(QStringLiteral("DocumentName"), rs.value(QStringLiteral("AttachmentsName")));
+            found.setValue(QStringLiteral("Version"), rs.value(QStringLiteral("AttachmentVersion")));
+            found.update();
+        }
+    }
+    return found;
+}
+
+bool ClsBinaryFunctions::SearchFile()
+{
+    PrepareSearchText();
+    if (Check1Value == 1)
+        ScanFileMatchCase();
+    else
+        ScanFileIgnoreCase();
+    return m_hit;
+}
+
+void ClsBinaryFunctions::PrepareSearchText()
+{
+    qsizetype first = 0;
+    qsizetype last = Text2Text.size();
+    while (first < last && Text2Text.at(first) == QLatin1Char(' ')) ++first;
+    while (last > first && Text2Text.at(last - 1) == QLatin1Char(' ')) --last;
+    QString prepared = Text2Text.mid(first, last - first);
+    if (prepared.size() > 2 && prepared.startsWith(QLatin1Char('"')) && prepared.endsWith(QLatin1Char('"')))
+        prepared = prepared.mid(1, prepared.size() - 2);
+    // Files hold text in the system's 8-bit encoding; the scan compares bytes.
+    m_prepared = prepared.toLocal8Bit();
+}
+
+void ClsBinaryFunctions::ScanFileMatchCase() { scan(false); }
+
+void ClsBinaryFunctions::ScanFileIgnoreCase() { scan(true); }
+
+void ClsBinaryFunctions::scan(bool ignoreCase)
+{
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw db::Error(QStringLiteral("The copy \"%1\" could not be read: %2").arg(m_path, file.errorString()));
+    m_hit = members::contentscan::contains(file, m_prepared, ignoreCase);
+}

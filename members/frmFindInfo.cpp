@@ -1,0 +1,331 @@
+#include "members/frmFindInfo.h"
+
+#include "common/BusyCursor.h"
+#include "common/Controls.h"
+#include "common/ListTabs.h"
+#include "common/StoredFiles.h"
+#include "core/CLsDataBaseConnection.h"
+#include "db/Recordset.h"
+#include "db/Sql.h"
+#include "members/ClsBinaryFunctions.h"
+#include "platform/Desktop.h"
+#include "platform/Guard.h"
+#include "platform/Platform.h"
+
+#include <QRadioButton>
+
+using namespace common::controls;
+
+namespace {
+
+// Option `index` of a group, placed in its frame (twips).
+QRadioButton* option(QWidget* frame, const char* group, int index, const QString& caption, double left, double top,
+                     double width, double height)
+{
+    auto* o = new QRadioButton(caption, frame);
+    o->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(group)).arg(index));
+    platform::placeTwips(o, left, top, width, height);
+    return o;
+}
+
+// Filters joined onto a query: the first begins with WHERE, every later one
+// with AND.
+class Filters {
+public:
+    Filters(QString sql, bool hasWhere) : m_sql(std::move(sql)), m_hasWhere(hasWhere) {}
+    void add(const QString& condition)
+    {
+        m_sql += (m_hasWhere ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) + condition;
+        m_hasWhere = true;
+    }
+    QString text() const { return m_sql; }
+
+private:
+    QString m_sql;
+    bool m_hasWhere;
+};
+
+} // namespace
+
+frmFindInfo::frmFindInfo(QWidget* parent) : common::ChildForm(parent)
+{
+    setObjectName(QStringLiteral("frmFindInfo"));
+    setWindowTitle(QStringLiteral("Corvane Search"));
+    // The window keeps one size: its outer size is 5775 x 9360 twips.
+    setFixedSize(platform::twipsToPixels(5655), platform::twipsToPixels(8895));
+    // Seven frames share a narrow window of one size: a point smaller than
+    // the desktop's font, every caption shows whole.
+    QFont compact = font();
+    compact.setPointSizeF(compact.pointSizeF() - 1);
+    setFont(compact);
+
+    Frame1 = frame(this, QStringLiteral("Frame1"), QStringLiteral("Search Parameters"));
+    platform::placeTwips(Frame1, 120, 0, 5415, 5295);
+
+    frmSearchString = frame(Frame1, QStringLiteral("frmSearchString"), QStringLiteral("Search Phrase"));
+    platform::placeTwips(frmSearchString, 240, 240, 4935, 735);
+    lblSearchString = label(frmSearchString, QStringLiteral("lblSearchString"), QStringLiteral("Search Phrase"));
+    platform::placeTwips(lblSearchString, 120, 300, 1095, 255);
+    txtSearchString = textBox(frmSearchString, QStringLiteral("txtSearchString"));
+    platform::placeTwips(txtSearchString, 1440, 240, 2895, 375);
+    lblSearchString->setBuddy(txtSearchString);
+
+    frmSearchContent = frame(Frame1, QStringLiteral("frmSearchContent"), QStringLiteral("Search Content"));
+    platform::placeTwips(frmSearchContent, 240, 1080, 2415, 1095);
+    optSearchSummary[0] = option(frmSearchContent, "optSearchSummary", 0, QStringLiteral("Summary"),
+                                 240, 360, 1455, 255);
+    optSearchSummary[1] = option(frmSearchContent, "optSearchSummary", 1, QStringLiteral("Content"),
+                                 240, 720, 1455, 255);
+    optSearchSummary[0]->setChecked(true);
+
+    frmSearchMatch = frame(Frame1, QStringLiteral("frmSearchMatch"), QStringLiteral("Search Match Type"));
+    platform::placeTwips(frmSearchMatch, 2760, 1080, 2415, 1095);
+    optSearchExactPhrase[0] = option(frmSearchMatch, "optSearchExactPhrase", 0, QStringLiteral("Exact Phrase"),
+                                     240, 360, 1455, 255);
+    optSearchExactPhrase[1] = option(frmSearchMatch, "optSearchExactPhrase", 1, QStringLiteral("Contains"),
+                                     240, 720, 1335, 255);
+    optSearchExactPhrase[1]->setChecked(true);
+
+    frmSearchClient = frame(Frame1, QStringLiteral("frmSearchClient"), QStringLiteral("Search Client"));
+    platform::placeTwips(frmSearchClient, 240, 2280, 2415, 1935);
+    optSearchClient[0] = option(frmSearchClient, "optSearchClient", 0, QStringLiteral("Search All Members"),
+                                240, 360, 1935, 255);
+    optSearchClient[1] = option(frmSearchClient, "optSearchClient", 1, QStringLiteral("Search Current Member"),
+                                240, 720, 2115, 255);
+    optSearchClient[2] = option(frmSearchClient, "optSearchClient", 2, QStringLiteral("Specify Member"),
+                                240, 1080, 2055, 255);
+    optSearchClient[1]->setChecked(true);
+    lstSearchClient = oneLineList(frmSearchClient, QStringLiteral("lstSearchClient"), {});
+    platform::placeTwips(lstSearchClient, 240, 1440, 2055, 315);
+    lstSearchClient->setEnabled(false);
+    // Long names show whole in the open list.
+    lstSearchClient->view()->setTextElideMode(Qt::ElideNone);
+    lstSearchClient->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+
+    frmSearchVersion = frame(Frame1, QStringLiteral("frmSearchVersion"), QStringLiteral("Search Version"));
+    platform::placeTwips(frmSearchVersion, 2760, 2280, 2415, 1935);
+    optSearchVersion[0] = option(frmSearchVersion, "optSearchVersion", 0, QStringLiteral("All Versions"),
+                                 240, 360, 1815, 255);
+    optSearchVersion[1] = option(frmSearchVersion, "optSearchVersion", 1, QStringLiteral("Specify Version"),
+                                 240, 600, 1455, 495);
+    optSearchVersion[0]->setChecked(true);
+    txtSpecifyVersion = textBox(frmSearchVersion, QStringLiteral("txtSpecifyVersion"));
+    platform::placeTwips(txtSpecifyVersion, 240, 1080, 1935, 285);
+    txtSpecifyVersion->setEnabled(false);
+
+    frmSearchFileTYpe = frame(Frame1, QStringLiteral("frmSearchFileTYpe"), QStringLiteral("Search File Type"));
+    platform::placeTwips(frmSearchFileTYpe, 240, 4320, 2415, 855);
+    lstSearchFileType = oneLineList(frmSearchFileTYpe, QStringLiteral("lstSearchFileType"), {});
+    platform::placeTwips(lstSearchFileType, 240, 360, 2055, 315);
+
+    frmSearchCategory = frame(Frame1, QStringLiteral("frmSearchCategory"), QStringLiteral("Search Category"));
+    platform::placeTwips(frmSearchCategory, 2760, 4320, 2415, 855);
+    lstSearchCategory = oneLineList(frmSearchCategory, QStringLiteral("lstSearchCategory"), {});
+    platform::placeTwips(lstSearchCategory, 240, 360, 2055, 255);
+
+    lstViewResults = reportList(this, QStringLiteral("lstViewResults"));
+    platform::placeTwips(lstViewResults, 120, 5400, 5415, 2895);
+
+    cmdSearch = button(this, QStringLiteral("cmdSearch"), QStringLiteral("Find"));
+    platform::placeTwips(cmdSearch, 120, 8400, 2655, 375);
+    cmdCancel = button(this, QStringLiteral("cmdCancel"), QStringLiteral("Cancel"));
+    platform::placeTwips(cmdCancel, 2880, 8400, 2655, 375);
+
+    // Boxes get the height this desktop's style needs, growing downwards
+    // inside their frames.
+    for (QWidget* box : std::initializer_list<QWidget*>{txtSearchString, lstSearchClient, txtSpecifyVersion,
+                                                        lstSearchFileType, lstSearchCategory}) {
+        box->resize(box->width(), std::max(box->height(), box->sizeHint().height()));
+    }
+
+    // Captions get the width the font needs. Where a frame is too narrow
+    // for one, everything in that frame moves left together, as far as needed.
+    const int margin = platform::twipsToPixels(90);
+    for (QGroupBox* group : Frame1->findChildren<QGroupBox*>()) {
+        const QList<QWidget*> inside = group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        int overflow = 0;
+        for (QWidget* w : inside)
+            if (qobject_cast<QLabel*>(w) || qobject_cast<QRadioButton*>(w))
+                overflow = std::max(overflow, w->x() + w->sizeHint().width() - (group->width() - margin));
+        int left = group->width();
+        for (QWidget* w : inside) left = std::min(left, w->x());
+        const int shift = std::min(overflow, left - margin);
+        for (QWidget* w : inside) {
+            if (shift > 0) w->move(w->x() - shift, w->y());
+            if (qobject_cast<QLabel*>(w) || qobject_cast<QRadioButton*>(w))
+                w->resize(std::max(w->width(), std::min(w->sizeHint().width(), group->width() - margin - w->x())),
+                          w->height());
+        }
+    }
+
+    for (int i = 0; i < int(optSearchSummary.size()); ++i)
+        connect(optSearchSummary[i], &QRadioButton::clicked, this, [this, i] { optSearchSummary_Click(i); });
+    for (int i = 0; i < int(optSearchClient.size()); ++i)
+        connect(optSearchClient[i], &QRadioButton::clicked, this, [this, i] { optSearchClient_Click(i); });
+    for (int i = 0; i < int(optSearchVersion.size()); ++i)
+        connect(optSearchVersion[i], &QRadioButton::clicked, this, [this, i] { optSearchVersion_Click(i); });
+    connect(cmdSearch, &QPushButton::clicked, this, &frmFindInfo::cmdSearch_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmFindInfo::closeForm);
+    connect(lstViewResults, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* row) { lstViewResults_DblClick(row); });
+}
+
+frmFindInfo::~frmFindInfo() = default;
+
+// ---------------------------------------------------------------- load
+
+void frmFindInfo::load()
+{
+    if (MemberId.isEmpty()) {
+        optSearchClient[1]->setEnabled(false);
+        optSearchClient[0]->setChecked(true);
+    }
+    lstSearchFileType->addItem(QStringLiteral("All"));
+    lstSearchFileType->setCurrentIndex(0);
+    platform::guarded(this, QStringLiteral("The list of members could not be loaded."), [this] { loadMembers(); });
+    platform::guarded(this, QStringLiteral("The list of file types could not be loaded."), [this] { loadFileTypes(); });
+}
+
+void frmFindInfo::loadMembers()
+{
+    CLsDataBaseConnection data;
+    db::Recordset rs = data.CreateRecordset(
+        QStringLiteral("SELECT [MemberInformation].[FirstName] AS [first], ")
+        + QStringLiteral("[MemberInformation].[MiddleName] AS Middle, [MemberInformation].[LastName] AS [last], ")
+        + QStringLiteral("[MemberInformation].MemberId AS id FROM [MemberInformation];"));
+    QStringList entries;
+    for (; !rs.eof(); rs.moveNext()) {
+        entries << rs.text(QStringLiteral("first")) + QStringLiteral("  ") + rs.text(QStringLiteral("Middle"))
+                       + QStringLiteral("  ") + rs.text(QStringLiteral("last"));
+        m_memberKeys << rs.text(QStringLiteral("id"));
+    }
+    lstSearchClient->addItems(entries);
+    lstSearchClient->setCurrentIndex(-1);
+    rs.close();
+    data.DbClose();
+}
+
+void frmFindInfo::loadFileTypes()
+{
+    CLsDataBaseConnection data;
+    db::Recordset rs = data.CreateRecordset(QStringLiteral("SELECT distinct Attachments.AttachmentExtension FROM Attachments;"));
+    for (; !rs.eof(); rs.moveNext())
+        if (!rs.isNull(QStringLiteral("AttachmentExtension")))
+            lstSearchFileType->addItem(rs.text(QStringLiteral("AttachmentExtension")));
+    rs.close();
+    data.DbClose();
+}
+
+// ---------------------------------------------------------------- options
+
+void frmFindInfo::optSearchClient_Click(int index) { lstSearchClient->setEnabled(index == 2); }
+
+void frmFindInfo::optSearchSummary_Click(int index)
+{
+    // The content scan finds the phrase anywhere: no exact match there.
+    if (index == 1) {
+        optSearchExactPhrase[0]->setEnabled(false);
+        optSearchExactPhrase[1]->setChecked(true);
+    } else {
+        optSearchExactPhrase[0]->setEnabled(true);
+    }
+}
+
+void frmFindInfo::optSearchVersion_Click(int index) { txtSpecifyVersion->setEnabled(index == 1); }
+
+bool frmFindInfo::contentMode() const { return optSearchSummary[1]->isChecked(); }
+
+// ---------------------------------------------------------------- find
+
+QString frmFindInfo::searchQuery() const
+{
+    const QString phrase = db::escapeText(txtSearchString->text());
+    Filters query = contentMode() ? Filters(QStringLiteral("SELECT * FROM Attachments"), false)
+                    : optSearchExactPhrase[0]->isChecked()
+                        ? Filters(QStringLiteral("SELECT * FROM Attachments WHERE AttachmentDescription = '") + phrase
+                                      + QStringLiteral("'"),
+                                  true)
+                        : Filters(QStringLiteral("SELECT * FROM Attachments WHERE AttachmentDescription like '%")
+                                      + phrase + QStringLiteral("%'"),
+                                  true);
+    if (optSearchClient[1]->isChecked()) {
+        query.add(QStringLiteral("MemberId = ") + db::wholeNumber(MemberId, QStringLiteral("The member key")));
+    } else if (optSearchClient[2]->isChecked()) {
+        const int chosen = lstSearchClient->currentIndex();
+        if (chosen < 0 || chosen >= m_memberKeys.size()) return QString();
+        query.add(QStringLiteral("MemberId = ") + db::wholeNumber(m_memberKeys[chosen], QStringLiteral("The member key")));
+    }
+    if (lstSearchFileType->currentText() != QLatin1String("All"))
+        query.add(QStringLiteral("AttachmentExtension = '") + db::escapeText(lstSearchFileType->currentText())
+                  + QStringLiteral("'"));
+    if (optSearchVersion[1]->isChecked())
+        query.add(QStringLiteral("AttachmentVersion = ") + db::wholeNumber(txtSpecifyVersion->text(), QStringLiteral("The version")));
+    return query.text();
+}
+
+void frmFindInfo::cmdSearch_Click()
+{
+    platform::guarded(this, QStringLiteral("The search could not be completed."), [this] {
+        const bool content = contentMode();
+        if (content
+            && platform::message(this,
+                                 QStringLiteral("Warning this operation could take some time to complete.\r\n"
+                                                "Do you want to continue"),
+                                 QStringLiteral("Tessary Content Search Warning"), platform::Buttons::YesNo,
+                                 platform::Icon::None)
+                   != platform::Answer::Yes)
+            return;
+        const QString sql = searchQuery();
+        if (sql.isEmpty()) {
+            platform::message(this, QStringLiteral("Please select a client"), QStringLiteral("Error"),
+                              platform::Buttons::Ok, platform::Icon::Critical);
+            return;
+        }
+        if (content) {
+            ClsBinaryFunctions search;
+            db::Recordset found;
+            {
+                common::BusyCursor busy;
+                found = search.cmdOpendb(txtSearchString->text(), sql);
+            }
+            prepareResults();
+            showResults(found, QStringLiteral("DocumentId"), QStringLiteral("DocumentName"), QStringLiteral("Version"));
+        } else {
+            CLsDataBaseConnection data;
+            db::Recordset rs = data.CreateRecordset(sql);
+            prepareResults();
+            showResults(rs, QStringLiteral("AttachmentsId"), QStringLiteral("AttachmentsName"),
+                        QStringLiteral("AttachmentVersion"));
+            rs.close();
+            data.DbClose();
+        }
+    });
+}
+
+void frmFindInfo::prepareResults()
+{
+    lstViewResults->clear();
+    setColumns(lstViewResults, {QStringLiteral("File Id"), QStringLiteral("File Name"), QStringLiteral("File Version")});
+}
+
+void frmFindInfo::showResults(db::Recordset& rows, const QString& id, const QString& name, const QString& version)
+{
+    if (rows.recordCount() > 0) rows.moveFirst();
+    for (; !rows.eof(); rows.moveNext()) {
+        QTreeWidgetItem* row = addRow(lstViewResults, {});
+        if (!rows.isNull(id)) row->setText(0, rows.text(id));
+        if (!rows.isNull(name)) row->setText(1, rows.text(name));
+        if (!rows.isNull(version)) row->setText(2, rows.text(version));
+    }
+    common::tabs::fitColumns(lstViewResults);
+}
+
+void frmFindInfo::lstViewResults_DblClick(QTreeWidgetItem* row)
+{
+    platform::guarded(this, QStringLiteral("The file could not be opened."), [this, row] {
+        storedfiles::viewQueried(this,
+                                 QStringLiteral("select * from Attachments where AttachmentsId = ")
+                                     + db::wholeNumber(row->text(0), QStringLiteral("The file id")),
+                                 QStringLiteral("Attachments"), row->text(1));
+    });
+}

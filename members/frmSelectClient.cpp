@@ -1,0 +1,77 @@
+#include "members/frmSelectClient.h"
+
+#include "common/Controls.h"
+#include "common/ListTabs.h"
+#include "core/CLsDataBaseConnection.h"
+#include "members/MeetingNote.h"
+#include "platform/Desktop.h"
+#include "platform/Guard.h"
+#include "platform/Platform.h"
+
+#include <QVBoxLayout>
+
+using namespace common::controls;
+
+frmSelectClient::frmSelectClient(QWidget* parent) : common::ChildForm(parent)
+{
+    setObjectName(QStringLiteral("frmSelectClient"));
+    setWindowTitle(QStringLiteral("Corvane Select Client"));
+
+    lstClient = listBox(this, QStringLiteral("lstClient"));
+    cmdOK = button(this, QStringLiteral("cmdOK"), QStringLiteral("OK"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lstClient, 1);
+    layout->addWidget(common::tabs::commandRow(this, {cmdOK}));
+
+    connect(cmdOK, &QPushButton::clicked, this, &frmSelectClient::cmdOK_Click);
+}
+
+frmSelectClient::~frmSelectClient() = default;
+
+void frmSelectClient::load()
+{
+    platform::guarded(this, QStringLiteral("The client records could not be loaded."), [this] {
+        CLsDataBaseConnection data;
+        db::Recordset rs = data.CreateRecordset(QStringLiteral("select * from [Personal Information] Where Active = 1"));
+        lstClient->clear();
+        ClientIds = QStringList{QString()};
+        for (; !rs.eof(); rs.moveNext()) {
+            ClientIds << rs.text(QStringLiteral("PersonalInformationId"));
+            lstClient->addItem(rs.text(QStringLiteral("Last Name")) + QLatin1Char(' ')
+                               + rs.text(QStringLiteral("Middle Name")) + QLatin1Char(' ')
+                               + rs.text(QStringLiteral("First Name")));
+        }
+        if (lstClient->count() > 0) lstClient->setCurrentRow(0);
+        rs.close();
+        data.DbClose();
+    });
+    setClientSizeTwips(4800, 5715);
+}
+
+void frmSelectClient::cmdOK_Click()
+{
+    bool filed = false;
+    platform::guarded(this, QStringLiteral("The note could not be saved."), [this, &filed] {
+        const QList<QListWidgetItem*> selected = lstClient->selectedItems();
+        if (selected.isEmpty()) {
+            platform::message(this, QStringLiteral("Choose the client record to file the note under."),
+                              platform::kProgramTitle, platform::Buttons::Ok, platform::Icon::Information);
+            return;
+        }
+        filed = fileNoteUnder(ClientIds.value(lstClient->row(selected.first()) + 1));
+    });
+    if (filed) closeForm();
+}
+
+bool frmSelectClient::fileNoteUnder(const QString& personalInformationId)
+{
+    const meetingnote::Note note{EventType,    EventDate,    EventCategory, EventPurpose,
+                                 EventStartTime, EventEndTime, EventNotes};
+    if (meetingnote::file(meetingnote::Owner::Client, personalInformationId, note)) return true;
+    platform::message(this,
+                      QStringLiteral("This client record was not found in the database, so the note was not saved. "
+                                     "Choose another record."),
+                      platform::kProductName, platform::Buttons::Ok, platform::Icon::Warning);
+    return false;
+}

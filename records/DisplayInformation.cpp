@@ -1,0 +1,754 @@
+#include "records/DisplayInformation.h"
+
+#include "common/BusyCursor.h"
+#include "common/Controls.h"
+#include "common/Database.h"
+#include "common/ListTabs.h"
+#include "common/StoredFiles.h"
+#include "core/CLsDataBaseConnection.h"
+#include "db/Connection.h"
+#include "db/DateTime.h"
+#include "db/Error.h"
+#include "db/Sql.h"
+#include "platform/Guard.h"
+#include "platform/Platform.h"
+#include "records/frmDocumentExp.h"
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTreeWidget>
+#include <optional>
+
+using namespace common::controls;
+
+const QString DisplayInformation::kAttachments = QStringLiteral("Attachments");
+const QString DisplayInformation::kResources = QStringLiteral("Resources");
+const QString DisplayInformation::kMeetings = QStringLiteral("Conferences/Meetings");
+
+namespace {
+
+const QString kPersonalInformation = QStringLiteral("Personal Information");
+const QString kEdit = QStringLiteral("Edit");
+const QString kNew = QStringLiteral("New");
+const QString kUpload = QStringLiteral("UpLoad");
+const QString kAssign = QStringLiteral("Assign Resource");
+const QString kAddEvent = QStringLiteral("Add Event");
+
+int px(double twips) { return platform::twipsToPixels(twips); }
+
+// A stored position or width, or nothing when the text is no number.
+std::optional<int> twipsText(const QString& text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok) return std::nullopt;
+    return px(value);
+}
+
+// The value of a column of the current row, or nothing when the row, the
+// column or a value is missing.
+std::optional<QString> columnText(const db::Recordset& rs, const QString& column)
+{
+    if (rs.eof() || !rs.hasField(column) || rs.isNull(column)) return std::nullopt;
+    return rs.text(column);
+}
+
+// A date/time value of a meeting, or nothing when it is none.
+std::optional<QDateTime> meetingTime(const QVariant& value)
+{
+    if (value.isNull() || !value.isValid()) return std::nullopt;
+    if (value.typeId() == QMetaType::QDateTime) return value.toDateTime();
+    return db::parseDateTimeText(value.toString());
+}
+
+// "HH:MM" from start to end, seconds dropped, each part at least two digits
+// with its sign: 90 minutes back gives "-01:-30".
+QString duration(const QDateTime& start, const QDateTime& end)
+{
+    auto minute = [](QDateTime t) {
+        t.setTime(QTime(t.time().hour(), t.time().minute()));
+        return t;
+    };
+    const qint64 d = minute(start).secsTo(minute(end)) / 60;
+    const qint64 hours = d / 60;
+    const qint64 minutes = d - hours * 60;
+    auto twoDigits = [](qint64 n) {
+        return (n < 0 ? QStringLiteral("-") : QString()) + QStringLiteral("%1").arg(std::abs(n), 2, 10, QLatin1Char('0'));
+    };
+    return twoDigits(hours) + QStringLiteral(":") + twoDigits(minutes);
+}
+
+// A text as it stands in a list cell: the platform's text of the value.
+QString cell(const db::Recordset& rs, const QString& column)
+{
+    return rs.isNull(column) ? QString() : db::displayText(rs.value(column));
+}
+
+} // namespace
+
+DisplayInformation::DisplayInformation(QWidget* parent) : common::ChildForm(parent)
+{
+    setObjectName(QStringLiteral("DisplayInformation"));
+    setWindowTitle(QStringLiteral("Corvane Display Information"));
+    setFixedSize(px(14430), px(10995));
+
+    TabStrip1 = new QTabBar(this);
+    TabStrip1->setObjectName(QStringLiteral("TabStrip1"));
+    TabStrip1->setExpanding(false);
+    TabStrip1->setUsesScrollButtons(true);
+    TabStrip1->setDrawBase(false);
+
+    // The tab strip's page: a panel under the tabs, over which Frame1 lies.
+    m_page = new QFrame(this);
+    m_page->setObjectName(QStringLiteral("TabStrip1Page"));
+    m_page->setFrameShape(QFrame::StyledPanel);
+    m_page->lower();
+
+    Frame1 = new QFrame(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setFrameShape(QFrame::NoFrame);
+    placeTabArea();
+
+    ListView1 = reportList(Frame1, QStringLiteral("ListView1"));
+    platform::placeTwips(ListView1, 120, 240, 13695, 8415);
+    ListView1->hide();
+    ListView1->viewport()->installEventFilter(this);
+    connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this] { ListView1_DblClick(); });
+
+    Label1 << label(Frame1, QStringLiteral("Label1"), QStringLiteral("Label1"));
+    Text1 << textBox(Frame1, QStringLiteral("Text1"));
+    Label1[0]->resize(Label1[0]->width(), px(375));
+    Text1[0]->resize(Text1[0]->width(), px(375));
+    Label1[0]->hide();
+    Text1[0]->hide();
+
+    Frame2 = frame(this, QStringLiteral("Frame2"), QStringLiteral("Record Options"));
+    platform::placeTwips(Frame2, 240, 9600, 13815, 735);
+    CmdClose = button(Frame2, QStringLiteral("CmdClose"), QStringLiteral("&Close"));
+    cmdEdit = button(Frame2, QStringLiteral("cmdEdit"), QStringLiteral("&Edit"));
+    cmdDelete = button(Frame2, QStringLiteral("cmdDelete"), QStringLiteral("&Delete"));
+    cmdCancel = button(Frame2, QStringLiteral("cmdCancel"), QStringLiteral("C&ancel"));
+    const int lefts[] = {1553, 4388, 7223, 10073};
+    QPushButton* buttons[] = {CmdClose, cmdEdit, cmdDelete, cmdCancel};
+    for (int i = 0; i < 4; ++i) platform::placeTwips(buttons[i], lefts[i], 240, 2655, 375);
+    connect(CmdClose, &QPushButton::clicked, this, &DisplayInformation::closeForm);
+    connect(cmdEdit, &QPushButton::clicked, this, &DisplayInformation::cmdEdit_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &DisplayInformation::cmdDelete_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &DisplayInformation::cmdCancel_Click);
+
+    MnuOptionsView = popupMenu(this, QStringLiteral("MnuOptionsView"), QStringLiteral("View Options"));
+    MnuSaveAs = menuEntry(MnuOptionsView, QStringLiteral("MnuSaveAs"), QStringLiteral("SaveAs"));
+    MnuView = menuEntry(MnuOptionsView, QStringLiteral("MnuView"), QStringLiteral("View"));
+    connect(MnuSaveAs, &QAction::triggered, this, &DisplayInformation::MnuSaveAs_Click);
+    connect(MnuView, &QAction::triggered, this, &DisplayInformation::MnuView_Click);
+
+    // A change of tab first keeps what was typed on the tab being left.
+    connect(TabStrip1, &QTabBar::currentChanged, this, [this] {
+        if (m_changingTabs) return;
+        bufferSelectedTab();
+        TabStrip1_Click();
+    });
+
+    if (QMdiArea* area = common::workspace()) {
+        connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
+            if (active && active == subWindow()) emit activated(recordKey());
+        });
+    }
+}
+
+DisplayInformation::~DisplayInformation() = default;
+
+void DisplayInformation::placeTabArea()
+{
+    // The strip is as high as its tabs; the page and Frame1 fill the rest of
+    // the tab area below it.
+    const int stripHeight = std::max(TabStrip1->sizeHint().height(), px(360));
+    TabStrip1->setGeometry(px(113), px(120), px(14055), stripHeight);
+    m_page->setGeometry(px(113), px(120) + stripHeight - 1, px(14055), px(9375) - stripHeight + 1);
+    const int frameTop = std::max(px(480), px(120) + stripHeight + 2);
+    Frame1->setGeometry(px(120), frameTop, px(13935), px(480) + px(8895) - frameTop);
+    if (ListView1) {
+        platform::placeTwips(ListView1, 120, 240, 13695, 8415);
+        ListView1->setGeometry(ListView1->geometry().intersected(Frame1->rect().adjusted(0, 0, -px(120), -px(120))));
+    }
+}
+
+void DisplayInformation::changeEvent(QEvent* event)
+{
+    // Shown on its own (without the main window), activation is the window's.
+    if (event->type() == QEvent::ActivationChange && !subWindow() && isActiveWindow()) emit activated(recordKey());
+    common::ChildForm::changeEvent(event);
+}
+
+QString DisplayInformation::selectedCaption() const
+{
+    const int i = TabStrip1->currentIndex();
+    return i < 0 ? QString() : TabStrip1->tabText(i);
+}
+
+// ---------------------------------------------------------------- load
+
+void DisplayInformation::load()
+{
+    Text1[0]->setReadOnly(Mode != kNew);
+    cmdCancel->hide();
+    setWindowTitle(PersonalName);
+
+    m_changingTabs = true;
+    while (TabStrip1->count() > 0) TabStrip1->removeTab(0);
+    platform::guarded(this, QStringLiteral("The record layout could not be read."), [this] { readLayout(); });
+    if (Mode != kNew) addListTabs();
+    TabStrip1->setCurrentIndex(0);
+    m_changingTabs = false;
+    placeTabArea();
+
+    if (Mode == kNew) {
+        cmdDelete->hide();
+        cmdCancel->hide();
+        CmdClose->setText(QStringLiteral("Cancel"));
+        cmdEdit->setText(QStringLiteral("Save"));
+    }
+    BuildTabFields();
+}
+
+void DisplayInformation::readLayout()
+{
+    db::Connection connection = common::openConnection();
+    db::Recordset tabs = connection.openRecordset(QStringLiteral("select * from TabInfo"));
+    for (; !tabs.eof(); tabs.moveNext()) {
+        const int i = TabStrip1->addTab(tabs.text(QStringLiteral("TabNam")));
+        TabStrip1->setTabToolTip(i, tabs.text(QStringLiteral("TabDescription")));
+    }
+    tabs.close();
+
+    db::Recordset fields = connection.openRecordset(
+        QStringLiteral("SELECT *, TabInfo.TabNam, TabInfo.TabDescription FROM FieldInfo INNER JOIN TabInfo ON ")
+        + QStringLiteral(" FieldInfo.TabId = TabInfo.TabId order by FieldDisplayOrder"));
+    for (; !fields.eof(); fields.moveNext()) {
+        FieldSlot slot;
+        slot.FldTabName = fields.text(QStringLiteral("TabNam"));
+        slot.FldTabDescription = fields.text(QStringLiteral("TabDescription"));
+        slot.FldName = fields.text(QStringLiteral("FieldName"));
+        slot.FldDescription = fields.text(QStringLiteral("FieldDescription"));
+        slot.FldLeft = fields.text(QStringLiteral("fieldLeft"));
+        slot.FldTop = fields.text(QStringLiteral("fieldTop"));
+        slot.FldLabelLeft = fields.text(QStringLiteral("labelLeft"));
+        slot.FldLabelTop = fields.text(QStringLiteral("labelTop"));
+        slot.FldWidth = fields.text(QStringLiteral("fieldWidth"));
+        m_slots.push_back(slot);
+    }
+    fields.close();
+    connection.close();
+}
+
+void DisplayInformation::addListTabs()
+{
+    const bool was = m_changingTabs;
+    m_changingTabs = true;
+    for (const QString& caption : {kAttachments, kResources, kMeetings}) TabStrip1->addTab(caption);
+    m_changingTabs = was;
+}
+
+void DisplayInformation::removeListTabs()
+{
+    const bool was = m_changingTabs;
+    m_changingTabs = true;
+    for (int n = 0; n < 3 && TabStrip1->count() > 0; ++n) {
+        const QString last = TabStrip1->tabText(TabStrip1->count() - 1);
+        if (last != kAttachments && last != kResources && last != kMeetings) break;
+        TabStrip1->removeTab(TabStrip1->count() - 1);
+    }
+    m_changingTabs = was;
+}
+
+void DisplayInformation::lockBoxes(bool locked)
+{
+    for (QLineEdit* box : Text1) box->setReadOnly(locked);
+}
+
+// ---------------------------------------------------------------- the shown tab
+
+void DisplayInformation::BuildTabFields()
+{
+    for (qsizetype i = Text1.size() - 1; i >= 1; --i) {
+        delete Label1.takeAt(i);
+        delete Text1.takeAt(i);
+    }
+    const QString caption = selectedCaption();
+    m_shownCaption = caption;
+    const QLabel* labelTemplate = Label1[0];
+    const QLineEdit* boxTemplate = Text1[0];
+    for (const FieldSlot& slot : m_slots) {
+        if (slot.FldTabName != caption) continue;
+        auto* l = label(Frame1, QStringLiteral("Label1(%1)").arg(Label1.size()), slot.FldName);
+        auto* box = textBox(Frame1, QStringLiteral("Text1(%1)").arg(Text1.size()));
+        l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        box->setReadOnly(boxTemplate->isReadOnly());
+        // A position or width that is no number keeps the template's.
+        const int width = twipsText(slot.FldWidth).value_or(boxTemplate->width());
+        l->setGeometry(twipsText(slot.FldLabelLeft).value_or(labelTemplate->x()),
+                       twipsText(slot.FldLabelTop).value_or(labelTemplate->y()), width, labelTemplate->height());
+        box->setGeometry(twipsText(slot.FldLeft).value_or(boxTemplate->x()),
+                         twipsText(slot.FldTop).value_or(boxTemplate->y()), width, boxTemplate->height());
+        box->setToolTip(slot.FldName);
+        l->show();
+        box->show();
+        Label1 << l;
+        Text1 << box;
+    }
+    if (Text1.size() == 1) return;
+
+    if (Mode.isEmpty()) {
+        // A tab without a table, a record without a row in it, a missing
+        // column or a null leave the box empty.
+        platform::silently([&] {
+            db::Connection connection = common::openConnection();
+            db::Recordset rs = connection.openRecordset(QStringLiteral("select * from ") + db::quoteIdentifier(caption)
+                                                        + QStringLiteral(" where PersonalInformationId=") + recordKey());
+            for (qsizetype i = 1; i < Text1.size(); ++i)
+                if (const auto value = columnText(rs, Text1[i]->toolTip())) Text1[i]->setText(*value);
+            connection.close();
+        });
+    } else {
+        for (qsizetype i = 1; i < Text1.size(); ++i)
+            for (const FieldSlot& slot : m_slots)
+                if (slot.FldName == Text1[i]->toolTip() && slot.FldTabName == caption) Text1[i]->setText(slot.FldValue);
+    }
+}
+
+void DisplayInformation::bufferSelectedTab()
+{
+    const QString& caption = m_shownCaption;
+    for (FieldSlot& slot : m_slots) {
+        if (slot.FldTabName != caption) continue;
+        for (qsizetype i = 1; i < Text1.size(); ++i)
+            if (Text1[i]->toolTip() == slot.FldName) slot.FldValue = Text1[i]->text();
+    }
+}
+
+void DisplayInformation::TabStrip1_Click()
+{
+    BuildTabFields();
+    const QString caption = selectedCaption();
+    if (caption == kAttachments) {
+        platform::guarded(this, QStringLiteral("The record's attachments could not be listed."),
+                          [this] { ListAttachments(); });
+    } else if (caption == kResources) {
+        platform::guarded(this, QStringLiteral("The record's documents could not be listed."),
+                          [this] { ListResources(); });
+    } else if (caption == kMeetings) {
+        platform::guarded(this, QStringLiteral("The record's meetings could not be listed."),
+                          [this] { ListMeetings(); });
+    } else if (Mode != kNew) {
+        ListView1->hide();
+        cmdEdit->setText(kEdit);
+        cmdDelete->show();
+    }
+}
+
+QStringList DisplayInformation::designerCaptions() const
+{
+    QStringList captions;
+    for (int i = 0; i < TabStrip1->count(); ++i) {
+        const QString caption = TabStrip1->tabText(i);
+        if (caption == kAttachments || caption == kResources || caption == kMeetings) continue;
+        if (!captions.contains(caption)) captions << caption;
+    }
+    return captions;
+}
+
+// ---------------------------------------------------------------- list tabs
+
+namespace {
+
+// The shared start of the three lists: shown, emptied, given its headers.
+void startList(QTreeWidget* list, const QStringList& headers)
+{
+    list->show();
+    list->clear();
+    list->header()->setStretchLastSection(false);
+    setColumns(list, headers);
+}
+
+} // namespace
+
+void DisplayInformation::finishList(const QString& action)
+{
+    common::tabs::fitColumns(ListView1);
+    cmdEdit->setText(action);
+    cmdDelete->hide();
+    cmdCancel->hide();
+}
+
+void DisplayInformation::ListAttachments()
+{
+    CLsDataBaseConnection data;
+    db::Recordset rs = data.CreateRecordset(
+        QStringLiteral("select * from Attachments where PersonalInformationId=") + recordKey()
+        + QStringLiteral(" ORDER BY Attachments.AttachmentsName, Attachments.AttachmentVersion DESC;"));
+    startList(ListView1, {QStringLiteral("Attachment Name"), QStringLiteral("Date Added"), QStringLiteral("Version Number")});
+    for (; !rs.eof(); rs.moveNext())
+        addRow(ListView1, {cell(rs, QStringLiteral("AttachmentsName")), cell(rs, QStringLiteral("AttachmentsDate")),
+                           cell(rs, QStringLiteral("AttachmentVersion"))});
+    rs.close();
+    data.DbClose();
+    finishList(kUpload);
+}
+
+void DisplayInformation::ListResources()
+{
+    CLsDataBaseConnection data;
+    db::Recordset rs = data.CreateRecordset(
+        QStringLiteral("SELECT ObjectTbl.ObjectText, Resources.DocumentId, Resources.DocumentDate, "
+                       "Resources.DocumentName, Resources.DocuemntVersion")
+        + QStringLiteral(" FROM ([Personal Information] LEFT OUTER JOIN (ReferenceInfo LEFT OUTER JOIN Resources ON "
+                         "ReferenceInfo.DocumentId = Resources.DocumentId) ")
+        + QStringLiteral(" ON [Personal Information].PersonalInformationId = ReferenceInfo.PersonalInformationId) "
+                         "LEFT OUTER JOIN ObjectTbl ON ObjectTbl.ObjectIndex = Resources.ObjectIndex")
+        + QStringLiteral(" WHERE ((([Personal Information].PersonalInformationId)=") + recordKey()
+        + QStringLiteral("));"));
+    startList(ListView1, {QStringLiteral("Location"), QStringLiteral("Document ID"), QStringLiteral("Document Date"),
+                          QStringLiteral("Document Name"), QStringLiteral("Document Version")});
+    // Read by position: the database may name a column of a nested join
+    // otherwise than the select list does.
+    for (; !rs.eof(); rs.moveNext()) {
+        QStringList cells;
+        for (int i = 0; i < 5; ++i) cells << (rs.value(i).isNull() ? QString() : db::displayText(rs.value(i)));
+        addRow(ListView1, cells);
+    }
+    rs.close();
+    data.DbClose();
+    finishList(kAssign);
+}
+
+void DisplayInformation::ListMeetings()
+{
+    CLsDataBaseConnection data;
+    db::Recordset rs = data.CreateRecordset(
+        QStringLiteral("SELECT MeetingInfo.MeetingDate, MeetingInfo.MeetingCatagory, MeetingInfo.MeetingType, "
+                       "MeetingInfo.MeetingSubject, MeetingInfo.MeetingNotes, MeetingInfo.MeetingStartTime, "
+                       "MeetingInfo.MeetingEndTime, MeetingInfo.MeetingEnteredDate ")
+        + QStringLiteral(" FROM [Personal Information] INNER JOIN MeetingInfo ON [Personal "
+                         "Information].PersonalInformationId = MeetingInfo.PersonalInformationId")
+        + QStringLiteral(" WHERE ((([Personal Information].PersonalInformationId)=") + recordKey()
+        + QStringLiteral("));"));
+    startList(ListView1, {QStringLiteral("Event Date"), QStringLiteral("Event Type"), QStringLiteral("Start Time"),
+                          QStringLiteral("End Time"), QStringLiteral("Duration (HH:MM)"), QStringLiteral("Event Purpose"),
+                          QStringLiteral("Event Category"), QStringLiteral("Event Notes")});
+    for (; !rs.eof(); rs.moveNext()) {
+        QString length;
+        const auto start = meetingTime(rs.value(QStringLiteral("MeetingStartTime")));
+        const auto end = meetingTime(rs.value(QStringLiteral("MeetingEndTime")));
+        if (start && end) length = duration(*start, *end);
+        addRow(ListView1, {cell(rs, QStringLiteral("MeetingDate")), cell(rs, QStringLiteral("MeetingType")),
+                           cell(rs, QStringLiteral("MeetingStartTime")), cell(rs, QStringLiteral("MeetingEndTime")),
+                           length, cell(rs, QStringLiteral("MeetingSubject")),
+                           cell(rs, QStringLiteral("MeetingCatagory")), cell(rs, QStringLiteral("MeetingNotes"))});
+    }
+    rs.close();
+    data.DbClose();
+    finishList(kAddEvent);
+}
+
+void DisplayInformation::ListView1_DblClick()
+{
+    if (selectedCaption() != kMeetings) return;
+    const QTreeWidgetItem* row = selectedRow(ListView1);
+    if (!row) return;
+    emit meetingViewRequested({row->text(0), row->text(1), row->text(2), row->text(3), row->text(5), row->text(6),
+                               row->text(7)});
+}
+
+bool DisplayInformation::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ListView1->viewport() && event->type() == QEvent::MouseButtonPress) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::RightButton && selectedCaption() == kAttachments)
+            MnuOptionsView->popup(mouse->globalPosition().toPoint());
+    }
+    return common::ChildForm::eventFilter(watched, event);
+}
+
+QString DisplayInformation::selectedVersionQuery() const
+{
+    return common::tabs::selectedAttachmentQuery(ListView1, QStringLiteral("PersonalInformationId"), recordKey());
+}
+
+void DisplayInformation::MnuSaveAs_Click()
+{
+    platform::guarded(this, QStringLiteral("The attachment could not be saved."), [this] {
+        db::Connection connection = common::openConnection();
+        db::Recordset rs = connection.openRecordset(selectedVersionQuery());
+        if (rs.eof()) throw db::Error(QStringLiteral("The attachment is no longer in the database."));
+        CommonDialog1.fileName = storedfiles::plainFileName(rs.text(QStringLiteral("AttachmentsName")));
+        const QString path = platform::desktop().saveFile(this, CommonDialog1);
+        if (!path.isEmpty()) {
+            CommonDialog1.fileName = path;
+            common::BusyCursor busy;
+            storedfiles::download(rs, QStringLiteral("Attachments"), path);
+        }
+        connection.close();
+    });
+}
+
+void DisplayInformation::MnuView_Click()
+{
+    platform::guarded(this, QStringLiteral("The attachment could not be opened."), [this] {
+        storedfiles::viewQueried(this, selectedVersionQuery(), QStringLiteral("Attachments"),
+                                 selectedRow(ListView1)->text(0));
+    });
+}
+
+// ---------------------------------------------------------------- buttons
+
+void DisplayInformation::cmdEdit_Click()
+{
+    cmdCancel->show();
+    const QString caption = cmdEdit->text();
+    if (Mode.isEmpty() && caption != kUpload && caption != kAssign && caption != kAddEvent) {
+        editRole();
+        return;
+    }
+    if (caption == kUpload)
+        upload();
+    else if (caption == kAssign)
+        assignResource();
+    if (Mode == kNew) saveNew();
+}
+
+void DisplayInformation::cmdDelete_Click()
+{
+    if (Mode == kEdit)
+        saveEdit();
+    else
+        deleteRecord();
+}
+
+void DisplayInformation::cmdCancel_Click()
+{
+    if (Mode == kEdit) leaveEditMode();
+    lockBoxes(true);
+    cmdCancel->hide();
+}
+
+void DisplayInformation::leaveEditMode()
+{
+    Mode.clear();
+    cmdEdit->show();
+    CmdClose->show();
+    cmdDelete->setText(QStringLiteral("Delete"));
+    addListTabs();
+}
+
+void DisplayInformation::editRole()
+{
+    Mode = kEdit;
+    cmdDelete->setText(QStringLiteral("Save"));
+    cmdEdit->hide();
+    CmdClose->hide();
+    lockBoxes(false);
+    removeListTabs();
+
+    // Each tab's values as they stand now; a tab whose table or row cannot
+    // be read keeps what its slots hold.
+    db::Connection connection;
+    platform::silently([&] { connection = common::openConnection(); });
+    for (const QString& caption : designerCaptions()) {
+        if (caption == kResources || !connection.isOpen()) continue;
+        platform::silently([&] {
+            db::Recordset rs = connection.openRecordset(QStringLiteral("select * from ") + db::quoteIdentifier(caption)
+                                                        + QStringLiteral(" where PersonalInformationId=") + recordKey());
+            for (FieldSlot& slot : m_slots)
+                if (slot.FldTabName == caption)
+                    if (const auto value = columnText(rs, slot.FldName)) slot.FldValue = *value;
+        });
+    }
+    if (connection.isOpen()) connection.close();
+    // The boxes on screen show what is stored now.
+    const QString shown = selectedCaption();
+    for (qsizetype i = 1; i < Text1.size(); ++i)
+        for (const FieldSlot& slot : m_slots)
+            if (slot.FldTabName == shown && slot.FldName == Text1[i]->toolTip()) Text1[i]->setText(slot.FldValue);
+    m_editBase.clear();
+    for (const FieldSlot& slot : m_slots) m_editBase.push_back(slot.FldValue);
+}
+
+bool DisplayInformation::recordExists(db::Connection& connection) const
+{
+    return !connection
+                .openRecordset(QStringLiteral("select PersonalInformationId from [Personal Information] where "
+                                              "PersonalInformationId = ")
+                               + recordKey())
+                .eof();
+}
+
+void DisplayInformation::reportRecordNotFound(const QString& consequence)
+{
+    platform::message(this, QStringLiteral("This client record was not found in the database, so ") + consequence,
+                      platform::kProgramTitle, platform::Buttons::Ok, platform::Icon::Warning);
+}
+
+void DisplayInformation::upload()
+{
+    CommonDialog1.title = QStringLiteral("OPEN FILE");
+    CommonDialog1.filter = QStringLiteral("All files (*.*)|*.*|DOC files (*.doc)|*.doc|PDF files (*.pdf)|*.pdf");
+    const QString path = platform::desktop().openFile(this, CommonDialog1);
+    if (path.isEmpty()) return;
+    CommonDialog1.fileName = path;
+    bool ownerMissing = false;
+    const bool stored = platform::guarded(this, QStringLiteral("The attachment could not be stored."), [&] {
+        const QString name = storedfiles::storedName(path);
+        db::Connection connection = common::openConnection();
+        db::Recordset attachments = connection.openRecordset(QStringLiteral("select * from Attachments"));
+        // The owner is checked in the transaction that writes the row.
+        db::Transaction transaction(connection);
+        if (!recordExists(connection)) {
+            ownerMissing = true;
+            return;
+        }
+        // The highest version of the name, whoever owns it, comes first.
+        storedfiles::storeVersion(connection, attachments, QStringLiteral("Attachments"), path,
+                                  QStringLiteral("select * from Attachments where AttachmentsName = '")
+                                      + db::escapeText(name) + QStringLiteral("' ORDER BY AttachmentVersion desc"),
+                                  QStringLiteral("AttachmentVersion"), [&](db::Recordset& row) {
+                                      row.setValue(QStringLiteral("PersonalInformationId"), PersonalInformationId);
+                                      row.setValue(QStringLiteral("AttachmentsName"), name);
+                                  });
+        transaction.commit();
+        connection.close();
+    });
+    if (ownerMissing) reportRecordNotFound(QStringLiteral("the attachment was not stored."));
+    if (!stored || ownerMissing) return;
+    platform::guarded(this, QStringLiteral("The record's attachments could not be listed."),
+                      [this] { ListAttachments(); });
+}
+
+void DisplayInformation::assignResource()
+{
+    platform::openingWindows(this, [this] {
+        auto* library = new frmDocumentExp;
+        library->setCaption(QStringLiteral("Resource Manager Browser"));
+        library->PersonalInformationId = recordKey();
+        library->adminFunction = false;
+        library->showChild();
+    });
+}
+
+void DisplayInformation::saveNew()
+{
+    bufferSelectedTab();
+    qlonglong key = 0;
+    const bool saved = platform::guarded(this, QStringLiteral("The new client record could not be saved."), [&] {
+        db::Connection connection = common::openConnection();
+        db::Transaction transaction(connection);
+        // The record first: its new key links the rows of every other tab.
+        db::Recordset record = connection.openRecordset(QStringLiteral("select * from [Personal Information]"));
+        record.addNew();
+        for (const FieldSlot& slot : m_slots)
+            if (slot.FldTabName == kPersonalInformation) record.setValue(slot.FldName, slot.FldValue);
+        record.updateBatch();
+        key = record.value(QStringLiteral("PersonalInformationId")).toLongLong();
+        record.close();
+
+        for (const QString& caption : designerCaptions()) {
+            if (caption == kPersonalInformation || caption == kResources) continue;
+            bool hasFields = false;
+            for (const FieldSlot& slot : m_slots) hasFields = hasFields || slot.FldTabName == caption;
+            if (!hasFields) continue;
+            db::Recordset rs = connection.openRecordset(QStringLiteral("select * from ") + db::quoteIdentifier(caption));
+            rs.addNew();
+            rs.setValue(QStringLiteral("PersonalInformationId"), key);
+            for (const FieldSlot& slot : m_slots)
+                if (slot.FldTabName == caption) rs.setValue(slot.FldName, slot.FldValue);
+            rs.updateBatch();
+            rs.close();
+        }
+        transaction.commit();
+        connection.close();
+    });
+    if (!saved) return;
+    PersonalInformationId = key;
+    closeForm();
+}
+
+void DisplayInformation::saveEdit()
+{
+    bufferSelectedTab();
+    bool missing = false;
+    const bool saved = platform::guarded(this, QStringLiteral("The client record could not be saved."), [&] {
+        db::Connection connection = common::openConnection();
+        db::Transaction transaction(connection);
+        if (!recordExists(connection)) {
+            missing = true;
+            return;
+        }
+        for (const QString& caption : designerCaptions()) {
+            if (caption == kResources) continue;
+            std::vector<size_t> fields;
+            for (size_t k = 0; k < m_slots.size(); ++k)
+                if (m_slots[k].FldTabName == caption) fields.push_back(k);
+            if (fields.empty()) continue;
+            db::Recordset rs = connection.openRecordset(QStringLiteral("select * from ") + db::quoteIdentifier(caption)
+                                                        + QStringLiteral(" where PersonalInformationId=") + recordKey());
+            if (rs.eof()) {
+                // A tab that has no row for the record yet gets one.
+                rs.addNew();
+                rs.setValue(QStringLiteral("PersonalInformationId"), PersonalInformationId);
+                for (size_t k : fields) rs.setValue(m_slots[k].FldName, m_slots[k].FldValue);
+                rs.updateBatch();
+                continue;
+            }
+            // Only what was changed here is written, so that a change made
+            // elsewhere meanwhile to another field stays.
+            bool changed = false;
+            for (size_t k : fields) {
+                if (k < m_editBase.size() && m_slots[k].FldValue == m_editBase[k]) continue;
+                rs.setValue(m_slots[k].FldName, m_slots[k].FldValue);
+                changed = true;
+            }
+            if (changed) rs.updateBatch();
+        }
+        transaction.commit();
+        connection.close();
+    });
+    if (missing) reportRecordNotFound(QStringLiteral("nothing was saved."));
+    if (!saved || missing) return;
+    leaveEditMode();
+    lockBoxes(true);
+    cmdCancel->hide();
+}
+
+void DisplayInformation::deleteRecord()
+{
+    if (platform::message(this,
+                          QStringLiteral("You are about to delete this client from the database\r\nDo you want to "
+                                         "continue"),
+                          QStringLiteral("Quillon"), platform::Buttons::YesNo, platform::Icon::None)
+        != platform::Answer::Yes)
+        return;
+    bool missing = false;
+    const bool deleted = platform::guarded(this, QStringLiteral("The client record could not be deleted."), [&] {
+        db::Connection connection = common::openConnection();
+        db::Recordset rs = connection.openRecordset(
+            QStringLiteral("select * from [Personal Information] where PersonalInformationId=") + recordKey());
+        if (rs.eof()) {
+            missing = true;
+            return;
+        }
+        rs.setValue(QStringLiteral("Active"), 0);
+        rs.updateBatch();
+        rs.close();
+        connection.close();
+    });
+    if (missing) reportRecordNotFound(QStringLiteral("nothing was deleted."));
+    if (deleted && !missing) closeForm();
+}

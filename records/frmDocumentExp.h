@@ -1,0 +1,135 @@
+#pragma once
+
+#include "common/ChildForm.h"
+#include "platform/Desktop.h"
+
+#include <QList>
+#include <QString>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QStatusBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace db {
+class Connection;
+}
+
+// The document library: a tree of libraries and categories under one root,
+// "Main Library", and beside it the documents stored under the selected
+// node.
+//
+// In edit mode (adminFunction true) the user builds the tree, stores it with
+// "Save Structure" and uploads documents into the selected node. In view mode
+// (the default) each node shows how many documents it holds, and a
+// double-click on a document links it to the client record named by
+// PersonalInformationId.
+//
+// A node's index is its place among the tree's nodes in order of addition,
+// the root being 1. Documents are stored under the index their node had when
+// the tree was last saved; each node keeps that number, so that its documents
+// stay with it whatever is added or removed before it.
+class frmDocumentExp : public common::ChildForm {
+    Q_OBJECT
+public:
+    explicit frmDocumentExp(QWidget* parent = nullptr);
+    ~frmDocumentExp() override;
+
+    // Kept for openers; nothing reads them.
+    QString NodeName;
+    QString NodeDescription;
+    // True: edit mode. False (the default): view mode.
+    bool adminFunction = false;
+    // The client record that a double-clicked document is linked to.
+    QString PersonalInformationId;
+
+    QMenuBar* menuBar = nullptr;
+    QMenu* MnuFile = nullptr;
+    QAction* mnuSave = nullptr;
+    QAction* mnuUpLoadDocument = nullptr;
+    QAction* mnuClose = nullptr;
+    QMenu* MnuLibrary = nullptr;
+    QAction* mnuAddlib = nullptr;
+    QAction* mnuRemoveLib = nullptr;
+    QAction* mnuRenameLib = nullptr;
+    QMenu* mnuCat = nullptr;
+    QAction* mnuAddCat = nullptr;
+    QAction* mnuRemoveCat = nullptr;
+    QAction* mnuRenameCat = nullptr;
+    QMenu* MnuLibraryOption = nullptr;
+    QAction* mnuAddCatagory = nullptr;
+    QAction* MnuAddLibrary = nullptr;
+    QAction* mnuEditNode = nullptr;
+    QAction* MnuDeleteNode = nullptr;
+    QAction* MnuRenameNode = nullptr;
+
+    QLabel* LblClassAndSection = nullptr;
+    QTreeWidget* TreClassView = nullptr;
+    QWidget* Picture1 = nullptr;
+    QLabel* LblStudentInformation = nullptr;
+    QTreeWidget* LstStudenInformation = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+
+    // The nodes in order of addition: the node with index i is nodes()[i - 1].
+    const QList<QTreeWidgetItem*>& nodes() const { return m_nodes; }
+    // A node's index, its key, its tag ("Library", "Catagory", empty for
+    // the root), and the index its documents are stored under.
+    int nodeIndex(const QTreeWidgetItem* node) const;
+    static QString nodeKey(const QTreeWidgetItem* node);
+    static QString nodeTag(const QTreeWidgetItem* node);
+    static int storedIndex(const QTreeWidgetItem* node);
+
+    // Adds a child of the selected node ("Library" or "Catagory").
+    void AddNode(const QString& type);
+    // Removes the selected node, with its descendants, after asking.
+    void DeleteNode();
+    // Starts renaming the selected node.
+    void startRenaming();
+
+    // Handlers, public so that the menus and tests reach them alike.
+    void mnuSave_Click();
+    void mnuUpLoadDocument_Click();
+    void LstStudenInformation_DblClick();
+
+protected:
+    void load() override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class LibrarySplitter;
+    friend class NodeNameDelegate;
+
+    QTreeWidgetItem* root() const { return m_nodes.isEmpty() ? nullptr : m_nodes.first(); }
+    bool isRoot(const QTreeWidgetItem* node) const { return node && node == root(); }
+    QTreeWidgetItem* selectedNode() const;
+    // Adds a node under `parent`; its key is the node count and the type,
+    // or the next free number when that key is taken.
+    QTreeWidgetItem* addTreeNode(QTreeWidgetItem* parent, const QString& type, const QString& text, int stored);
+    void LoadNode(const QString& type, int parentIndex, const QString& text, int stored);
+    void SetNodeMenus();
+    void LoadDocumentList();
+    void nodeClicked();
+    // A new node's documents go under a number that no stored node and no
+    // stored document uses yet, until the tree is saved.
+    int freshStoredIndex();
+    void layOut();
+    void moveSplitter(int x);
+    void showPopup(const QPoint& globalPos);
+
+    // The renaming that ends: false refuses the text.
+    bool acceptNewName(QTreeWidgetItem* node, const QString& text);
+    void restoreOldName();
+
+    QList<QTreeWidgetItem*> m_nodes;
+    int m_nextStoredIndex = 0;
+    QString OldNodeText;
+    QTreeWidgetItem* m_oldNameNode = nullptr;
+    bool EditingRoot = false;
+    QTreeWidgetItem* m_pressedCurrent = nullptr;
+    bool m_treeWidthSet = false;
+    platform::FileDialogRequest CommonDialog1;
+};

@@ -1,0 +1,187 @@
+#include "db/Error.h"
+#include "db/Recordset.h"
+#include "members/ClsBinaryFunctions.h"
+#include "tests/support/TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace testing_support;
+
+namespace {
+
+struct Found {
+    QString id;
+    QString name;
+    QString version;
+    bool operator==(const Found&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Found& f)
+{
+    return os << f.id.toStdString() << " " << f.name.toStdString() << " v" << f.version.toStdString();
+}
+
+class ContentSearch : public EnvTest {
+protected:
+    qint64 store(const QString& name, const QByteArray& bytes, int version = 1)
+    {
+        return env.insert(QStringLiteral("Attachments"), {{QStringLiteral("AttachmentsName"), name},
+                                                          {QStringLiteral("AttachmentVersion"), version},
+                                                          {QStringLiteral("MemberId"), 1},
+                                                          {QStringLiteral("Attachments"), bytes}});
+    }
+
+    // The rows of a search, walked from the first as the search window does.
+    std::vector<Found> search(const QString& phrase, const QString& sql = QStringLiteral("SELECT * FROM Attachments"))
+    {
+        ClsBinaryFunctions scan;
+        db::Recordset found = scan.cmdOpendb(phrase, sql);
+        EXPECT_EQ(scan.Check1Value, 0);
+        EXPECT_EQ(scan.Text2Text, phrase);
+        std::vector<Found> rows;
+        if (found.recordCount() > 0) found.moveFirst();
+        for (; !found.eof(); found.moveNext())
+            rows.push_back({found.text(QStringLiteral("DocumentId")), found.text(QStringLiteral("DocumentName")),
+                            found.text(QStringLiteral("Version"))});
+        return rows;
+    }
+
+    QStringList names(const std::vector<Found>& rows)
+    {
+        QStringList list;
+        for (const Found& f : rows) list << f.name;
+        return list;
+    }
+
+    QStringList scratchFiles() const
+    {
+        return QDir(env.path(QStringLiteral("temp/Search"))).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    }
+};
+
+TEST_F(ContentSearch, PhrasesAsTyped)
+{
+    store(QStringLiteral("minutes.txt"), "Minutes of the Annual General Meeting, held in March.");
+    store(QStringLiteral("quote.txt"), "He said \"hello\" and left.");
+    store(QStringLiteral("empty.txt"), "");
+    store(QStringLiteral("edges.txt"), "budget ... final");
+    store(QStringLiteral("wide.txt"), QByteArray("z\0a\0n\0y\0", 8)); // "zany" in 16-bit text
+    store(QStringLiteral("stutter.txt"), "AAAB");
+
+    const struct {
+        const char* phrase;
+        QStringList found;
+    } cases[] = {
+        {"annual GENERAL meeting", {"minutes.txt"}},
+        {"   Annual General   ", {"minutes.txt"}},
+        {"\"general meeting\"", {"minutes.txt"}},
+        {"  \"march.\"  ", {"minutes.txt"}},
+        {"\"\"", {}},                                  // two double quotes, as they stand
+        {"\"hello\"", {"quote.txt"}},                  // quotes removed: hello
+        {"\"\"hello\"\"", {"quote.txt"}},              // one pair removed: "hello"
+        {"", {"minutes.txt", "quote.txt", "empty.txt", "edges.txt", "wide.txt", "stutter.txt"}},
+        {"   ", {"minutes.txt", "quote.txt", "empty.txt", "edges.txt", "wide.txt", "stutter.txt"}},
+        {"BUDGET", {"edges.txt"}},                     // on the first byte
+        {"Final", {"edges.txt"}},                      // on the last byte
+        {"budget ... final!", {}},                     // one byte longer than the file
+        {"zany", {}},                                  // not in the 16-bit text
+        {"Z", {"wide.txt"}},                           // one character is
+        {"aab", {"stutter.txt"}},                      // inside a failed attempt
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(names(search(QString::fromLatin1(c.phrase))), c.found) << '[' << c.phrase << ']';
+        EXPECT_TRUE(scratchFiles().isEmpty()) << c.phrase;
+    }
+}
+
+TEST_F(ContentSearch, RowsCarryKeyNameAndVersionInTheQuerysOrder)
+{
+    const qint64 v1 = store(QStringLiteral("Report.doc"), "draft: the phrase", 1);
+    store(QStringLiteral("other.doc"), "nothing here", 1);
+    const qint64 v2 = store(QStringLiteral("Report.doc"), "final: THE PHRASE", 2);
+    const std::vector<Found> expected = {{QString::number(v2), "Report.doc", "2"}, {QString::number(v1), "Report.doc", "1"}};
+    EXPECT_EQ(search(QStringLiteral("the phrase"),
+                     QStringLiteral("SELECT * FROM Attachments ORDER BY AttachmentVersion DESC")),
+              expected);
+    EXPECT_TRUE(scratchFiles().isEmpty());
+
+    // A query without rows, and one whose rows hold nothing.
+    EXPECT_TRUE(search(QStringLiteral("the phrase"), QStringLiteral("SELECT * FROM Attachments WHERE MemberId = 99")).empty());
+    EXPECT_TRUE(search(QStringLiteral("absent")).empty());
+}
+
+TEST_F(ContentSearch, TheResultStandsOnItsLastRowAndNamesAreNotPadded)
+{
+    store(QStringLiteral("a.txt"), "x");
+    store(QStringLiteral("b.txt"), "x");
+    ClsBinaryFunctions scan;
+    db::Recordset found = scan.cmdOpendb(QStringLiteral("x"), QStringLiteral("SELECT * FROM Attachments"));
+    ASSERT_EQ(found.recordCount(), 2);
+    EXPECT_EQ(found.text(QStringLiteral("DocumentName")), QStringLiteral("b.txt"));
+    EXPECT_EQ(found.fieldCount(), 3);
+    EXPECT_EQ(found.fieldName(0), QStringLiteral("DocumentId"));
+    EXPECT_EQ(found.fieldName(1), QStringLiteral("DocumentName"));
+    EXPECT_EQ(found.fieldName(2), QStringLiteral("Version"));
+}
+
+TEST_F(ContentSearch, ScratchCopiesStayPlainNamesInsideTheSearchFolderWhichIsCreatedWhenMissing)
+{
+    QDir(env.path(QStringLiteral("temp"))).removeRecursively();
+    store(QStringLiteral("../../escape.txt"), "secret phrase");
+    store(QStringLiteral("C:\\Users\\x\\evil.txt"), "secret phrase");
+    store(QString(), "secret phrase");
+    EXPECT_EQ(names(search(QStringLiteral("secret"))), (QStringList{"../../escape.txt", "C:\\Users\\x\\evil.txt", ""}));
+    EXPECT_TRUE(QDir(env.path(QStringLiteral("temp/Search"))).exists());
+    EXPECT_TRUE(scratchFiles().isEmpty());
+    EXPECT_FALSE(QFile::exists(env.path(QStringLiteral("../escape.txt"))));
+    EXPECT_FALSE(QFile::exists(env.path(QStringLiteral("escape.txt"))));
+}
+
+TEST_F(ContentSearch, AFailureReachesTheCallerAndLeavesNoScratchCopy)
+{
+    store(QStringLiteral("a.txt"), "phrase");
+    // A folder stands where the scratch copy would go.
+    QDir().mkpath(env.path(QStringLiteral("temp/Search/a.txt")));
+    ClsBinaryFunctions scan;
+    EXPECT_THROW(scan.cmdOpendb(QStringLiteral("phrase"), QStringLiteral("SELECT * FROM Attachments")), db::Error);
+    QDir(env.path(QStringLiteral("temp/Search/a.txt"))).removeRecursively();
+    EXPECT_TRUE(scratchFiles().isEmpty());
+
+    EXPECT_THROW(scan.cmdOpendb(QStringLiteral("phrase"), QStringLiteral("SELECT * FROM NoSuchTable")), db::Error);
+}
+
+TEST_F(ContentSearch, TheUnusedMembersStoreFetchAndViewAFile)
+{
+    const QString source = writeFile(env.path(QStringLiteral("notes.txt")), QByteArray("line one\nline two"));
+    ClsBinaryFunctions files;
+    db::Connection connection;
+    connection.open(env.databasePath());
+    db::Recordset attachments = connection.openRecordset(QStringLiteral("select * from Attachments"));
+
+    bool newVersion = true;
+    EXPECT_TRUE(files.UpLoadBinary(QStringLiteral("notes.txt"), source, attachments, newVersion, QStringLiteral("4"),
+                                   QStringLiteral("board notes")));
+    EXPECT_FALSE(newVersion);
+    // The highest version plus one, also when a lower version was deleted.
+    store(QStringLiteral("notes.txt"), "v5", 5);
+    env.exec(QStringLiteral("DELETE FROM Attachments WHERE AttachmentVersion = 1"));
+    EXPECT_TRUE(files.UpLoadBinary(QStringLiteral("notes.txt"), source, attachments, newVersion, QStringLiteral("4"),
+                                   QString()));
+    EXPECT_TRUE(newVersion);
+    const qint64 id = env.scalar(QStringLiteral("select AttachmentsId from Attachments where AttachmentVersion = 6")).toLongLong();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(env.scalar(QStringLiteral("select PersonalInformationId from Attachments where AttachmentsId = %1").arg(id)),
+              QVariant(4));
+
+    db::Recordset row = connection.openRecordset(QStringLiteral("select * from Attachments where AttachmentsId = %1").arg(id));
+    EXPECT_TRUE(files.DownLoadDoc(row, env.path(QStringLiteral("fetched.txt"))));
+    EXPECT_EQ(readFile(env.path(QStringLiteral("fetched.txt"))), QByteArray("line one\nline two"));
+    EXPECT_FALSE(files.DownLoadDoc(row, env.path(QStringLiteral("no such folder/fetched.txt"))));
+
+    files.ViewDocument(QString::number(id));
+    EXPECT_EQ(env.desktop.opened, QStringList{env.path(QStringLiteral("temp/notes.txt"))});
+    EXPECT_THROW(files.ViewDocument(QStringLiteral("1 or 1=1")), db::InputError);
+}
+
+} // namespace

@@ -1,0 +1,354 @@
+#include "core/MDIBaseForm.h"
+#include "members/frmFindInfo.h"
+#include "tests/support/TestEnv.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace testing_support;
+using platform::Answer;
+
+namespace {
+
+class FindWindow : public EnvTest {
+protected:
+    qint64 member(const QString& first, const QString& middle, const QString& last)
+    {
+        QVariantMap values{{QStringLiteral("FirstName"), first}, {QStringLiteral("LastName"), last}};
+        if (!middle.isNull()) values.insert(QStringLiteral("MiddleName"), middle);
+        return env.insert(QStringLiteral("MemberInformation"), values);
+    }
+
+    qint64 attach(qint64 owner, const QString& name, const QByteArray& bytes, int version = 1,
+                  const QVariant& extension = QVariant(), const QVariant& description = QVariant())
+    {
+        QVariantMap values{{QStringLiteral("AttachmentsName"), name},
+                           {QStringLiteral("AttachmentVersion"), version},
+                           {QStringLiteral("MemberId"), owner},
+                           {QStringLiteral("Attachments"), bytes}};
+        if (extension.isValid()) values.insert(QStringLiteral("AttachmentExtension"), extension);
+        if (description.isValid()) values.insert(QStringLiteral("AttachmentDescription"), description);
+        return env.insert(QStringLiteral("Attachments"), values);
+    }
+
+    // Opens the window as the toolbar's "Find" does.
+    frmFindInfo* open()
+    {
+        MDIBaseForm* main = env.mainWindow();
+        auto* find = testing_support::find<QAction>(main, QStringLiteral("Find"));
+        if (!find) return nullptr;
+        find->trigger();
+        settle();
+        return qobject_cast<frmFindInfo*>(main->mdiArea()->activeSubWindow()->widget());
+    }
+
+    void click(QAbstractButton* b)
+    {
+        ASSERT_TRUE(b->isVisible() && b->isEnabled()) << b->objectName().toStdString();
+        QTest::mouseClick(b, Qt::LeftButton);
+        settle();
+    }
+
+    void contentFind(frmFindInfo* w, const QString& phrase)
+    {
+        if (!w->optSearchSummary[1]->isChecked()) click(w->optSearchSummary[1]);
+        w->txtSearchString->setText(phrase);
+        env.desktop.answers.push_back(Answer::Yes);
+        click(w->cmdSearch);
+    }
+
+    QStringList headers(const QTreeWidget* list) const
+    {
+        QStringList h;
+        for (int c = 0; c < list->columnCount(); ++c) h << list->headerItem()->text(c);
+        return h;
+    }
+
+    QList<QStringList> rows(const QTreeWidget* list) const
+    {
+        QList<QStringList> all;
+        for (int r = 0; r < list->topLevelItemCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < list->columnCount(); ++c) cells << list->topLevelItem(r)->text(c);
+            all << cells;
+        }
+        return all;
+    }
+};
+
+TEST_F(FindWindow, OpensFromTheToolbarWithEveryMemberAndFileType)
+{
+    member(QStringLiteral("Ann"), QStringLiteral("B"), QStringLiteral("Lee"));
+    const qint64 gone = member(QStringLiteral("Cy"), QString(), QStringLiteral("Dunn"));
+    env.exec(QStringLiteral("UPDATE MemberInformation SET Active = 0 WHERE MemberId = %1").arg(gone));
+    attach(1, QStringLiteral("a.pdf"), "x", 1, QStringLiteral("pdf"));
+    attach(1, QStringLiteral("b.pdf"), "x", 1, QStringLiteral("pdf"));
+    attach(1, QStringLiteral("c.doc"), "x", 1, QStringLiteral("doc"));
+    attach(1, QStringLiteral("d"), "x");
+
+    frmFindInfo* w = open();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Corvane Search"));
+    EXPECT_TRUE(w->MemberId.isEmpty());
+    EXPECT_TRUE(w->optSearchClient[0]->isChecked());
+    EXPECT_FALSE(w->optSearchClient[1]->isEnabled());
+    EXPECT_FALSE(w->lstSearchClient->isEnabled());
+    EXPECT_TRUE(w->optSearchSummary[0]->isChecked());
+    EXPECT_TRUE(w->optSearchExactPhrase[1]->isChecked());
+    EXPECT_TRUE(w->optSearchVersion[0]->isChecked());
+    EXPECT_FALSE(w->txtSpecifyVersion->isEnabled());
+    EXPECT_EQ(w->minimumSize(), w->maximumSize()) << "the window keeps its size";
+
+    // Every member, active or not; a missing middle name leaves its place empty.
+    ASSERT_EQ(w->lstSearchClient->count(), 2);
+    EXPECT_EQ(w->lstSearchClient->itemText(0), QStringLiteral("Ann  B  Lee"));
+    EXPECT_EQ(w->lstSearchClient->itemText(1), QStringLiteral("Cy    Dunn"));
+    EXPECT_EQ(w->lstSearchClient->currentIndex(), -1);
+
+    QStringList types;
+    for (int i = 0; i < w->lstSearchFileType->count(); ++i) types << w->lstSearchFileType->itemText(i);
+    types.sort(); // distinct values come back in the database's order
+    EXPECT_EQ(types, (QStringList{"All", "doc", "pdf"}));
+    EXPECT_EQ(w->lstSearchFileType->currentText(), QStringLiteral("All"));
+    EXPECT_EQ(w->lstSearchCategory->count(), 0);
+}
+
+TEST_F(FindWindow, WithoutFileTypesOnlyAllIsOffered)
+{
+    attach(1, QStringLiteral("d"), "x");
+    frmFindInfo* w = open();
+    ASSERT_EQ(w->lstSearchFileType->count(), 1);
+    EXPECT_EQ(w->lstSearchFileType->currentText(), QStringLiteral("All"));
+}
+
+TEST_F(FindWindow, OptionRules)
+{
+    frmFindInfo* w = open();
+    click(w->optSearchSummary[1]);
+    EXPECT_FALSE(w->optSearchExactPhrase[0]->isEnabled());
+    EXPECT_TRUE(w->optSearchExactPhrase[1]->isChecked());
+    click(w->optSearchSummary[0]);
+    EXPECT_TRUE(w->optSearchExactPhrase[0]->isEnabled());
+    EXPECT_TRUE(w->optSearchExactPhrase[1]->isChecked());
+    click(w->optSearchExactPhrase[0]);
+    click(w->optSearchSummary[1]);
+    EXPECT_TRUE(w->optSearchExactPhrase[1]->isChecked()) << "Content selects Contains";
+
+    click(w->optSearchClient[2]);
+    EXPECT_TRUE(w->lstSearchClient->isEnabled());
+    click(w->optSearchClient[0]);
+    EXPECT_FALSE(w->lstSearchClient->isEnabled());
+
+    click(w->optSearchVersion[1]);
+    EXPECT_TRUE(w->txtSpecifyVersion->isEnabled());
+    click(w->optSearchVersion[0]);
+    EXPECT_FALSE(w->txtSpecifyVersion->isEnabled());
+}
+
+TEST_F(FindWindow, FiltersJoinInTheirOrder)
+{
+    member(QStringLiteral("Ann"), QString(), QStringLiteral("Lee"));
+    const qint64 chosen = member(QStringLiteral("Bo"), QString(), QStringLiteral("Ray"));
+    attach(1, QStringLiteral("a.pdf"), "x", 1, QStringLiteral("pdf"));
+    auto* w = new frmFindInfo;
+    w->MemberId = QStringLiteral("7"); // as an opener for a member would
+    env.mainWindow();
+    w->showChild();
+    EXPECT_TRUE(w->optSearchClient[1]->isEnabled());
+    EXPECT_TRUE(w->optSearchClient[1]->isChecked());
+
+    enum Who { All, Current, Chosen };
+    const QString id = QString::number(chosen);
+    const struct {
+        int mode; // 0 content, 1 summary exact, 2 summary contains
+        Who who;
+        bool pdf;
+        bool version;
+        QString query;
+    } cases[] = {
+        {0, All, false, false, "SELECT * FROM Attachments"},
+        {0, All, false, true, "SELECT * FROM Attachments WHERE AttachmentVersion = 3"},
+        {0, All, true, false, "SELECT * FROM Attachments WHERE AttachmentExtension = 'pdf'"},
+        {0, All, true, true, "SELECT * FROM Attachments WHERE AttachmentExtension = 'pdf' AND AttachmentVersion = 3"},
+        {0, Current, false, false, "SELECT * FROM Attachments WHERE MemberId = 7"},
+        {0, Current, false, true, "SELECT * FROM Attachments WHERE MemberId = 7 AND AttachmentVersion = 3"},
+        {0, Current, true, false, "SELECT * FROM Attachments WHERE MemberId = 7 AND AttachmentExtension = 'pdf'"},
+        {0, Current, true, true,
+         "SELECT * FROM Attachments WHERE MemberId = 7 AND AttachmentExtension = 'pdf' AND AttachmentVersion = 3"},
+        {0, Chosen, false, false, "SELECT * FROM Attachments WHERE MemberId = " + id},
+        {0, Chosen, false, true, "SELECT * FROM Attachments WHERE MemberId = " + id + " AND AttachmentVersion = 3"},
+        {0, Chosen, true, false, "SELECT * FROM Attachments WHERE MemberId = " + id + " AND AttachmentExtension = 'pdf'"},
+        {0, Chosen, true, true,
+         "SELECT * FROM Attachments WHERE MemberId = " + id + " AND AttachmentExtension = 'pdf' AND AttachmentVersion = 3"},
+        {1, All, false, false, "SELECT * FROM Attachments WHERE AttachmentDescription = 'O''Neil 50%'"},
+        {2, All, false, false, "SELECT * FROM Attachments WHERE AttachmentDescription like '%O''Neil 50%%'"},
+        {1, Current, true, true,
+         "SELECT * FROM Attachments WHERE AttachmentDescription = 'O''Neil 50%' AND MemberId = 7 AND "
+         "AttachmentExtension = 'pdf' AND AttachmentVersion = 3"},
+        {2, Chosen, false, true,
+         "SELECT * FROM Attachments WHERE AttachmentDescription like '%O''Neil 50%%' AND MemberId = " + id
+             + " AND AttachmentVersion = 3"},
+    };
+    w->txtSearchString->setText(QStringLiteral("O'Neil 50%"));
+    w->txtSpecifyVersion->setText(QStringLiteral("3"));
+    for (const auto& c : cases) {
+        w->optSearchSummary[c.mode == 0 ? 1 : 0]->setChecked(true);
+        if (c.mode) w->optSearchExactPhrase[c.mode == 1 ? 0 : 1]->setChecked(true);
+        w->optSearchClient[c.who]->setChecked(true);
+        w->lstSearchClient->setCurrentIndex(c.who == Chosen ? 1 : -1);
+        w->lstSearchFileType->setCurrentText(c.pdf ? QStringLiteral("pdf") : QStringLiteral("All"));
+        w->optSearchVersion[c.version ? 1 : 0]->setChecked(true);
+        EXPECT_EQ(w->searchQuery(), c.query);
+    }
+}
+
+TEST_F(FindWindow, SpecifyMemberWithoutAMemberRunsNothingInEitherMode)
+{
+    const qint64 ann = member(QStringLiteral("Ann"), QString(), QStringLiteral("Lee"));
+    attach(ann, QStringLiteral("a.txt"), "phrase");
+    frmFindInfo* w = open();
+    contentFind(w, QStringLiteral("phrase"));
+    ASSERT_EQ(w->lstViewResults->topLevelItemCount(), 1);
+
+    for (int mode : {1, 0}) {
+        env.desktop.messages.clear();
+        click(w->optSearchSummary[mode]);
+        click(w->optSearchClient[2]);
+        if (mode == 1) env.desktop.answers.push_back(Answer::Yes);
+        click(w->cmdSearch);
+        ASSERT_FALSE(env.desktop.messages.empty());
+        const auto& shown = env.desktop.lastMessage();
+        EXPECT_EQ(shown.text, QStringLiteral("Please select a client"));
+        EXPECT_EQ(shown.title, QStringLiteral("Error"));
+        EXPECT_EQ(shown.buttons, platform::Buttons::Ok);
+        EXPECT_EQ(shown.icon, platform::Icon::Critical);
+        EXPECT_EQ(w->lstViewResults->topLevelItemCount(), 1) << "the list stays as it was";
+    }
+}
+
+TEST_F(FindWindow, ContentSearchAsksThenListsTheFilesHoldingThePhrase)
+{
+    const qint64 ann = member(QStringLiteral("Ann"), QString(), QStringLiteral("Lee"));
+    const qint64 bo = member(QStringLiteral("Bo"), QString(), QStringLiteral("Ray"));
+    const qint64 a1 = attach(ann, QStringLiteral("minutes.txt"), "the Annual Meeting", 1);
+    attach(ann, QStringLiteral("budget.txt"), "numbers", 1);
+    const qint64 a2 = attach(bo, QStringLiteral("minutes.txt"), "ANNUAL MEETING again", 2);
+    frmFindInfo* w = open();
+
+    // No: nothing is read.
+    click(w->optSearchSummary[1]);
+    w->txtSearchString->setText(QStringLiteral("annual meeting"));
+    env.desktop.answers.push_back(Answer::No);
+    click(w->cmdSearch);
+    ASSERT_EQ(env.desktop.messages.size(), 1u);
+    EXPECT_EQ(env.desktop.lastMessage().text,
+              QStringLiteral("Warning this operation could take some time to complete.\r\nDo you want to continue"));
+    EXPECT_EQ(env.desktop.lastMessage().title, QStringLiteral("Tessary Content Search Warning"));
+    EXPECT_EQ(env.desktop.lastMessage().buttons, platform::Buttons::YesNo);
+    EXPECT_EQ(env.desktop.lastMessage().icon, platform::Icon::None);
+    EXPECT_EQ(w->lstViewResults->columnCount(), 0);
+
+    contentFind(w, QStringLiteral("annual meeting"));
+    EXPECT_EQ(headers(w->lstViewResults), (QStringList{"File Id", "File Name", "File Version"}));
+    EXPECT_EQ(rows(w->lstViewResults), (QList<QStringList>{{QString::number(a1), "minutes.txt", "1"},
+                                                           {QString::number(a2), "minutes.txt", "2"}}));
+    EXPECT_TRUE(QDir(env.path(QStringLiteral("temp/Search"))).isEmpty());
+
+    // A second search replaces the first; one member only.
+    click(w->optSearchClient[2]);
+    w->lstSearchClient->setCurrentIndex(1);
+    contentFind(w, QStringLiteral("again"));
+    EXPECT_EQ(headers(w->lstViewResults), (QStringList{"File Id", "File Name", "File Version"}));
+    EXPECT_EQ(rows(w->lstViewResults), (QList<QStringList>{{QString::number(a2), "minutes.txt", "2"}}));
+
+    // No hits: headers and no rows.
+    contentFind(w, QStringLiteral("nowhere"));
+    EXPECT_EQ(headers(w->lstViewResults).size(), 3);
+    EXPECT_EQ(w->lstViewResults->topLevelItemCount(), 0);
+}
+
+TEST_F(FindWindow, AVersionThatIsNoWholeNumberIsRefusedAndNothingRuns)
+{
+    attach(1, QStringLiteral("a.txt"), "phrase");
+    frmFindInfo* w = open();
+    contentFind(w, QStringLiteral("phrase"));
+    click(w->optSearchVersion[1]);
+    for (const char* typed : {"2; DROP TABLE Attachments", "1.5", ""}) {
+        env.desktop.messages.clear();
+        w->txtSpecifyVersion->setText(QString::fromLatin1(typed));
+        contentFind(w, QStringLiteral("other"));
+        ASSERT_FALSE(env.desktop.messages.empty());
+        EXPECT_TRUE(env.desktop.lastMessage().text.contains(QStringLiteral("is not a whole number"))) << typed;
+        EXPECT_EQ(w->lstViewResults->topLevelItemCount(), 1) << typed;
+    }
+    EXPECT_EQ(env.scalar(QStringLiteral("select count(*) from Attachments")).toInt(), 1);
+}
+
+TEST_F(FindWindow, SummarySearchListsWhatItsQuerySelects)
+{
+    const qint64 a = attach(1, QStringLiteral("a.txt"), "x", 1, QVariant(), QStringLiteral("Board minutes"));
+    const qint64 b = attach(1, QStringLiteral("b.txt"), "x", 2, QVariant(), QStringLiteral("minutes"));
+    attach(1, QStringLiteral("c.txt"), "minutes", 1);
+    frmFindInfo* w = open();
+    w->txtSearchString->setText(QStringLiteral("MINUTES"));
+    click(w->cmdSearch);
+    EXPECT_TRUE(env.desktop.messages.empty()) << "no warning: nothing is scanned";
+    EXPECT_EQ(headers(w->lstViewResults), (QStringList{"File Id", "File Name", "File Version"}));
+    EXPECT_EQ(rows(w->lstViewResults), (QList<QStringList>{{QString::number(a), "a.txt", "1"},
+                                                           {QString::number(b), "b.txt", "2"}}));
+    click(w->optSearchExactPhrase[0]);
+    click(w->cmdSearch);
+    EXPECT_EQ(rows(w->lstViewResults), (QList<QStringList>{{QString::number(b), "b.txt", "2"}}));
+}
+
+TEST_F(FindWindow, DoubleClickOpensTheFoundFileThroughTheDesktop)
+{
+    const QByteArray bytes("report with the phrase\0and binary \xff", 35);
+    attach(1, QStringLiteral("report.bin"), bytes);
+    frmFindInfo* w = open();
+    contentFind(w, QStringLiteral("phrase"));
+    ASSERT_EQ(w->lstViewResults->topLevelItemCount(), 1);
+    QDir(env.path(QStringLiteral("temp"))).removeRecursively();
+
+    QTreeWidgetItem* row = w->lstViewResults->topLevelItem(0);
+    const QPoint at = w->lstViewResults->visualItemRect(row).center();
+    QTest::mouseClick(w->lstViewResults->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(w->lstViewResults->viewport(), Qt::LeftButton, {}, at);
+    settle();
+
+    const QString copy = env.path(QStringLiteral("temp/report.bin"));
+    ASSERT_EQ(env.desktop.opened, QStringList{copy});
+    EXPECT_EQ(readFile(copy), bytes);
+}
+
+TEST_F(FindWindow, DoubleClickOnAFileDeletedMeanwhileSaysSo)
+{
+    const qint64 a = attach(1, QStringLiteral("a.txt"), "phrase");
+    frmFindInfo* w = open();
+    contentFind(w, QStringLiteral("phrase"));
+    env.exec(QStringLiteral("DELETE FROM Attachments WHERE AttachmentsId = %1").arg(a));
+    env.desktop.messages.clear();
+    emit w->lstViewResults->itemDoubleClicked(w->lstViewResults->topLevelItem(0), 0);
+    settle();
+    ASSERT_EQ(env.desktop.messages.size(), 1u);
+    EXPECT_TRUE(env.desktop.lastMessage().text.startsWith(QStringLiteral("The file could not be opened.")));
+    EXPECT_TRUE(env.desktop.opened.isEmpty());
+}
+
+TEST_F(FindWindow, CancelCloses)
+{
+    QPointer<frmFindInfo> w = open();
+    click(w->cmdCancel);
+    EXPECT_FALSE(w);
+}
+
+} // namespace

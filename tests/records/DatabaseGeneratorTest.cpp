@@ -1,0 +1,561 @@
+#include "common/ListTabs.h"
+#include "db/Catalog.h"
+#include "platform/Platform.h"
+#include "tests/records/DesignerFixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+
+using namespace testing_support;
+using platform::Answer;
+using platform::Buttons;
+using platform::Icon;
+
+namespace {
+
+// ---------------------------------------------------------------- opening
+
+TEST_F(DesignerTest, OpensWithTheStoredLayoutAtItsStoredPlaces)
+{
+    DatabaseGenerator* w = open();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Corvane Database/Form Generator"));
+    EXPECT_EQ(tabCaptions(w), QStringList{QStringLiteral("Personal Information")});
+    EXPECT_EQ(w->TabStrip1->tabToolTip(0), QStringLiteral("The client's name"));
+    EXPECT_EQ(w->FieldSlotCount(), 4);
+    ASSERT_EQ(w->Text1.size(), 4);
+    const QStringList names = {QStringLiteral("First Name"), QStringLiteral("Middle Name"),
+                               QStringLiteral("Last Name")};
+    const int tops[] = {295, 710, 1125};
+    for (int k = 1; k <= 3; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(w->Label1[k]->text(), names[k - 1]);
+        EXPECT_EQ(w->Text1[k]->toolTip(), names[k - 1]);
+        EXPECT_EQ(w->Text2[k]->text(), QString::number(k));
+        EXPECT_EQ(at(w->Text1[k]), QRect(3240, tops[k - 1], 2895, 375));
+        // The label takes the box's width.
+        EXPECT_EQ(at(w->Label1[k]), QRect(240, tops[k - 1], 2895, 375));
+        EXPECT_TRUE(w->Text1[k]->isVisible());
+        EXPECT_FALSE(w->Text2[k]->isVisible());
+        // Placed at the nearest pixel.
+        EXPECT_EQ(w->Text1[k]->geometry(), platform::twipsRect(3240, tops[k - 1], 2895, 375));
+    }
+    EXPECT_FALSE(w->Text1[0]->isVisible());
+    EXPECT_EQ(w->txtGridSize->currentText(), QStringLiteral("4"));
+    EXPECT_TRUE(w->chkGrid->isChecked());
+    EXPECT_FALSE(w->chkSnapToGrid->isVisible());
+    EXPECT_FALSE(w->ObjectsLocked);
+    EXPECT_FALSE(w->SelectedFields().has_value());
+    EXPECT_EQ(w->List1->count(), 0);
+    EXPECT_TRUE(env.desktop.messages.empty());
+}
+
+TEST_F(DesignerTest, TheToolsMenuStaysHiddenAndItsEntryOpensANewDesignerEachTime)
+{
+    auto* tools = main->findChild<QAction*>(QStringLiteral("mnuAdministrator"));
+    ASSERT_TRUE(tools);
+    EXPECT_FALSE(tools->isVisible());
+    auto* entry = main->findChild<QAction*>(QStringLiteral("mnuDatabaseEditor"));
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->text(), QStringLiteral("Database/Form Editor"));
+    entry->trigger();
+    entry->trigger();
+    settle();
+    int designers = 0;
+    for (QMdiSubWindow* s : main->mdiArea()->subWindowList())
+        if (qobject_cast<DatabaseGenerator*>(s->widget())) ++designers;
+    EXPECT_EQ(designers, 2);
+}
+
+TEST_F(DesignerTest, KeepsItsSize)
+{
+    DatabaseGenerator* w = open();
+    const QSize size = w->size();
+    w->subWindow()->resize(300, 200);
+    settle();
+    EXPECT_EQ(w->size(), size);
+    EXPECT_EQ(w->Picture1->size(), QSize(689, 473));
+}
+
+TEST_F(DesignerTest, RefusesFieldsWithoutANameOrATab)
+{
+    struct Case {
+        bool withTab;
+        const char* name;
+        const char* message;
+    };
+    for (const Case& c : {Case{false, "", "Invalid Field Name"}, Case{true, "", "Invalid Field Name"},
+                          Case{false, "Phone", "Invalid Form Name"}}) {
+        SCOPED_TRACE(c.message);
+        emptyLayout();
+        DatabaseGenerator* w = open();
+        EXPECT_EQ(w->TabStrip1->count(), 0);
+        if (c.withTab) addTab(w, QStringLiteral("Contacts"));
+        env.desktop.messages.clear();
+        addField(w, QLatin1String(c.name));
+        ASSERT_EQ(env.desktop.messages.size(), 1u);
+        const auto shown = env.desktop.lastMessage();
+        EXPECT_EQ(shown.text, QLatin1String(c.message));
+        EXPECT_EQ(shown.title, QStringLiteral("Corvane Solo"));
+        EXPECT_EQ(shown.buttons, Buttons::Ok);
+        EXPECT_EQ(shown.icon, Icon::None);
+        EXPECT_TRUE(w->fieldSlots().empty());
+        EXPECT_EQ(w->Text1.size(), 1);
+        w->closeForm();
+        settle();
+    }
+}
+
+TEST_F(DesignerTest, RefusesTabCaptionsThatAreEmptyOrNameAProgramTable)
+{
+    emptyLayout();
+    DatabaseGenerator* w = open();
+    struct Case {
+        const char* caption;
+        const char* message; // empty: accepted
+    };
+    for (const Case& c : {Case{"", "Invalid Tab Name"},
+                          Case{"   ", "Invalid Tab Name"},
+                          Case{"TabInfo", "\"TabInfo\" is the name of one of the program's own tables. Please choose "
+                                          "another tab name."},
+                          Case{"memberinformation", "\"memberinformation\" is the name of one of the program's own "
+                                                    "tables. Please choose another tab name."},
+                          Case{" Security ", "\"Security\" is the name of one of the program's own tables. Please "
+                                             "choose another tab name."},
+                          Case{"Personal Information", ""},
+                          Case{"Medical History", ""},
+                          Case{"O'Brien & Sons", ""}}) {
+        SCOPED_TRACE(c.caption);
+        env.desktop.messages.clear();
+        const int before = w->TabStrip1->count();
+        addTab(w, QLatin1String(c.caption), QStringLiteral("tip"));
+        if (*c.message) {
+            EXPECT_EQ(env.desktop.messageTexts(), QStringList{QLatin1String(c.message)});
+            EXPECT_EQ(w->TabStrip1->count(), before);
+            EXPECT_EQ(w->txtTableName->text(), QLatin1String(c.caption)); // kept for correcting
+        } else {
+            EXPECT_TRUE(env.desktop.messages.empty());
+            ASSERT_EQ(w->TabStrip1->count(), before + 1);
+            EXPECT_EQ(w->TabStrip1->tabData(before).toString(), QLatin1String(c.caption));
+            EXPECT_EQ(w->TabStrip1->tabToolTip(before), QStringLiteral("tip"));
+            EXPECT_TRUE(w->txtTableName->text().isEmpty());
+            EXPECT_TRUE(w->txtTableDescription->text().isEmpty());
+        }
+    }
+    // Every table the program ships with is refused, but for the client record's.
+    db::Connection connection;
+    connection.open(env.databasePath());
+    const std::vector<db::TableDescription> tables = db::Catalog(connection).tables();
+    EXPECT_EQ(tables.size(), 18u);
+    for (const db::TableDescription& table : tables) {
+        if (table.name == QStringLiteral("Personal Information")) continue;
+        SCOPED_TRACE(table.name.toStdString());
+        env.desktop.messages.clear();
+        addTab(w, table.name);
+        EXPECT_EQ(env.desktop.messages.size(), 1u);
+    }
+    EXPECT_EQ(w->TabStrip1->count(), 3);
+    // "&" shows as itself on the tab.
+    EXPECT_EQ(w->TabStrip1->tabText(2), QStringLiteral("O'Brien && Sons"));
+    // Nothing is stored until the layout is saved.
+    EXPECT_EQ(env.scalar(QStringLiteral("select count(*) from TabInfo")).toInt(), 0);
+}
+
+// ---------------------------------------------------------------- fields
+
+TEST_F(DesignerTest, FieldsAddedToAnEmptyTabStackDownAndNumberThemselves)
+{
+    emptyLayout();
+    DatabaseGenerator* w = open();
+    addTab(w, QStringLiteral("Contacts"), QStringLiteral("How to reach the client"));
+    addTab(w, QStringLiteral("Other"));
+    addField(w, QStringLiteral("Phone"), QStringLiteral("Daytime number"));
+    addField(w, QStringLiteral("Fax"));
+    addField(w, QStringLiteral("Mobile"));
+    EXPECT_TRUE(env.desktop.messages.empty());
+    ASSERT_EQ(w->Text1.size(), 4);
+    for (int k = 1; k <= 3; ++k) {
+        SCOPED_TRACE(k);
+        const int top = -120 + k * 415;
+        EXPECT_EQ(at(w->Label1[k]), QRect(240, top, 2775, 375));
+        EXPECT_EQ(at(w->Text1[k]), QRect(3120, top, 2895, 375));
+        EXPECT_EQ(w->Text2[k]->text(), QString::number(k));
+        EXPECT_FALSE(w->Text2[k]->isVisible());
+    }
+    EXPECT_EQ(w->Label1[1]->text(), QStringLiteral("Phone"));
+    EXPECT_EQ(w->Label1[1]->toolTip(), QStringLiteral("Daytime number"));
+    EXPECT_EQ(w->Text1[2]->toolTip(), QStringLiteral("Fax"));
+    EXPECT_TRUE(w->txtFieldName->text().isEmpty());
+
+    ASSERT_EQ(w->fieldSlots().size(), 3u);
+    const auto& phone = w->fieldSlots()[0];
+    EXPECT_EQ(phone.FldTabName, QStringLiteral("Contacts"));
+    EXPECT_EQ(phone.FldTabDescription, QStringLiteral("How to reach the client"));
+    EXPECT_EQ(phone.FldDescription, QStringLiteral("Daytime number"));
+    EXPECT_EQ(phone.FldTop, QStringLiteral("295"));
+    EXPECT_EQ(phone.FldLeft, QStringLiteral("3120"));
+    EXPECT_EQ(phone.FldLabelTop, QStringLiteral("295"));
+    EXPECT_EQ(phone.FldLabelLeft, QStringLiteral("240"));
+    EXPECT_EQ(phone.FldWidth, QStringLiteral("2895"));
+    EXPECT_EQ(w->FieldSlotCount(), 4);
+    // Each add brings the earlier boxes' numbers in; the newest keeps its count.
+    EXPECT_EQ(orders(w), (QList<int>{1, 2, 4}));
+
+    w->TabStrip1->setCurrentIndex(1);
+    settle();
+    EXPECT_EQ(orders(w), (QList<int>{1, 2, 3}));
+    EXPECT_EQ(w->Text1.size(), 1);
+}
+
+TEST_F(DesignerTest, AFieldAddedAfterLoadedOnesTakesTheNextNumberUnderTheLastBox)
+{
+    env.exec(QStringLiteral("UPDATE FieldInfo SET FieldDisplayOrder = 5 WHERE FieldName = 'First Name'"));
+    env.exec(QStringLiteral("UPDATE FieldInfo SET FieldDisplayOrder = 9 WHERE FieldName = 'Middle Name'"));
+    env.exec(QStringLiteral("DELETE * FROM FieldInfo WHERE FieldName = 'Last Name'"));
+    DatabaseGenerator* w = open();
+    ASSERT_EQ(w->Text1.size(), 3);
+    drag(w->Text1[2], QPoint(30, 60));
+    const QRect moved = at(w->Text1[2]);
+    addField(w, QStringLiteral("Title"));
+    ASSERT_EQ(w->Text1.size(), 4);
+    EXPECT_EQ(w->Text2[3]->text(), QStringLiteral("10"));
+    EXPECT_EQ(at(w->Text1[3]), QRect(3120, moved.y() + 375 + 40, 2895, 375));
+    EXPECT_EQ(orders(w), (QList<int>{5, 9, 4}));
+    addTab(w, QStringLiteral("Other"));
+    w->TabStrip1->setCurrentIndex(1);
+    settle();
+    EXPECT_EQ(orders(w), (QList<int>{5, 9, 10}));
+}
+
+TEST_F(DesignerTest, LeavingATabAndComingBackKeepsWhereItsFieldsWere)
+{
+    DatabaseGenerator* w = open();
+    addTab(w, QStringLiteral("Contacts"));
+    drag(w->Text1[1], QPoint(20, 40));
+    mouse(w->Label1[3], QEvent::MouseButtonPress, QPoint(10, 5), Qt::LeftButton, Qt::LeftButton);
+    focus(w, 2);
+    w->txtWidth->setText(QStringLiteral("1500"));
+    const QRect box1 = at(w->Text1[1]), box2 = at(w->Text1[2]), label3 = at(w->Label1[3]);
+    EXPECT_EQ(box1, QRect(3240 + 300, 295 + 600, 2895, 375));
+    EXPECT_EQ(label3, QRect(240 + 150, 1125 + 75, 2895, 375));
+
+    w->TabStrip1->setCurrentIndex(1);
+    settle();
+    EXPECT_EQ(w->Text1.size(), 1);
+    addField(w, QStringLiteral("Phone"));
+    w->TabStrip1->setCurrentIndex(0);
+    settle();
+    ASSERT_EQ(w->Text1.size(), 4);
+    EXPECT_EQ(at(w->Text1[1]), box1);
+    EXPECT_EQ(at(w->Text1[2]), box2);
+    EXPECT_EQ(box2.width(), 1500);
+    EXPECT_EQ(at(w->Label1[3]).topLeft(), label3.topLeft());
+    // The label of a rebuilt field takes its box's width.
+    EXPECT_EQ(at(w->Label1[2]).width(), 1500);
+    w->TabStrip1->setCurrentIndex(1);
+    settle();
+    ASSERT_EQ(w->Text1.size(), 2);
+    EXPECT_EQ(w->Label1[1]->text(), QStringLiteral("Phone"));
+}
+
+// ---------------------------------------------------------------- saving
+
+TEST_F(DesignerTest, ASavedLayoutComesBackTheSameAndKeepsEveryOrderAndDescription)
+{
+    // A tab the designer does not own stays as it is.
+    env.exec(QStringLiteral("INSERT INTO TabInfo (TabNam, TabDescription, TabEdit) VALUES ('Fixed', '', 0)"));
+    DatabaseGenerator* w = open();
+    // A caption with an apostrophe saves like any other.
+    addTab(w, QStringLiteral("Children's Medical History"), QStringLiteral("Past illnesses"));
+    w->TabStrip1->setCurrentIndex(1);
+    settle();
+    addField(w, QStringLiteral("Blood Group"), QStringLiteral("A, B, AB or 0"));
+    addField(w, QStringLiteral("Allergies"), QStringLiteral(""));
+    addField(w, QStringLiteral("Doctor's Name"), QStringLiteral("Family doctor"));
+    drag(w->Text1[2], QPoint(100, 10));
+    shiftPress(w, 1);
+    shiftPress(w, 2);
+    shiftPress(w, 3);
+    w->toolbarButton(5)->trigger();
+    focus(w, 3);
+    w->txtWidth->setText(QStringLiteral("4000"));
+    click(w->cmdSave);
+    EXPECT_TRUE(env.desktop.messages.empty()) << env.desktop.lastMessage().text.toStdString();
+
+    const QStringList expected = {
+        QStringLiteral("Children's Medical History/Blood Group/A, B, AB or 0/1/3120,295/240,295/2895"),
+        QStringLiteral("Personal Information/First Name/First name/1/3240,295/240,295/2895"),
+        QStringLiteral("Children's Medical History/Allergies//2/3120,860/240,710/2895"),
+        QStringLiteral("Personal Information/Middle Name/Middle name/2/3240,710/240,710/2895"),
+        QStringLiteral("Children's Medical History/Doctor's Name/Family doctor/3/3120,1125/240,1125/4000"),
+        QStringLiteral("Personal Information/Last Name/Last name/3/3240,1125/240,1125/2895"),
+    };
+    EXPECT_EQ(storedLayout(), expected);
+    EXPECT_EQ(env.scalar(QStringLiteral("select count(*) from FieldInfo where FieldDisplayOrder is null")).toInt(), 0);
+    EXPECT_EQ(env.scalar(QStringLiteral("select count(*) from FieldInfo where FieldDescription is null")).toInt(), 0);
+    EXPECT_EQ(env.scalar(
+                  QStringLiteral("select TabDescription from TabInfo where TabNam = 'Children''s Medical History'")),
+              QVariant(QStringLiteral("Past illnesses")));
+    EXPECT_EQ(env.scalar(QStringLiteral("select count(*) from TabInfo where TabNam = 'Fixed' and TabEdit = 0")).toInt(),
+              1);
+    // The tabs in strip order; the designer's own rows carry the flag's default.
+    EXPECT_EQ(env.scalar(QStringLiteral("select count(*) from TabInfo where TabEdit = 1")).toInt(), 2);
+    EXPECT_EQ(env.scalar(QStringLiteral("select count(*) from FieldInfo where FieldEdit = 1")).toInt(), 6);
+
+    w->closeForm();
+    settle();
+    DatabaseGenerator* again = open();
+    EXPECT_EQ(tabCaptions(again),
+              (QStringList{QStringLiteral("Personal Information"), QStringLiteral("Children's Medical History")}));
+    again->TabStrip1->setCurrentIndex(1);
+    settle();
+    ASSERT_EQ(again->Text1.size(), 4);
+    EXPECT_EQ(at(again->Text1[2]), QRect(3120, 860, 2895, 375));
+    EXPECT_EQ(at(again->Text1[3]), QRect(3120, 1125, 4000, 375));
+    EXPECT_EQ(again->Label1[3]->toolTip(), QStringLiteral("Family doctor"));
+    // Saving again without changes writes the same layout.
+    click(again->cmdSave);
+    EXPECT_EQ(storedLayout(), expected);
+}
+
+TEST_F(DesignerTest, AFailedSaveLeavesTheStoredLayoutAsItWas)
+{
+    env.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON FieldInfo WHEN NEW.FieldName = 'Boom' "
+                            "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    const QStringList before = storedLayout();
+    DatabaseGenerator* w = open();
+    addTab(w, QStringLiteral("Contacts"));
+    addField(w, QStringLiteral("Phone"));
+    addField(w, QStringLiteral("Boom"));
+    click(w->cmdSave);
+    ASSERT_EQ(env.desktop.messages.size(), 1u);
+    EXPECT_TRUE(env.desktop.lastMessage().text.startsWith(QStringLiteral("The layout could not be saved.")));
+    EXPECT_EQ(storedLayout(), before);
+    EXPECT_EQ(env.scalar(QStringLiteral("select count(*) from TabInfo")).toInt(), 1);
+    // The window keeps what was designed.
+    EXPECT_EQ(w->fieldSlots().size(), 5u);
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(DesignerTest, ALayoutThatCannotBeReadWholeIsNeverSavedOverIt)
+{
+    // The load stops silently at a row it cannot read; what it read stays.
+    env.exec(QStringLiteral("UPDATE FieldInfo SET fieldWidth = NULL WHERE FieldName = 'Middle Name'"));
+    const QStringList before = storedLayout();
+    DatabaseGenerator* w = open();
+    EXPECT_TRUE(env.desktop.messages.empty());
+    EXPECT_EQ(w->fieldSlots().size(), 1u);
+    click(w->cmdSave);
+    ASSERT_EQ(env.desktop.messages.size(), 1u);
+    EXPECT_TRUE(env.desktop.lastMessage().text.contains(QStringLiteral("could not be read completely")));
+    EXPECT_EQ(storedLayout(), before);
+}
+
+TEST_F(DesignerTest, AStoredPositionThatIsNoNumberIsReportedWhenItsTabIsShown)
+{
+    env.exec(QStringLiteral("UPDATE FieldInfo SET fieldTop = 'abc' WHERE FieldName = 'Middle Name'"));
+    DatabaseGenerator* w = open();
+    ASSERT_EQ(env.desktop.messages.size(), 1u);
+    EXPECT_TRUE(env.desktop.lastMessage().text.contains(QStringLiteral("\"abc\"")));
+    // The fields shown before it stay.
+    ASSERT_EQ(w->Text1.size(), 2);
+    EXPECT_EQ(w->Label1[1]->text(), QStringLiteral("First Name"));
+}
+
+TEST_F(DesignerTest, ExitDropsWhatWasNotSaved)
+{
+    const QStringList before = storedLayout();
+    DatabaseGenerator* w = open();
+    addTab(w, QStringLiteral("Contacts"));
+    addField(w, QStringLiteral("Phone"));
+    click(w->cmdExit);
+    EXPECT_TRUE(env.desktop.messages.empty());
+    EXPECT_EQ(storedLayout(), before);
+    EXPECT_EQ(env.scalar(QStringLiteral("select count(*) from TabInfo")).toInt(), 1);
+    for (QMdiSubWindow* s : main->mdiArea()->subWindowList())
+        EXPECT_FALSE(qobject_cast<DatabaseGenerator*>(s->widget()));
+}
+
+// ---------------------------------------------------------------- design surface
+
+TEST_F(DesignerTest, TheGridHasADotAtEveryStepInsideTheSurface)
+{
+    emptyLayout();
+    DatabaseGenerator* w = open();
+    auto dots = [&] {
+        const QImage image = w->Picture1->grab().toImage();
+        const QRgb ink = w->Picture1->palette().color(QPalette::WindowText).rgb();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) == ink) ++count;
+        return count;
+    };
+    struct Case {
+        const char* size;
+        int columns, rows;
+    };
+    for (const Case& c : {Case{"4", 51, 35}, Case{"1", 206, 141}, Case{"10", 20, 14}}) {
+        SCOPED_TRACE(c.size);
+        w->txtGridSize->setCurrentText(QLatin1String(c.size));
+        EXPECT_EQ(dots(), c.columns * c.rows);
+    }
+    w->chkGrid->click();
+    EXPECT_EQ(dots(), 0);
+    w->chkGrid->click();
+    EXPECT_EQ(dots(), 20 * 14);
+    // Drawing leaves the slot table alone: the next field takes the next slot.
+    addTab(w, QStringLiteral("Contacts"));
+    addField(w, QStringLiteral("Phone"));
+    EXPECT_EQ(w->FieldSlotCount(), 2);
+}
+
+TEST_F(DesignerTest, LockingStopsTheMouseButNotTheToolbarOrTheWidthBox)
+{
+    DatabaseGenerator* w = open();
+    EXPECT_EQ(w->toolbarButton(1)->toolTip(), QStringLiteral("Lock Objects"));
+    EXPECT_EQ(w->toolbarButton(2)->toolTip(), QStringLiteral("Unlock Objects"));
+    EXPECT_TRUE(w->toolbarButton(3)->isSeparator());
+    EXPECT_EQ(w->toolbarButton(4)->text(), QStringLiteral("Align Top"));
+    EXPECT_EQ(w->toolbarButton(5)->text(), QStringLiteral("Align Left"));
+    EXPECT_TRUE(w->toolbarButton(6)->isSeparator());
+    EXPECT_EQ(w->toolbarButton(7)->text(), QStringLiteral("Same Width"));
+
+    w->toolbarButton(1)->trigger();
+    EXPECT_TRUE(w->ObjectsLocked);
+    const QRect box = at(w->Text1[2]), label = at(w->Label1[2]);
+    w->txtWidth->clear();
+    drag(w->Text1[2], QPoint(40, 40));
+    mouse(w->Label1[2], QEvent::MouseButtonPress, QPoint(20, 20), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(at(w->Text1[2]), box);
+    EXPECT_EQ(at(w->Label1[2]), label);
+    // The width box still follows the dragged box.
+    EXPECT_EQ(w->txtWidth->text(), QStringLiteral("2895"));
+    EXPECT_EQ(common::tabs::controlTag(w->txtWidth), QStringLiteral("2"));
+    shiftPress(w, 1);
+    shiftPress(w, 3);
+    w->toolbarButton(4)->trigger();
+    EXPECT_EQ(at(w->Text1[3]).y(), 295);
+    focus(w, 2);
+    w->txtWidth->setText(QStringLiteral("3300"));
+    EXPECT_EQ(at(w->Text1[2]).width(), 3300);
+
+    w->toolbarButton(2)->trigger();
+    EXPECT_FALSE(w->ObjectsLocked);
+    // A move puts the box's corner where the pointer is; a press on a label
+    // puts the label's corner at the press point.
+    drag(w->Text1[2], QPoint(40, 20));
+    EXPECT_EQ(at(w->Text1[2]), QRect(box.x() + 600, box.y() + 300, 3300, 375));
+    mouse(w->Label1[2], QEvent::MouseButtonPress, QPoint(4, 2), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(at(w->Label1[2]).topLeft(), label.topLeft() + QPoint(60, 30));
+    // The right button moves no label; a held Shift moves no box.
+    mouse(w->Label1[2], QEvent::MouseButtonPress, QPoint(4, 2), Qt::RightButton, Qt::RightButton);
+    EXPECT_EQ(at(w->Label1[2]).topLeft(), label.topLeft() + QPoint(60, 30));
+    mouse(w->Text1[1], QEvent::MouseMove, QPoint(40, 20), Qt::NoButton, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(at(w->Text1[1]).topLeft(), QPoint(3240, 295));
+    EXPECT_TRUE(env.desktop.messages.empty());
+}
+
+TEST_F(DesignerTest, AligningTakesTheFirstSelectedBoxAndClearsTheSelection)
+{
+    struct Case {
+        int button;
+        QList<int> picks;
+        // The boxes' rectangles afterwards, by index 1 to 3.
+        QList<QRect> after;
+    };
+    // Boxes 1 to 3 start at (3240, 295 / 710 / 1125), 2895 wide; box 2 is
+    // moved and box 3 made wider first.
+    const QRect one(3240, 295, 2895, 375), two(3540, 1010, 2895, 375), three(3240, 1125, 4000, 375);
+    for (const Case& c : {Case{5, {2, 1, 3}, {QRect(3540, 295, 2895, 375), two, QRect(3540, 1125, 4000, 375)}},
+                          Case{4, {3, 2}, {one, QRect(3540, 1125, 2895, 375), three}},
+                          Case{7, {3, 1, 1}, {QRect(3240, 295, 4000, 375), two, three}},
+                          Case{7, {2}, {one, two, three}}}) {
+        SCOPED_TRACE(c.button);
+        DatabaseGenerator* w = open();
+        drag(w->Text1[2], QPoint(20, 20));
+        focus(w, 3);
+        w->txtWidth->setText(QStringLiteral("4000"));
+        const QRect labels[] = {at(w->Label1[1]), at(w->Label1[2]), at(w->Label1[3])};
+        for (int k : c.picks) shiftPress(w, k);
+        EXPECT_EQ(*w->SelectedFields(), c.picks);
+        w->toolbarButton(c.button)->trigger();
+        EXPECT_TRUE(env.desktop.messages.empty());
+        for (int k = 1; k <= 3; ++k) {
+            EXPECT_EQ(at(w->Text1[k]), c.after[k - 1]) << "box " << k;
+            EXPECT_EQ(at(w->Label1[k]), labels[k - 1]) << "label " << k;
+        }
+        EXPECT_TRUE(w->SelectedFields()->isEmpty());
+        // After the clear a further click does nothing.
+        w->toolbarButton(c.button)->trigger();
+        EXPECT_TRUE(env.desktop.messages.empty());
+        w->closeForm();
+        settle();
+    }
+}
+
+TEST_F(DesignerTest, AligningWithoutASelectionOrWithBoxesGoneAsksForObjects)
+{
+    DatabaseGenerator* w = open();
+    w->toolbarButton(4)->trigger();
+    ASSERT_EQ(env.desktop.messages.size(), 1u);
+    EXPECT_EQ(env.desktop.lastMessage().text, QStringLiteral("Please select two or more objects"));
+    EXPECT_EQ(env.desktop.lastMessage().title, QStringLiteral("Corvane Solo"));
+    EXPECT_EQ(env.desktop.lastMessage().buttons, Buttons::Ok);
+
+    // Boxes 1 and 3 picked, then a tab showing one field only.
+    shiftPress(w, 1);
+    shiftPress(w, 3);
+    addTab(w, QStringLiteral("Contacts"));
+    w->TabStrip1->setCurrentIndex(1);
+    settle();
+    addField(w, QStringLiteral("Phone"));
+    const QRect phone = at(w->Text1[1]);
+    w->toolbarButton(4)->trigger();
+    EXPECT_EQ(env.desktop.messages.size(), 2u);
+    EXPECT_EQ(env.desktop.lastMessage().text, QStringLiteral("Please select two or more objects"));
+    EXPECT_EQ(at(w->Text1[1]), phone);
+    EXPECT_EQ(*w->SelectedFields(), (QList<int>{1, 3}));
+}
+
+TEST_F(DesignerTest, TheWidthBoxSizesTheBoxItLastShowed)
+{
+    DatabaseGenerator* w = open();
+    // Typing before any box was shown changes nothing.
+    w->txtWidth->setText(QStringLiteral("1000"));
+    for (int k = 1; k <= 3; ++k) EXPECT_EQ(at(w->Text1[k]).width(), 2895);
+
+    focus(w, 2);
+    EXPECT_EQ(w->txtWidth->text(), QStringLiteral("2895"));
+    struct Case {
+        const char* typed;
+        int width; // of box 2 and label 2 afterwards
+    };
+    for (const Case& c : {Case{"3000", 3000}, Case{"abc", 3000}, Case{"", 3000}, Case{"-5", 3000},
+                          Case{"40000", 3000}, Case{" 1200 ", 1200}}) {
+        SCOPED_TRACE(c.typed);
+        w->txtWidth->setText(QLatin1String(c.typed));
+        EXPECT_EQ(at(w->Text1[2]).width(), c.width);
+        EXPECT_EQ(at(w->Label1[2]).width(), c.width);
+        EXPECT_EQ(w->Text1[2]->width(), platform::twipsToPixels(c.width));
+    }
+    EXPECT_EQ(at(w->Text1[1]).width(), 2895);
+    EXPECT_TRUE(env.desktop.messages.empty());
+
+    // Showing a box whose label is narrower makes the label as wide as the
+    // box, unless the width box already showed that width.
+    addTab(w, QStringLiteral("Contacts"));
+    w->TabStrip1->setCurrentIndex(1);
+    settle();
+    addField(w, QStringLiteral("Phone"));
+    addField(w, QStringLiteral("Fax"));
+    EXPECT_EQ(at(w->Label1[1]).width(), 2775);
+    focus(w, 1);
+    EXPECT_EQ(at(w->Label1[1]).width(), 2895);
+    focus(w, 2);
+    EXPECT_EQ(at(w->Label1[2]).width(), 2775);
+}
+
+} // namespace

@@ -1,0 +1,499 @@
+#include "records/frmDocumentExp.h"
+
+#include "core/MDIBaseForm.h"
+#include "platform/Platform.h"
+#include "tests/support/TestEnv.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace testing_support;
+using platform::Answer;
+
+namespace {
+
+struct StoredNode {
+    qint64 index;
+    qint64 parent;
+    QString type;
+    QString text;
+    bool operator==(const StoredNode&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const StoredNode& n)
+{
+    return os << "(" << n.index << ", " << n.parent << ", " << n.type.toStdString() << ", " << n.text.toStdString()
+              << ")";
+}
+
+class LibraryTest : public EnvTest {
+protected:
+    void SetUp() override { env.mainWindow(); }
+
+    frmDocumentExp* open(bool edit, const QString& record = QString())
+    {
+        auto* w = new frmDocumentExp;
+        if (edit) {
+            w->adminFunction = true;
+        } else {
+            // As the record view opens it: the caption loads it in view mode.
+            w->setCaption(QStringLiteral("Resource Manager Browser"));
+            w->PersonalInformationId = record;
+            w->adminFunction = false;
+        }
+        w->showChild();
+        settle();
+        return w;
+    }
+
+    static QTreeWidgetItem* node(frmDocumentExp* w, const QString& text)
+    {
+        for (QTreeWidgetItem* n : w->nodes())
+            if (n->text(0) == text) return n;
+        ADD_FAILURE() << "no node " << text.toStdString();
+        return nullptr;
+    }
+
+    // Clicks the node as a user does.
+    static void click(frmDocumentExp* w, QTreeWidgetItem* n)
+    {
+        ASSERT_TRUE(n);
+        w->TreClassView->scrollToItem(n);
+        QTest::mouseClick(w->TreClassView->viewport(), Qt::LeftButton, {}, w->TreClassView->visualItemRect(n).center());
+        settle();
+    }
+
+    // Adds a node of the type under the node and names it.
+    static QTreeWidgetItem* add(frmDocumentExp* w, QTreeWidgetItem* under, const QString& type, const QString& name)
+    {
+        w->TreClassView->setCurrentItem(under);
+        w->AddNode(type);
+        QTreeWidgetItem* added = w->nodes().last();
+        added->setText(0, name);
+        return added;
+    }
+
+    std::vector<StoredNode> storedTree()
+    {
+        std::vector<StoredNode> out;
+        db::Connection c;
+        c.open(env.databasePath());
+        for (db::Recordset rs = c.openRecordset(QStringLiteral("select * from ObjectTbl order by ObjectIndex"));
+             !rs.eof(); rs.moveNext())
+            out.push_back({rs.value(QStringLiteral("ObjectIndex")).toLongLong(),
+                           rs.value(QStringLiteral("ObjectParentIndex")).toLongLong(),
+                           rs.text(QStringLiteral("ObjectType")), rs.text(QStringLiteral("ObjectText"))});
+        return out;
+    }
+
+    // Each node's text, indented by its depth, in tree order.
+    static QStringList shape(frmDocumentExp* w)
+    {
+        QStringList out;
+        std::function<void(QTreeWidgetItem*, int)> walk = [&](QTreeWidgetItem* n, int depth) {
+            out << QString(depth * 2, QLatin1Char(' ')) + n->text(0);
+            for (int i = 0; i < n->childCount(); ++i) walk(n->child(i), depth + 1);
+        };
+        walk(w->TreClassView->topLevelItem(0), 0);
+        return out;
+    }
+
+    QString upload(frmDocumentExp* w, QTreeWidgetItem* into, const QString& name, const QByteArray& bytes = "x")
+    {
+        QDir().mkpath(env.path(QStringLiteral("outside")));
+        const QString path = writeFile(env.path(QStringLiteral("outside/") + name), bytes);
+        w->TreClassView->setCurrentItem(into);
+        env.desktop.files.push_back(path);
+        w->mnuUpLoadDocument_Click();
+        return path;
+    }
+
+    qint64 count(const QString& sql) { return env.scalar(sql).toLongLong(); }
+
+    static QStringList listTexts(frmDocumentExp* w, int column)
+    {
+        QStringList out;
+        for (int i = 0; i < w->LstStudenInformation->topLevelItemCount(); ++i)
+            out << w->LstStudenInformation->topLevelItem(i)->text(column);
+        return out;
+    }
+};
+
+// ---------------------------------------------------------------- the tree
+
+TEST_F(LibraryTest, AnEmptyTableGivesTheRootAloneAndTheFirstNodeIsNamedByTheCount)
+{
+    frmDocumentExp* w = open(true);
+    EXPECT_EQ(shape(w), QStringList({"Main Library"}));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Corvane Document Library Manager"));
+    w->TreClassView->setCurrentItem(w->nodes().first());
+    w->AddNode(QStringLiteral("Library"));
+    QTreeWidgetItem* first = w->nodes().last();
+    EXPECT_EQ(first->text(0), QStringLiteral("1 Library"));
+    EXPECT_EQ(frmDocumentExp::nodeKey(first), QStringLiteral("1 Library"));
+    EXPECT_EQ(frmDocumentExp::nodeTag(first), QStringLiteral("Library"));
+    EXPECT_TRUE(first->parent() == w->nodes().first());
+}
+
+TEST_F(LibraryTest, SaveStoresOneRowPerNodeReplacingTheLastSaveAndReloadsTheSameTree)
+{
+    frmDocumentExp* w = open(true);
+    QTreeWidgetItem* a = add(w, w->nodes().first(), QStringLiteral("Library"), QStringLiteral("A"));
+    add(w, a, QStringLiteral("Catagory"), QStringLiteral("B"));
+    const std::vector<StoredNode> expected = {{1, 0, "Root", "Main Library"}, {2, 1, "Library", "A"}, {3, 2, "Catagory", "B"}};
+    w->mnuSave_Click();
+    EXPECT_EQ(storedTree(), expected);
+    // A second save replaces the first instead of adding to it.
+    w->mnuSave_Click();
+    EXPECT_EQ(storedTree(), expected);
+    EXPECT_TRUE(env.desktop.messages.empty());
+
+    frmDocumentExp* again = open(true);
+    EXPECT_EQ(shape(again), QStringList({"Main Library", "  A", "    B"}));
+    EXPECT_EQ(frmDocumentExp::nodeTag(node(again, "B")), QStringLiteral("Catagory"));
+    EXPECT_EQ(again->nodeIndex(node(again, "B")), 3);
+}
+
+TEST_F(LibraryTest, ANodeNamedLikeTheRootIsStoredAsWhatItIs)
+{
+    frmDocumentExp* w = open(true);
+    add(w, w->nodes().first(), QStringLiteral("Library"), QStringLiteral("Main Library"));
+    w->mnuSave_Click();
+    EXPECT_EQ(storedTree(), (std::vector<StoredNode>{{1, 0, "Root", "Main Library"}, {2, 1, "Library", "Main Library"}}));
+    EXPECT_EQ(shape(open(true)), QStringList({"Main Library", "  Main Library"}));
+}
+
+TEST_F(LibraryTest, RemovingAskedOnceOrTwiceAndOnlyYesRemoves)
+{
+    const QString first = QStringLiteral("You are about to delete the Library A\r\nDo you wish to continue");
+    const QString second =
+        QStringLiteral("Warning deleting this Library will delete all object listed under it\r\nDo you wish to continue");
+    const struct {
+        const char* name;
+        bool withChild;
+        std::vector<Answer> answers;
+        QStringList asked;
+        bool removed;
+    } cases[] = {
+        {"leaf, yes", false, {Answer::Yes}, {first}, true},
+        {"leaf, no", false, {Answer::No}, {first}, false},
+        {"leaf, cancel", false, {Answer::Cancel}, {first}, false},
+        {"parent, yes twice", true, {Answer::Yes, Answer::Yes}, {first, second}, true},
+        {"parent, yes then no", true, {Answer::Yes, Answer::No}, {first, second}, false},
+        {"parent, cancel", true, {Answer::Cancel}, {first}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmDocumentExp* w = open(true);
+        QTreeWidgetItem* a = add(w, w->nodes().first(), QStringLiteral("Library"), QStringLiteral("A"));
+        if (c.withChild) add(w, a, QStringLiteral("Catagory"), QStringLiteral("B"));
+        add(w, w->nodes().first(), QStringLiteral("Library"), QStringLiteral("C"));
+        const QStringList before = shape(w);
+        env.desktop.messages.clear();
+        env.desktop.answers.assign(c.answers.begin(), c.answers.end());
+        w->TreClassView->setCurrentItem(a);
+        w->DeleteNode();
+        EXPECT_EQ(env.desktop.messageTexts(), c.asked);
+        EXPECT_EQ(env.desktop.lastMessage().buttons, platform::Buttons::YesNoCancel);
+        EXPECT_EQ(env.desktop.lastMessage().title, QStringLiteral("Corvane Solo"));
+        EXPECT_EQ(shape(w), c.removed ? QStringList({"Main Library", "  C"}) : before);
+        EXPECT_EQ(w->nodes().size(), c.removed ? 2 : before.size());
+        w->closeForm();
+        settle();
+    }
+}
+
+TEST_F(LibraryTest, KeysStayUniqueAfterRemovals)
+{
+    frmDocumentExp* w = open(true);
+    QTreeWidgetItem* root = w->nodes().first();
+    w->TreClassView->setCurrentItem(root);
+    w->AddNode(QStringLiteral("Library")); // 1 Library
+    w->AddNode(QStringLiteral("Library")); // 2 Library
+    env.desktop.answers = {Answer::Yes};
+    w->TreClassView->setCurrentItem(w->nodes()[1]);
+    w->DeleteNode();
+    w->TreClassView->setCurrentItem(root);
+    w->AddNode(QStringLiteral("Library")); // the count names "2 Library" again
+    QStringList keys, texts;
+    for (QTreeWidgetItem* n : w->nodes()) {
+        keys << frmDocumentExp::nodeKey(n);
+        texts << n->text(0);
+    }
+    EXPECT_EQ(texts, QStringList({"Main Library", "2 Library", "2 Library"}));
+    EXPECT_EQ(keys, QStringList({"Main Library", "2 Library", "3 Library"}));
+}
+
+// ---------------------------------------------------------------- documents and nodes
+
+TEST_F(LibraryTest, DocumentsStayWithTheirNodesWhenNodesBeforeThemAreRemoved)
+{
+    frmDocumentExp* w = open(true);
+    QTreeWidgetItem* root = w->nodes().first();
+    QTreeWidgetItem* a = add(w, root, QStringLiteral("Library"), QStringLiteral("A"));
+    QTreeWidgetItem* b = add(w, root, QStringLiteral("Library"), QStringLiteral("B"));
+    QTreeWidgetItem* c = add(w, b, QStringLiteral("Catagory"), QStringLiteral("C"));
+    w->mnuSave_Click();
+    upload(w, a, QStringLiteral("a.doc"));
+    upload(w, c, QStringLiteral("c.doc"));
+    // A node added but not yet saved keeps its documents too.
+    QTreeWidgetItem* d = add(w, root, QStringLiteral("Catagory"), QStringLiteral("D"));
+    upload(w, d, QStringLiteral("d.doc"));
+
+    env.desktop.answers = {Answer::Yes};
+    w->TreClassView->setCurrentItem(a);
+    w->DeleteNode();
+    w->mnuSave_Click();
+    EXPECT_EQ(storedTree(), (std::vector<StoredNode>{{1, 0, "Root", "Main Library"},
+                                                     {2, 1, "Library", "B"},
+                                                     {3, 2, "Catagory", "C"},
+                                                     {4, 1, "Catagory", "D"}}));
+    EXPECT_EQ(count("select ObjectIndex from Resources where DocumentName = 'c.doc'"), 3);
+    EXPECT_EQ(count("select ObjectIndex from Resources where DocumentName = 'd.doc'"), 4);
+    // The removed node's document stays stored, under no node.
+    EXPECT_EQ(count("select count(*) from Resources where DocumentName = 'a.doc' and ObjectIndex is null"), 1);
+
+    frmDocumentExp* view = open(false);
+    EXPECT_EQ(shape(view), QStringList({"Main Library", "  B", "    C     (1)", "  D     (1)"}));
+    click(view, node(view, QStringLiteral("C     (1)")));
+    EXPECT_EQ(listTexts(view, 2), QStringList({"c.doc"}));
+}
+
+TEST_F(LibraryTest, VersionsCountWithinOneNodeWhateverTheLetterCase)
+{
+    frmDocumentExp* w = open(true);
+    QTreeWidgetItem* x = add(w, w->nodes().first(), QStringLiteral("Library"), QStringLiteral("X"));
+    QTreeWidgetItem* y = add(w, w->nodes().first(), QStringLiteral("Library"), QStringLiteral("Y"));
+    w->mnuSave_Click();
+    QDir().mkpath(env.path(QStringLiteral("other")));
+    upload(w, x, QStringLiteral("O'Neil report.doc"), "first");
+    upload(w, x, QStringLiteral("O'Neil report.doc"), "second");
+    writeFile(env.path(QStringLiteral("other/o'neil REPORT.doc")), "third");
+    env.desktop.files.push_back(env.path(QStringLiteral("other/o'neil REPORT.doc")));
+    w->TreClassView->setCurrentItem(x);
+    w->mnuUpLoadDocument_Click();
+    upload(w, y, QStringLiteral("O'Neil report.doc"), "elsewhere");
+    EXPECT_TRUE(env.desktop.messages.empty()) << env.desktop.lastMessage().text.toStdString();
+
+    const std::vector<std::pair<QString, qint64>> expected = {
+        {"first", 1}, {"second", 2}, {"third", 3}, {"elsewhere", 1}};
+    db::Connection conn;
+    conn.open(env.databasePath());
+    db::Recordset rs = conn.openRecordset(QStringLiteral("select * from Resources order by DocumentId"));
+    for (const auto& [bytes, version] : expected) {
+        ASSERT_FALSE(rs.eof());
+        EXPECT_EQ(rs.value(QStringLiteral("Document")).toByteArray(), bytes.toUtf8());
+        EXPECT_EQ(rs.value(QStringLiteral("DocuemntVersion")).toLongLong(), version);
+        rs.moveNext();
+    }
+    EXPECT_TRUE(rs.eof());
+    EXPECT_EQ(env.desktop.dialogs.front().request.title, QStringLiteral("OPEN FILE"));
+
+    // Cancelling the dialog writes nothing.
+    env.desktop.files.push_back(QString());
+    w->mnuUpLoadDocument_Click();
+    EXPECT_EQ(count("select count(*) from Resources"), 4);
+
+    // The list shows a node's documents with their four columns.
+    click(w, x);
+    EXPECT_EQ(listTexts(w, 3), QStringList({"1", "2", "3"}));
+    EXPECT_EQ(w->LstStudenInformation->headerItem()->text(1), QStringLiteral("Document Date"));
+    click(w, w->nodes().first());
+    EXPECT_EQ(w->LstStudenInformation->topLevelItemCount(), 0);
+    EXPECT_EQ(w->LstStudenInformation->columnCount(), 4);
+}
+
+TEST_F(LibraryTest, UploadWithoutASelectedNodeSaysSoAndStoresNothing)
+{
+    frmDocumentExp* w = open(true);
+    w->TreClassView->clearSelection();
+    w->mnuUpLoadDocument_Click();
+    EXPECT_EQ(env.desktop.messages.size(), 1u);
+    EXPECT_TRUE(env.desktop.dialogs.empty());
+    EXPECT_EQ(count("select count(*) from Resources"), 0);
+}
+
+// ---------------------------------------------------------------- view mode and links
+
+TEST_F(LibraryTest, ViewModeCountsDocumentsHidesTheEditingMenusAndLinksOnDoubleClick)
+{
+    env.exec("insert into ObjectTbl values (1, 0, 'Root', 'Main Library')");
+    env.exec("insert into ObjectTbl values (2, 1, 'Library', 'Minutes')");
+    env.exec("insert into ObjectTbl values (3, 1, 'Library', 'Empty')");
+    for (const char* name : {"jan.doc", "feb.doc", "mar.doc"})
+        env.insert(QStringLiteral("Resources"), {{QStringLiteral("ObjectIndex"), 2},
+                                                 {QStringLiteral("DocumentName"), QString::fromLatin1(name)},
+                                                 {QStringLiteral("DocuemntVersion"), 1}});
+    env.insert(QStringLiteral("Resources"), {{QStringLiteral("ObjectIndex"), 1},
+                                             {QStringLiteral("DocumentName"), QStringLiteral("root.doc")}});
+    const qint64 record = env.insert(QStringLiteral("Personal Information"), {{QStringLiteral("First Name"), "Ann"}});
+
+    frmDocumentExp* w = open(false, QString::number(record));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Resource Manager Browser"));
+    EXPECT_EQ(shape(w), QStringList({"Main Library", "  Minutes     (3)", "  Empty"}));
+    EXPECT_FALSE(w->mnuSave->isVisible());
+    EXPECT_FALSE(w->mnuUpLoadDocument->isVisible());
+    EXPECT_FALSE(w->MnuLibrary->menuAction()->isVisible());
+    EXPECT_FALSE(w->mnuCat->menuAction()->isVisible());
+    EXPECT_TRUE(w->mnuClose->isVisible());
+    EXPECT_FALSE(w->MnuLibraryOption->isEnabled());
+
+    click(w, node(w, "Minutes     (3)"));
+    ASSERT_EQ(w->LstStudenInformation->topLevelItemCount(), 3);
+    // Linking twice writes two rows; the window stays open.
+    for (int i = 0; i < 2; ++i) {
+        QTreeWidgetItem* row = w->LstStudenInformation->findItems(QStringLiteral("feb.doc"), Qt::MatchExactly, 2).value(0);
+        ASSERT_TRUE(row);
+        const QRect at = w->LstStudenInformation->visualItemRect(row);
+        // As the desktop delivers it: press and release, then the double-click.
+        QTest::mouseClick(w->LstStudenInformation->viewport(), Qt::LeftButton, {}, at.center());
+        QTest::mouseDClick(w->LstStudenInformation->viewport(), Qt::LeftButton, {}, at.center());
+        settle();
+    }
+    const QString feb = env.scalar("select DocumentId from Resources where DocumentName = 'feb.doc'").toString();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ReferenceInfo where DocumentId = %1 and PersonalInformationId = %2")
+                        .arg(feb)
+                        .arg(record)),
+              2);
+    EXPECT_TRUE(env.desktop.messages.empty());
+
+    // A record that is gone gets no link, and the user is told.
+    env.exec(QStringLiteral("delete * from [Personal Information] where PersonalInformationId = %1").arg(record));
+    w->LstStudenInformation_DblClick();
+    EXPECT_EQ(count("select count(*) from ReferenceInfo"), 2);
+    EXPECT_EQ(env.desktop.messages.size(), 1u);
+}
+
+TEST_F(LibraryTest, EditModeNeverLinks)
+{
+    const qint64 record = env.insert(QStringLiteral("Personal Information"), {{QStringLiteral("First Name"), "Ann"}});
+    env.insert(QStringLiteral("Resources"), {{QStringLiteral("ObjectIndex"), 1},
+                                             {QStringLiteral("DocumentName"), QStringLiteral("root.doc")}});
+    frmDocumentExp* w = open(true);
+    w->PersonalInformationId = QString::number(record);
+    click(w, w->nodes().first());
+    ASSERT_EQ(w->LstStudenInformation->topLevelItemCount(), 1);
+    w->LstStudenInformation->setCurrentItem(w->LstStudenInformation->topLevelItem(0));
+    w->LstStudenInformation_DblClick();
+    EXPECT_EQ(count("select count(*) from ReferenceInfo"), 0);
+}
+
+// ---------------------------------------------------------------- menus and renaming
+
+TEST_F(LibraryTest, MenusFollowTheSelectedNode)
+{
+    frmDocumentExp* w = open(true);
+    QTreeWidgetItem* root = w->nodes().first();
+    QTreeWidgetItem* lib = add(w, root, QStringLiteral("Library"), QStringLiteral("L"));
+    QTreeWidgetItem* cat = add(w, lib, QStringLiteral("Catagory"), QStringLiteral("C"));
+    const struct {
+        QTreeWidgetItem* node;
+        bool libraryMenu, catagoryMenu, removeAndRename;
+    } cases[] = {{root, true, true, false}, {lib, true, false, true}, {cat, false, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.node->text(0).toStdString());
+        click(w, c.node);
+        // Opening the menus sets their entries for the node.
+        QMetaObject::invokeMethod(w->MnuLibrary, "aboutToShow");
+        EXPECT_EQ(w->MnuLibrary->menuAction()->isEnabled(), c.libraryMenu);
+        EXPECT_EQ(w->mnuCat->menuAction()->isEnabled(), c.catagoryMenu);
+        for (QAction* a : {w->mnuRemoveLib, w->mnuRenameLib, w->mnuRemoveCat, w->mnuRenameCat})
+            EXPECT_EQ(a->isEnabled(), c.removeAndRename) << a->objectName().toStdString();
+        EXPECT_TRUE(w->mnuAddlib->isEnabled());
+    }
+    // The right button opens the pop-up on the node under the pointer.
+    const QPoint at = w->TreClassView->visualItemRect(lib).center();
+    QTest::mousePress(w->TreClassView->viewport(), Qt::RightButton, {}, at);
+    settle();
+    EXPECT_TRUE(w->MnuLibraryOption->isVisible());
+    EXPECT_TRUE(w->MnuDeleteNode->isEnabled());
+    EXPECT_FALSE(w->mnuEditNode->isEnabled());
+    w->MnuLibraryOption->hide();
+    QTest::mouseRelease(w->TreClassView->viewport(), Qt::RightButton, {}, at);
+    const QPoint atRoot = w->TreClassView->visualItemRect(root).center();
+    QTest::mousePress(w->TreClassView->viewport(), Qt::RightButton, {}, atRoot);
+    settle();
+    EXPECT_FALSE(w->MnuDeleteNode->isEnabled());
+    EXPECT_FALSE(w->MnuRenameNode->isEnabled());
+    w->MnuLibraryOption->hide();
+    QTest::mouseRelease(w->TreClassView->viewport(), Qt::RightButton, {}, atRoot);
+}
+
+TEST_F(LibraryTest, RenamingRefusesEmptyNamesKeepsTheRootAndEscUndoes)
+{
+    frmDocumentExp* w = open(true);
+    QTreeWidgetItem* root = w->nodes().first();
+    QTreeWidgetItem* lib = add(w, root, QStringLiteral("Library"), QStringLiteral("Minutes"));
+    auto rename = [&](QTreeWidgetItem* n, const QString& text) {
+        w->TreClassView->setCurrentItem(n);
+        w->TreClassView->setFocus();
+        QTest::keyClick(w->TreClassView, Qt::Key_F2);
+        settle();
+        auto* box = w->TreClassView->viewport()->findChild<QLineEdit*>();
+        ASSERT_TRUE(box) << "renaming did not start";
+        box->setText(text);
+        QTest::keyClick(box, Qt::Key_Return);
+        settle();
+    };
+    rename(lib, QStringLiteral("Board Minutes"));
+    EXPECT_EQ(lib->text(0), QStringLiteral("Board Minutes"));
+
+    rename(lib, QString());
+    EXPECT_EQ(env.desktop.messageTexts(), QStringList({"Invalid Name"}));
+    EXPECT_EQ(lib->text(0), QStringLiteral("Board Minutes"));
+    EXPECT_TRUE(w->TreClassView->viewport()->findChild<QLineEdit*>()) << "renaming did not start again";
+    QTest::keyClick(w->TreClassView->viewport()->findChild<QLineEdit*>(), Qt::Key_Escape);
+    settle();
+
+    rename(root, QStringLiteral("Everything"));
+    EXPECT_EQ(root->text(0), QStringLiteral("Main Library"));
+    EXPECT_EQ(env.desktop.messages.size(), 1u);
+
+    // Esc on the node renamed last gives it back the name it had.
+    rename(lib, QStringLiteral("Typo"));
+    w->TreClassView->setCurrentItem(lib);
+    QTest::keyClick(w->TreClassView, Qt::Key_Escape);
+    EXPECT_EQ(lib->text(0), QStringLiteral("Board Minutes"));
+}
+
+TEST_F(LibraryTest, TheSplitterSharesTheWidthWithinItsLimits)
+{
+    frmDocumentExp* w = open(true);
+    const int before = w->TreClassView->width();
+    auto drag = [&](int dx) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(dx, 5), w->Picture1->mapToGlobal(QPointF(dx, 5)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w->Picture1, &move);
+    };
+    drag(40);
+    EXPECT_EQ(w->TreClassView->width(), before + 40);
+    EXPECT_EQ(w->LstStudenInformation->x(), w->Picture1->x() + w->Picture1->width() + platform::twipsToPixels(25));
+    EXPECT_EQ(w->LstStudenInformation->geometry().right() + 1, w->width() - platform::twipsToPixels(200));
+    drag(5000); // past the right-hand limit: nothing moves
+    EXPECT_EQ(w->TreClassView->width(), before + 40);
+    EXPECT_EQ(w->Picture1->cursor().shape(), Qt::SizeHorCursor);
+}
+
+TEST_F(LibraryTest, ToolsDocumentLibraryOpensTheLibraryInEditMode)
+{
+    MDIBaseForm* main = MDIBaseForm::instance();
+    main->findChild<QAction*>(QStringLiteral("mnuDoc"))->trigger();
+    settle();
+    frmDocumentExp* w = nullptr;
+    for (QMdiSubWindow* s : main->mdiArea()->subWindowList())
+        if (auto* l = qobject_cast<frmDocumentExp*>(s->widget())) w = l;
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->adminFunction);
+    EXPECT_TRUE(w->mnuSave->isVisible());
+    EXPECT_TRUE(w->MnuLibrary->menuAction()->isVisible());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Corvane Document Library Manager"));
+}
+
+} // namespace
