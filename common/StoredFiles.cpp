@@ -152,24 +152,23 @@ void download(const db::Recordset& recordset, const QString& column, const QStri
     if (!out.commit()) throw failed(out.errorString());
 }
 
-void downloadScratch(const db::Recordset& recordset, const QString& column, const QString& targetPath)
+void downloadScratch(const db::Recordset& recordset, const QString& column, const QString& targetPath,
+                     const std::function<void(QByteArrayView)>& written)
 {
-    if (recordset.eof() || recordset.bof())
-        throw db::Error(QStringLiteral("The stored file is no longer in the database: it may have been deleted in "
-                                       "another window."));
+    requireStoredFile(recordset);
     auto failed = [&](const QString& why) {
         return db::Error(QStringLiteral("The file \"%1\" could not be written: %2").arg(shown(targetPath), why));
     };
+    // Unbuffered: the pieces are large, and each is in the file when it is handed on.
     QFile out(targetPath);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw failed(out.errorString());
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) throw failed(out.errorString());
     try {
-        recordset.copyBlobTo(column, out);
-        if (!out.flush()) throw failed(out.errorString());
-    } catch (const db::Error&) {
-        const bool fileFailed = out.error() != QFileDevice::NoError;
-        const QString why = out.errorString();
+        recordset.readBlob(column, [&](QByteArrayView piece) {
+            if (out.write(piece.data(), piece.size()) != piece.size()) throw failed(out.errorString());
+            written(piece);
+        });
+    } catch (...) {
         out.remove();
-        if (fileFailed) throw failed(why);
         throw;
     }
 }

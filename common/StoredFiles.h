@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <functional>
 
@@ -66,9 +67,12 @@ void download(const db::Recordset& recordset, const QString& column, const QStri
 
 // Writes the value as download() does, but straight into `targetPath`, for
 // a scratch copy that is read once and deleted: no care is taken to keep an
-// existing file of that name, and nothing is forced to disk. A failure
-// leaves no file behind.
-void downloadScratch(const db::Recordset& recordset, const QString& column, const QString& targetPath);
+// existing file of that name, and nothing is forced to disk. Each piece is
+// handed to `written` once it is in the file, so that the caller can read
+// the copy while it is made instead of reading it back. A failure leaves no
+// file behind.
+void downloadScratch(const db::Recordset& recordset, const QString& column, const QString& targetPath,
+                     const std::function<void(QByteArrayView)>& written);
 
 // Writes the value into "temp" under the stored name (made plain) and asks
 // the desktop to open that copy with its associated program. Returns the

@@ -727,30 +727,35 @@ QByteArray Recordset::getChunk(const QString& name, qint64 offset, qint64 length
     return out;
 }
 
-void Recordset::copyBlobTo(const QString& name, QIODevice& out) const
+void Recordset::readBlob(const QString& name, const std::function<void(QByteArrayView)>& piece) const
 {
     RecordsetData& r = openData(d);
     const int i = columnIndex(r, name);
     const Row& row = currentRow(r);
     const QVariant& v = row.values[i];
     if (v.isNull()) return;
-    auto put = [&](const char* data, qint64 n) {
-        if (out.write(data, n) != n) throw Error(QStringLiteral("The file could not be written: %1").arg(out.errorString()));
-    };
     if (!storedApart(r, r.columns[i])) {
         const QByteArray bytes = v.toByteArray();
-        put(bytes.constData(), bytes.size());
+        if (!bytes.isEmpty()) piece(bytes);
         return;
     }
     Blob blob(r, r.columns[i].tableColumn, row.rowid, false);
     const qint64 size = blob.size();
-    QByteArray buffer(int(std::min(kChunk, std::max<qint64>(size, 1))), Qt::Uninitialized);
+    QByteArray buffer(std::min(kChunk, size), Qt::Uninitialized);
     for (qint64 done = 0; done < size;) {
         const qint64 n = std::min<qint64>(buffer.size(), size - done);
         blob.read(buffer.data(), int(n), done);
-        put(buffer.constData(), n);
+        piece(QByteArrayView(buffer.constData(), n));
         done += n;
     }
+}
+
+void Recordset::copyBlobTo(const QString& name, QIODevice& out) const
+{
+    readBlob(name, [&out](QByteArrayView bytes) {
+        if (out.write(bytes.data(), bytes.size()) != bytes.size())
+            throw Error(QStringLiteral("The file could not be written: %1").arg(out.errorString()));
+    });
 }
 
 } // namespace db

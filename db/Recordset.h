@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 class QIODevice;
@@ -37,7 +39,7 @@ enum class FieldType { Counter, Integer, Number, Currency, Text, DateTime, YesNo
 // never from the text of the values in it.
 //
 // Its long binary columns are not read with the row: value() reads one
-// whole, getChunk() and copyBlobTo() read it in pieces, and
+// whole, getChunk(), readBlob() and copyBlobTo() read it in pieces, and
 // setBlobFromFile() stores a file without holding it in memory.
 //
 // Values: null, qint64, double, QString, QDateTime (date/time columns),
@@ -111,6 +113,9 @@ public:
     // Long binary values of the current row.
     qint64 actualSize(const QString& name) const;
     QByteArray getChunk(const QString& name, qint64 offset, qint64 length) const;
+    // Hands the whole value to `piece` in consecutive pieces, from its first
+    // byte to its last; each piece is valid only during the call.
+    void readBlob(const QString& name, const std::function<void(QByteArrayView)>& piece) const;
     void copyBlobTo(const QString& name, QIODevice& out) const;
 
 private:

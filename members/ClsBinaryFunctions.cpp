@@ -95,8 +95,7 @@ db::Recordset ClsBinaryFunctions::cmdOpendb(const QString& phrase, const QString
         // One scratch copy at a time, under the stored name made plain.
         m_path = storedfiles::copyPath(folder, rs.text(QStringLiteral("AttachmentsName")));
         const ScratchCopy scratch(m_path);
-        storedfiles::downloadScratch(rs, kStoredFile, m_path);
-        if (SearchFile()) {
+        if (SearchFile(rs)) {
             found.addNew();
             found.setValue(QStringLiteral("DocumentId"), rs.value(QStringLiteral("AttachmentsId")));
             found.setValue(QStringLiteral("DocumentName"), rs.value(QStringLiteral("AttachmentsName")));
@@ -107,13 +106,12 @@ db::Recordset ClsBinaryFunctions::cmdOpendb(const QString& phrase, const QString
     return found;
 }
 
-bool ClsBinaryFunctions::SearchFile()
+bool ClsBinaryFunctions::SearchFile(const db::Recordset& row)
 {
     PrepareSearchText();
-    if (Check1Value == 1)
-        ScanFileMatchCase();
-    else
-        ScanFileIgnoreCase();
+    members::contentscan::Scanner scanner(m_prepared, Check1Value != 1);
+    storedfiles::downloadScratch(row, kStoredFile, m_path, [&scanner](QByteArrayView piece) { scanner.feed(piece); });
+    m_hit = scanner.found();
     return m_hit;
 }
 
@@ -128,16 +126,4 @@ void ClsBinaryFunctions::PrepareSearchText()
         prepared = prepared.mid(1, prepared.size() - 2);
     // Files hold text in the system's 8-bit encoding; the scan compares bytes.
     m_prepared = prepared.toLocal8Bit();
-}
-
-void ClsBinaryFunctions::ScanFileMatchCase() { scan(false); }
-
-void ClsBinaryFunctions::ScanFileIgnoreCase() { scan(true); }
-
-void ClsBinaryFunctions::scan(bool ignoreCase)
-{
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw db::Error(QStringLiteral("The copy \"%1\" could not be read: %2").arg(m_path, file.errorString()));
-    m_hit = members::contentscan::contains(file, m_prepared, ignoreCase);
 }

@@ -49,14 +49,13 @@ public:
     void ViewDocument(const QString& attachmentsId);
 
 private:
-    // Scans the scratch copy at m_path; true when it holds the prepared text.
-    bool SearchFile();
+    // Writes the row's stored file to the scratch copy at m_path and scans
+    // each piece as it goes into the file, so that the copy is never read
+    // back; true when it holds the prepared text.
+    bool SearchFile(const db::Recordset& row);
     // Text2Text without its enclosing blanks, and without enclosing double
     // quotes when it is longer than two characters.
     void PrepareSearchText();
-    void ScanFileMatchCase();
-    void ScanFileIgnoreCase();
-    void scan(bool ignoreCase);
 
     QString m_path;
     QByteArray m_prepared;

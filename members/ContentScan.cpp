@@ -7,13 +7,7 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
-#include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace members::contentscan {
 
@@ -72,11 +66,92 @@ int commonness(uchar b)
     return 60;
 }
 
+QByteArray folded(const QByteArray& bytes, const Table& table)
+{
+    QByteArray out = bytes;
+    for (char& c : out) c = char(table[uchar(c)]);
+    return out;
+}
+
+// The bytes that the quick test of the scan looks for: at two positions of
+// the phrase, one or two bytes each (a letter in both cases).
+struct Probes {
+    qsizetype firstOffset = 0;
+    qsizetype secondOffset = 0;
+    uchar first[2] = {};
+    uchar second[2] = {};
+};
+
+#if defined(__GNUC__)
+using Bytes16 = uchar __attribute__((vector_size(16)));
+using Bytes32 = uchar __attribute__((vector_size(32)));
+
+// The quick test on one vector of positions at a time: from `p` on, the
+// first vector of positions (p up to p + its width) of which one or more
+// hold both probes' bytes, or else where fewer than a vector of positions
+// before `starts` remain. Written once with the compiler's vector types and
+// built for the vector width at hand.
+template <class Bytes>
+[[gnu::always_inline]] inline qsizetype nextCandidates(const uchar* block, qsizetype p, qsizetype starts,
+                                                       const Probes& probes)
+{
+    constexpr qsizetype width = sizeof(Bytes);
+    const Bytes a0 = Bytes{} + probes.first[0], a1 = Bytes{} + probes.first[1];
+    const Bytes b0 = Bytes{} + probes.second[0], b1 = Bytes{} + probes.second[1];
+    for (; p + width <= starts; p += width) {
+        Bytes a, b;
+        std::memcpy(&a, block + p + probes.firstOffset, width);
+        std::memcpy(&b, block + p + probes.secondOffset, width);
+        const Bytes both = ((a == a0) | (a == a1)) & ((b == b0) | (b == b1));
+        quint64 words[width / 8];
+        std::memcpy(words, &both, width);
+        quint64 any = 0;
+        for (quint64 word : words) any |= word;
+        if (any) break;
+    }
+    return p;
+}
+
+qsizetype nextCandidates16(const uchar* block, qsizetype p, qsizetype starts, const Probes& probes)
+{
+    return nextCandidates<Bytes16>(block, p, starts, probes);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+[[gnu::target("avx2")]] qsizetype nextCandidates32(const uchar* block, qsizetype p, qsizetype starts,
+                                                   const Probes& probes)
+{
+    return nextCandidates<Bytes32>(block, p, starts, probes);
+}
+#endif
+
+// The widest quick test that this processor runs.
+struct QuickTest {
+    qsizetype (*next)(const uchar*, qsizetype, qsizetype, const Probes&);
+    qsizetype width;
+};
+
+const QuickTest& quickTest()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    static const QuickTest test = __builtin_cpu_supports("avx2") ? QuickTest{nextCandidates32, 32}
+                                                                 : QuickTest{nextCandidates16, 16};
+#else
+    static const QuickTest test{nextCandidates16, 16};
+#endif
+    return test;
+}
+#endif
+
+} // namespace
+
+QByteArray upperCased(const QByteArray& bytes) { return folded(bytes, upperTable()); }
+
 // Looks for the (already folded) phrase in one block of bytes. Two of its
-// bytes, the rarest ones, are checked first at every position, sixteen
-// positions at a time where the processor allows; only where both agree is
-// the whole phrase compared.
-class Finder {
+// bytes, the rarest ones, are checked first, a vector of positions at a
+// time where the compiler allows; only where both agree is the whole phrase
+// compared.
+class Scanner::Finder {
 public:
     Finder(const QByteArray& phrase, const Table& fold) : m_phrase(phrase), m_fold(fold)
     {
@@ -87,57 +162,54 @@ public:
                 if (i != skip && commonness(uchar(phrase[i])) < commonness(uchar(phrase[best]))) best = i;
             return best;
         };
-        m_first.offset = rarest(-1);
-        m_second.offset = n > 1 ? rarest(m_first.offset) : m_first.offset;
-        for (Probe* probe : {&m_first, &m_second}) {
-            const uchar target = uchar(phrase[probe->offset]);
-            for (int b = 0; b < 256; ++b)
-                if (fold[b] == target) probe->bytes.push_back(uchar(b));
-        }
+        m_probes.firstOffset = rarest(-1);
+        m_probes.secondOffset = n > 1 ? rarest(m_probes.firstOffset) : m_probes.firstOffset;
+        // Every byte that folds to the phrase's byte at a probe; the quick
+        // test takes at most two.
+        auto spell = [&](qsizetype offset, uchar (&bytes)[2]) {
+            int count = 0;
+            for (int b = 0; b < 256; ++b) {
+                if (fold[b] != uchar(phrase[offset])) continue;
+                if (count < 2) bytes[count] = uchar(b);
+                ++count;
+            }
+            if (count == 1) bytes[1] = bytes[0];
+            return count <= 2;
+        };
+        m_quick = spell(m_probes.firstOffset, m_probes.first) & spell(m_probes.secondOffset, m_probes.second);
     }
 
-    // Whether the phrase begins anywhere in [0, size - length] of `block`.
+    // Whether the phrase lies anywhere inside `block`.
     bool foundIn(const uchar* block, qsizetype size) const
     {
         const qsizetype starts = size - m_phrase.size() + 1;
         qsizetype p = 0;
-#if defined(__SSE2__)
-        if (m_first.bytes.size() <= 2 && m_second.bytes.size() <= 2) {
-            auto spread = [](const Probe& probe, int i) {
-                return _mm_set1_epi8(char(probe.bytes[std::min<size_t>(i, probe.bytes.size() - 1)]));
-            };
-            const __m128i a0 = spread(m_first, 0), a1 = spread(m_first, 1);
-            const __m128i b0 = spread(m_second, 0), b1 = spread(m_second, 1);
-            for (; p + 16 <= starts; p += 16) {
-                const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + p + m_first.offset));
-                const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + p + m_second.offset));
-                const __m128i both = _mm_and_si128(_mm_or_si128(_mm_cmpeq_epi8(a, a0), _mm_cmpeq_epi8(a, a1)),
-                                                   _mm_or_si128(_mm_cmpeq_epi8(b, b0), _mm_cmpeq_epi8(b, b1)));
-                for (unsigned mask = unsigned(_mm_movemask_epi8(both)); mask; mask &= mask - 1)
-                    if (matchesAt(block + p + std::countr_zero(mask))) return true;
+#if defined(__GNUC__)
+        if (m_quick) {
+            const QuickTest& quick = quickTest();
+            for (;;) {
+                p = quick.next(block, p, starts, m_probes);
+                if (p + quick.width > starts) break;
+                for (const qsizetype end = p + quick.width; p < end; ++p)
+                    if (matchesAt(block, p)) return true;
             }
         }
 #endif
-        const uchar first = uchar(m_phrase[m_first.offset]);
-        const uchar second = uchar(m_phrase[m_second.offset]);
         for (; p < starts; ++p)
-            if (m_fold[block[p + m_first.offset]] == first && m_fold[block[p + m_second.offset]] == second
-                && matchesAt(block + p))
-                return true;
+            if (matchesAt(block, p)) return true;
         return false;
     }
 
 private:
-    // A position in the phrase and every byte that folds to the phrase's byte there.
-    struct Probe {
-        qsizetype offset = 0;
-        std::vector<uchar> bytes;
-    };
-
-    bool matchesAt(const uchar* start) const
+    // Whether the phrase begins at `p`: its probes first, then every byte.
+    bool matchesAt(const uchar* block, qsizetype p) const
     {
-        const qsizetype n = m_phrase.size();
         const uchar* want = reinterpret_cast<const uchar*>(m_phrase.constData());
+        const uchar* start = block + p;
+        if (m_fold[start[m_probes.firstOffset]] != want[m_probes.firstOffset]
+            || m_fold[start[m_probes.secondOffset]] != want[m_probes.secondOffset])
+            return false;
+        const qsizetype n = m_phrase.size();
         if (&m_fold == &identity()) return std::memcmp(start, want, size_t(n)) == 0;
         for (qsizetype i = 0; i < n; ++i)
             if (m_fold[start[i]] != want[i]) return false;
@@ -146,42 +218,52 @@ private:
 
     QByteArray m_phrase;
     const Table& m_fold;
-    Probe m_first;
-    Probe m_second;
+    Probes m_probes;
+    bool m_quick = false;
 };
 
-QByteArray folded(const QByteArray& bytes, const Table& table)
+Scanner::Scanner(const QByteArray& phrase, bool ignoreCase) : m_length(phrase.size()), m_found(phrase.isEmpty())
 {
-    QByteArray out = bytes;
-    for (char& c : out) c = char(table[uchar(c)]);
-    return out;
+    if (m_found) return;
+    const Table& fold = ignoreCase ? upperTable() : identity();
+    m_finder = std::make_unique<const Finder>(folded(phrase, fold), fold);
 }
 
-} // namespace
+Scanner::~Scanner() = default;
 
-QByteArray upperCased(const QByteArray& bytes) { return folded(bytes, upperTable()); }
+void Scanner::feed(QByteArrayView page)
+{
+    if (m_found || page.isEmpty()) return;
+    // An occurrence that begins in the pages before and ends in this one
+    // lies within the kept tail and this page's first length - 1 bytes.
+    const qsizetype keep = m_length - 1;
+    if (!m_tail.isEmpty()) {
+        const qsizetype tailSize = m_tail.size();
+        m_tail.append(page.first(std::min(keep, page.size())));
+        m_found = m_finder->foundIn(reinterpret_cast<const uchar*>(m_tail.constData()), m_tail.size());
+        m_tail.truncate(tailSize);
+        if (m_found) return;
+    }
+    m_found = m_finder->foundIn(reinterpret_cast<const uchar*>(page.data()), page.size());
+    if (m_found) return;
+    // Kept for the next page: the last length - 1 bytes handed over, which
+    // are this page's own unless it is shorter than that.
+    if (page.size() >= keep) m_tail.clear();
+    m_tail.append(page.last(std::min(keep, page.size())));
+    m_tail.remove(0, m_tail.size() - keep);
+}
 
 bool contains(QIODevice& file, const QByteArray& phrase, bool ignoreCase)
 {
-    if (phrase.isEmpty()) return true;
-    const Table& fold = ignoreCase ? upperTable() : identity();
-    const QByteArray wanted = folded(phrase, fold);
-    const Finder finder(wanted, fold);
-
-    // Each page is read after the last length - 1 bytes of the one before,
-    // so that an occurrence across two pages is found whole.
-    const qsizetype carry = wanted.size() - 1;
-    std::vector<uchar> buffer(size_t(kPage + carry));
-    qsizetype kept = 0;
-    for (;;) {
-        const qint64 got = file.read(reinterpret_cast<char*>(buffer.data()) + kept, kPage);
+    Scanner scanner(phrase, ignoreCase);
+    QByteArray page(kPage, Qt::Uninitialized);
+    while (!scanner.found()) {
+        const qint64 got = file.read(page.data(), kPage);
         if (got < 0) throw db::Error(QStringLiteral("The file could not be read: %1").arg(file.errorString()));
-        if (got == 0) return false;
-        const qsizetype size = kept + qsizetype(got);
-        if (finder.foundIn(buffer.data(), size)) return true;
-        kept = std::min(carry, size);
-        std::memmove(buffer.data(), buffer.data() + size - kept, size_t(kept));
+        if (got == 0) break;
+        scanner.feed(QByteArrayView(page.constData(), got));
     }
+    return scanner.found();
 }
 
 } // namespace members::contentscan

@@ -111,6 +111,23 @@ TEST_F(ContentSearch, RowsCarryKeyNameAndVersionInTheQuerysOrder)
     EXPECT_TRUE(search(QStringLiteral("absent")).empty());
 }
 
+// Large files reach the scan in pieces; a phrase is found across their
+// seams as anywhere else.
+TEST_F(ContentSearch, LargeFilesAreScannedToTheirLastByte)
+{
+    QByteArray across(5 * 1024 * 1024 / 2, 'x');
+    across.replace(1024 * 1024 - 3, 6, "Needle");
+    QByteArray atEnd(5 * 1024 * 1024 / 2, 'x');
+    atEnd.replace(atEnd.size() - 6, 6, "NEEDLE");
+    QByteArray nearly(5 * 1024 * 1024 / 2, 'x');
+    nearly.replace(1024 * 1024 - 3, 5, "Needl");
+    store(QStringLiteral("across.bin"), across);
+    store(QStringLiteral("nearly.bin"), nearly);
+    store(QStringLiteral("end.bin"), atEnd);
+    EXPECT_EQ(names(search(QStringLiteral("needle"))), (QStringList{"across.bin", "end.bin"}));
+    EXPECT_TRUE(scratchFiles().isEmpty());
+}
+
 TEST_F(ContentSearch, TheResultStandsOnItsLastRowAndNamesAreNotPadded)
 {
     store(QStringLiteral("a.txt"), "x");

@@ -83,6 +83,35 @@ TEST(ContentScan, AgreesWithAPlainSearchAcrossPageEdges)
     }
 }
 
+// A file handed over as it is written, in pieces of any size: one byte,
+// fewer bytes than the phrase, none at all, or many.
+TEST(ContentScan, FindsThePhraseHoweverTheFileIsCutIntoPieces)
+{
+    QRandomGenerator random(20250107);
+    const QByteArray alphabet = "abAB";
+    for (int round = 0; round < 400; ++round) {
+        QByteArray bytes(qsizetype(random.bounded(0, 600)), Qt::Uninitialized);
+        for (char& b : bytes) b = alphabet[random.bounded(2)];
+        QByteArray phrase(1 + random.bounded(12), Qt::Uninitialized);
+        for (char& b : phrase) b = alphabet[random.bounded(4)];
+        if (round % 2 && bytes.size() >= phrase.size())
+            bytes.replace(random.bounded(bytes.size() - phrase.size() + 1), phrase.size(), phrase.toLower());
+        const int largest = 1 + int(random.bounded(2 * int(phrase.size()) + 3));
+
+        members::contentscan::Scanner ignoring(phrase, true);
+        members::contentscan::Scanner keeping(phrase, false);
+        for (qsizetype at = 0; at < bytes.size();) {
+            const qsizetype n = std::min<qsizetype>(random.bounded(largest + 1), bytes.size() - at);
+            ignoring.feed(QByteArrayView(bytes).sliced(at, n));
+            keeping.feed(QByteArrayView(bytes).sliced(at, n));
+            at += n;
+        }
+        const bool expected = members::contentscan::upperCased(bytes).contains(members::contentscan::upperCased(phrase));
+        ASSERT_EQ(ignoring.found(), expected) << "round " << round << " phrase " << phrase.constData();
+        ASSERT_EQ(keeping.found(), bytes.contains(phrase)) << "round " << round << " phrase " << phrase.constData();
+    }
+}
+
 TEST(ContentScan, UpperCasesAsciiLettersOnlyUnderUtf8)
 {
     EXPECT_EQ(members::contentscan::upperCased("Hello, World! 123 z{"), QByteArray("HELLO, WORLD! 123 Z{"));
