@@ -26,6 +26,7 @@
 #include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
+#include <algorithm>
 
 using namespace common::controls;
 
@@ -36,6 +37,21 @@ constexpr int kTagRole = Qt::UserRole + 1;
 constexpr int kStoredRole = Qt::UserRole + 2;
 
 const QString kRootText = QStringLiteral("Main Library");
+
+// The stored nodes the tree is built from: every row but the root's.
+const QString kTreeQuery = QStringLiteral(
+    "SELECT ObjectTbl.* From ObjectTbl Where (((ObjectTbl.ObjectType) <> \"Root\")) "
+    "ORDER BY ObjectTbl.ObjectIndex, ObjectTbl.ObjectParentIndex;");
+
+// A stored row of the tree as it stands in the table, for telling whether
+// the tree was changed.
+QStringList storedRow(const db::Recordset& rs)
+{
+    QStringList row;
+    for (const char* column : {"ObjectIndex", "ObjectParentIndex", "ObjectType", "ObjectText"})
+        row << (rs.isNull(QLatin1String(column)) ? QString() : rs.text(QLatin1String(column)));
+    return row;
+}
 
 int px(double twips) { return platform::twipsToPixels(twips); }
 
@@ -239,15 +255,13 @@ void frmDocumentExp::AddNode(const QString& type)
     QTreeWidgetItem* parent = selectedNode();
     if (!parent) throw db::InputError(QStringLiteral("Select the library or category to add to first."));
     const QString text = QStringLiteral("%1 %2").arg(m_nodes.size()).arg(type);
-    addTreeNode(parent, type, text, freshStoredIndex());
+    addTreeNode(parent, type, text, 0);
 }
 
 void frmDocumentExp::LoadNode(const QString& type, int parentIndex, const QString& text, int stored)
 {
     addTreeNode(m_nodes[parentIndex - 1], type, text, stored);
 }
-
-int frmDocumentExp::freshStoredIndex() { return m_nextStoredIndex++; }
 
 void frmDocumentExp::DeleteNode()
 {
@@ -287,20 +301,19 @@ void frmDocumentExp::load()
     top->setFlags(top->flags() | Qt::ItemIsEditable);
     top->setExpanded(true);
     m_nodes = {top};
-    m_nextStoredIndex = 2;
+    m_readTree.clear();
+    m_treeComplete = false;
 
-    platform::guarded(this, QStringLiteral("The library structure could not be read."), [this] {
+    m_treeComplete = platform::guarded(this, QStringLiteral("The library structure could not be read."), [this] {
         CLsDataBaseConnection structure;
-        db::Recordset rs = structure.CreateRecordset(
-            QStringLiteral("SELECT ObjectTbl.* From ObjectTbl Where (((ObjectTbl.ObjectType) <> \"Root\")) "
-                           "ORDER BY ObjectTbl.ObjectIndex, ObjectTbl.ObjectParentIndex;"));
+        db::Recordset rs = structure.CreateRecordset(kTreeQuery);
         CLsDataBaseConnection counts;
         // Stored indices of the nodes built so far, so that each row finds
         // its parent by the number it was saved under.
         QHash<int, int> position = {{1, 1}};
         int misplaced = 0;
-        int highest = 1;
         for (; !rs.eof(); rs.moveNext()) {
+            m_readTree.push_back(storedRow(rs));
             const int stored = int(rs.value(QStringLiteral("ObjectIndex")).toLongLong());
             const int parent = int(rs.value(QStringLiteral("ObjectParentIndex")).toLongLong());
             QString text = rs.text(QStringLiteral("ObjectText"));
@@ -319,19 +332,9 @@ void frmDocumentExp::load()
             }
             LoadNode(rs.text(QStringLiteral("ObjectType")), parentPosition, text, stored);
             position.insert(stored, int(m_nodes.size()));
-            highest = std::max(highest, stored);
         }
         rs.close();
         structure.DbClose();
-
-        // New nodes take numbers that no stored document uses either.
-        CLsDataBaseConnection documents;
-        db::Recordset top = documents.CreateRecordset(QStringLiteral("SELECT Max(ObjectIndex) AS Highest FROM Resources"));
-        if (!top.eof() && !top.isNull(QStringLiteral("Highest")))
-            highest = std::max(highest, int(top.value(QStringLiteral("Highest")).toLongLong()));
-        top.close();
-        documents.DbClose();
-        m_nextStoredIndex = std::max(highest + 1, int(m_nodes.size()) + 1);
 
         if (misplaced > 0)
             platform::message(this,
@@ -468,45 +471,86 @@ void frmDocumentExp::mnuSave_Click()
         common::BusyCursor busy;
         db::Connection connection = common::openConnection();
         db::Transaction transaction(connection);
-        // The stored tree is replaced as a whole: one row per node, parents
-        // before children.
-        connection.execute(QStringLiteral("DELETE * FROM ObjectTbl"));
-        db::Recordset rs = connection.openRecordset(QStringLiteral("select * from ObjectTbl"));
-        for (int i = 1; i <= m_nodes.size(); ++i) {
-            const QTreeWidgetItem* node = m_nodes[i - 1];
-            rs.addNew();
-            rs.setValue(QStringLiteral("ObjectText"), node->text(0));
-            rs.setValue(QStringLiteral("ObjectIndex"), i);
-            if (!isRoot(node)) {
-                rs.setValue(QStringLiteral("ObjectType"), nodeTag(node));
-                rs.setValue(QStringLiteral("ObjectParentIndex"), nodeIndex(node->parent()));
-            } else {
-                rs.setValue(QStringLiteral("ObjectType"), QStringLiteral("Root"));
-                rs.setValue(QStringLiteral("ObjectParentIndex"), 0);
-            }
-            rs.updateBatch();
-        }
-        rs.close();
-
-        // Documents move with their nodes to the nodes' new numbers; those of
-        // removed nodes stay stored, under no node.
-        QStringList kept;
-        for (const QTreeWidgetItem* node : m_nodes) kept << QString::number(storedIndex(node));
-        connection.execute(QStringLiteral("UPDATE Resources SET ObjectIndex = NULL WHERE ObjectIndex NOT IN (%1)")
-                               .arg(kept.join(QLatin1Char(','))));
-        for (int i = 1; i <= m_nodes.size(); ++i) {
-            const int stored = storedIndex(m_nodes[i - 1]);
-            if (stored != i)
-                connection.execute(QStringLiteral("UPDATE Resources SET ObjectIndex = %1 WHERE ObjectIndex = %2")
-                                       .arg(-i)
-                                       .arg(stored));
-        }
-        connection.execute(QStringLiteral("UPDATE Resources SET ObjectIndex = -ObjectIndex WHERE ObjectIndex < 0"));
+        requireTreeAsRead(connection, QStringLiteral("it is not saved"));
+        std::vector<StoredRow> stored = writeStructure(connection);
         transaction.commit();
         connection.close();
-
-        for (int i = 1; i <= m_nodes.size(); ++i) m_nodes[i - 1]->setData(0, kStoredRole, i);
+        adoptSavedTree(std::move(stored));
     });
+}
+
+std::vector<frmDocumentExp::StoredRow> frmDocumentExp::readStoredTree(db::Connection& connection)
+{
+    std::vector<StoredRow> rows;
+    for (db::Recordset rs = connection.openRecordset(kTreeQuery); !rs.eof(); rs.moveNext())
+        rows.push_back(storedRow(rs));
+    return rows;
+}
+
+void frmDocumentExp::requireTreeAsRead(db::Connection& connection, const QString& consequence) const
+{
+    if (!m_treeComplete)
+        throw db::InputError(QStringLiteral("The library structure could not be read completely when this window "
+                                            "opened, so %1: the libraries and categories that were not read would be "
+                                            "lost. Close the window and open the library again.")
+                                 .arg(consequence));
+    // Rows of one index and parent come in no set order.
+    std::vector<StoredRow> now = readStoredTree(connection);
+    std::vector<StoredRow> read = m_readTree;
+    std::sort(now.begin(), now.end());
+    std::sort(read.begin(), read.end());
+    if (now != read)
+        throw db::InputError(QStringLiteral("The library structure was changed in another window or program since "
+                                            "this window read it, so %1. Close the window and open the library again "
+                                            "to work on the structure as it is stored now.")
+                                 .arg(consequence));
+}
+
+std::vector<frmDocumentExp::StoredRow> frmDocumentExp::writeStructure(db::Connection& connection)
+{
+    // The stored tree is replaced as a whole: one row per node, parents
+    // before children.
+    connection.execute(QStringLiteral("DELETE * FROM ObjectTbl"));
+    db::Recordset rs = connection.openRecordset(QStringLiteral("select * from ObjectTbl"));
+    for (int i = 1; i <= m_nodes.size(); ++i) {
+        const QTreeWidgetItem* node = m_nodes[i - 1];
+        rs.addNew();
+        rs.setValue(QStringLiteral("ObjectText"), node->text(0));
+        rs.setValue(QStringLiteral("ObjectIndex"), i);
+        if (!isRoot(node)) {
+            rs.setValue(QStringLiteral("ObjectType"), nodeTag(node));
+            rs.setValue(QStringLiteral("ObjectParentIndex"), nodeIndex(node->parent()));
+        } else {
+            rs.setValue(QStringLiteral("ObjectType"), QStringLiteral("Root"));
+            rs.setValue(QStringLiteral("ObjectParentIndex"), 0);
+        }
+        rs.updateBatch();
+    }
+    rs.close();
+
+    // Documents move with their nodes to the nodes' new numbers; those of
+    // removed nodes stay stored, under no node. Nodes not saved before hold
+    // no documents.
+    QStringList kept;
+    for (const QTreeWidgetItem* node : m_nodes)
+        if (storedIndex(node) > 0) kept << QString::number(storedIndex(node));
+    connection.execute(QStringLiteral("UPDATE Resources SET ObjectIndex = NULL WHERE ObjectIndex NOT IN (%1)")
+                           .arg(kept.join(QLatin1Char(','))));
+    for (int i = 1; i <= m_nodes.size(); ++i) {
+        const int stored = storedIndex(m_nodes[i - 1]);
+        if (stored > 0 && stored != i)
+            connection.execute(QStringLiteral("UPDATE Resources SET ObjectIndex = %1 WHERE ObjectIndex = %2")
+                                   .arg(-i)
+                                   .arg(stored));
+    }
+    connection.execute(QStringLiteral("UPDATE Resources SET ObjectIndex = -ObjectIndex WHERE ObjectIndex < 0"));
+    return readStoredTree(connection);
+}
+
+void frmDocumentExp::adoptSavedTree(std::vector<StoredRow> stored)
+{
+    for (int i = 1; i <= m_nodes.size(); ++i) m_nodes[i - 1]->setData(0, kStoredRole, i);
+    m_readTree = std::move(stored);
 }
 
 // ---------------------------------------------------------------- documents
@@ -515,10 +559,12 @@ void frmDocumentExp::LoadDocumentList()
 {
     QTreeWidgetItem* node = selectedNode();
     if (!node) return;
+    LstStudenInformation->clear();
+    // A node not saved yet holds no documents.
+    if (storedIndex(node) == 0) return;
     CLsDataBaseConnection data;
     db::Recordset rs = data.CreateRecordset(QStringLiteral("select * from [Resources] Where ObjectIndex = ")
                                             + QString::number(storedIndex(node)));
-    LstStudenInformation->clear();
     for (; !rs.eof(); rs.moveNext()) {
         QTreeWidgetItem* row = addRow(LstStudenInformation, {});
         const char* columns[] = {"DocumentId", "DocumentDate", "DocumentName", "DocuemntVersion"};
@@ -537,17 +583,24 @@ void frmDocumentExp::mnuUpLoadDocument_Click()
     platform::guarded(this, QStringLiteral("The document could not be stored."), [this] {
         QTreeWidgetItem* node = selectedNode();
         if (!node) throw db::InputError(QStringLiteral("Select the library or category to upload the document into."));
-        const int index = storedIndex(node);
         CommonDialog1.title = QStringLiteral("OPEN FILE");
         CommonDialog1.filter = QStringLiteral(
             "All files (*.*)|*.*|EXE files (*.exe)|*.exe|COM files (*.com)|*.com|BIN files (*.bin)|*.bin |SYS files "
             "(*.sys)|*.sys|DLL files (*.dll)|*.dll");
         const QString path = platform::desktop().openFile(this, CommonDialog1);
-        if (path.isEmpty()) return;
+        if (path.isEmpty() || !m_nodes.contains(node)) return;
         CommonDialog1.fileName = path;
         const QString name = storedfiles::storedName(path);
 
         db::Connection connection = common::openConnection();
+        db::Transaction transaction(connection);
+        // The document goes under the node's stored index, which must still
+        // name this node; a node not saved yet is saved with the tree first.
+        requireTreeAsRead(connection, QStringLiteral("the document is not stored"));
+        const bool savingTree = storedIndex(node) == 0;
+        std::vector<StoredRow> stored;
+        if (savingTree) stored = writeStructure(connection);
+        const int index = savingTree ? nodeIndex(node) : storedIndex(node);
         db::Recordset documents = connection.openRecordset(QStringLiteral("select * from Resources"));
         storedfiles::storeVersion(connection, documents, QStringLiteral("Document"), path,
                                   QStringLiteral("select * from Resources where DocumentName = '") + db::escapeText(name)
@@ -557,7 +610,9 @@ void frmDocumentExp::mnuUpLoadDocument_Click()
                                       row.setValue(QStringLiteral("ObjectIndex"), index);
                                       row.setValue(QStringLiteral("DocumentName"), name);
                                   });
+        transaction.commit();
         connection.close();
+        if (savingTree) adoptSavedTree(std::move(stored));
     });
 }
 

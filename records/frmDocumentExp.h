@@ -5,6 +5,8 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -31,7 +33,13 @@ class Connection;
 // A node's index is its place among the tree's nodes in order of addition,
 // the root being 1. Documents are stored under the index their node had when
 // the tree was last saved; each node keeps that number, so that its documents
-// stay with it whatever is added or removed before it.
+// stay with it whatever is added or removed before it. A node added since has
+// no such number until the tree is saved, and a document uploaded into it
+// saves the tree first, so that every document has its node.
+//
+// The stored tree is only ever replaced by the window that read it as it is
+// stored: a save or an upload that finds it changed by another window or
+// program since, or that was not read completely, stores nothing.
 class frmDocumentExp : public common::ChildForm {
     Q_OBJECT
 public:
@@ -76,7 +84,8 @@ public:
     // The nodes in order of addition: the node with index i is nodes()[i - 1].
     const QList<QTreeWidgetItem*>& nodes() const { return m_nodes; }
     // A node's index, its key, its tag ("Library", "Catagory", empty for
-    // the root), and the index its documents are stored under.
+    // the root), and the index its documents are stored under (0 for a node
+    // not saved yet).
     int nodeIndex(const QTreeWidgetItem* node) const;
     static QString nodeKey(const QTreeWidgetItem* node);
     static QString nodeTag(const QTreeWidgetItem* node);
@@ -113,9 +122,19 @@ private:
     void SetNodeMenus();
     void LoadDocumentList();
     void nodeClicked();
-    // A new node's documents go under a number that no stored node and no
-    // stored document uses yet, until the tree is saved.
-    int freshStoredIndex();
+
+    // One stored row of the tree, as the load reads it.
+    using StoredRow = QStringList;
+    static std::vector<StoredRow> readStoredTree(db::Connection& connection);
+    // Refuses (with `consequence` said to the user) when this window did not
+    // read the whole stored tree, or when the stored tree is no longer the
+    // one it read. Run inside the transaction that then writes.
+    void requireTreeAsRead(db::Connection& connection, const QString& consequence) const;
+    // Replaces the stored tree with this window's, moving each node's
+    // documents to its new index, inside the caller's transaction. Returns
+    // the tree as now stored, for adoptSavedTree() once committed.
+    std::vector<StoredRow> writeStructure(db::Connection& connection);
+    void adoptSavedTree(std::vector<StoredRow> stored);
     void layOut();
     void moveSplitter(int x);
     void showPopup(const QPoint& globalPos);
@@ -125,7 +144,10 @@ private:
     void restoreOldName();
 
     QList<QTreeWidgetItem*> m_nodes;
-    int m_nextStoredIndex = 0;
+    // The stored tree as this window last read or saved it, and whether it
+    // was read completely.
+    std::vector<StoredRow> m_readTree;
+    bool m_treeComplete = false;
     QString OldNodeText;
     QTreeWidgetItem* m_oldNameNode = nullptr;
     bool EditingRoot = false;

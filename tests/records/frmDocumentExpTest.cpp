@@ -13,6 +13,8 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QTreeWidget>
+#include <functional>
+#include <thread>
 
 using namespace testing_support;
 using platform::Answer;
@@ -32,6 +34,18 @@ std::ostream& operator<<(std::ostream& os, const StoredNode& n)
     return os << "(" << n.index << ", " << n.parent << ", " << n.type.toStdString() << ", " << n.text.toStdString()
               << ")";
 }
+
+// Waits for another program's lock that end soon, for as long as a test
+// needs; the usual wait afterwards.
+struct ShortBusyWait {
+    ShortBusyWait() { db::setBusyTimeout(400); }
+    ~ShortBusyWait()
+    {
+        // Waits that ran out keep later ones short for as long again.
+        std::this_thread::sleep_for(std::chrono::milliseconds(450));
+        db::setBusyTimeout(10000);
+    }
+};
 
 class LibraryTest : public EnvTest {
 protected:
@@ -318,6 +332,116 @@ TEST_F(LibraryTest, UploadWithoutASelectedNodeSaysSoAndStoresNothing)
     EXPECT_EQ(env.desktop.messages.size(), 1u);
     EXPECT_TRUE(env.desktop.dialogs.empty());
     EXPECT_EQ(count("select count(*) from Resources"), 0);
+}
+
+// ---------------------------------------------------------------- the stored tree as read
+
+// Another program holds the database while the window opens: it shows the
+// root alone, and so must never store that as the library.
+TEST_F(LibraryTest, AWindowThatCouldNotReadTheTreeNeverStoresIt)
+{
+    env.exec("insert into ObjectTbl values (1, 0, 'Root', 'Main Library')");
+    env.exec("insert into ObjectTbl values (2, 1, 'Library', 'Minutes')");
+    env.insert(QStringLiteral("Resources"), {{QStringLiteral("ObjectIndex"), 2},
+                                             {QStringLiteral("DocumentName"), QStringLiteral("jan.doc")}});
+    const std::vector<StoredNode> before = storedTree();
+
+    frmDocumentExp* w = nullptr;
+    {
+        ShortBusyWait wait;
+        ExclusiveLock otherProgram(env.databasePath());
+        w = open(true);
+    }
+    ASSERT_EQ(env.desktop.messages.size(), 1u);
+    EXPECT_TRUE(env.desktop.lastMessage().text.contains(QStringLiteral("busy")));
+    EXPECT_EQ(shape(w), QStringList({"Main Library"}));
+
+    add(w, w->nodes().first(), QStringLiteral("Library"), QStringLiteral("Stub"));
+    w->mnuSave_Click();
+    ASSERT_EQ(env.desktop.messages.size(), 2u);
+    EXPECT_TRUE(env.desktop.lastMessage().text.contains(QStringLiteral("could not be read completely")))
+        << env.desktop.lastMessage().text.toStdString();
+    upload(w, w->nodes().last(), QStringLiteral("stub.doc"));
+    EXPECT_EQ(env.desktop.messages.size(), 3u);
+
+    EXPECT_EQ(storedTree(), before);
+    EXPECT_EQ(count("select count(*) from Resources"), 1);
+    EXPECT_EQ(count("select ObjectIndex from Resources where DocumentName = 'jan.doc'"), 2);
+    // The window stays usable: the tree can still be worked on.
+    EXPECT_EQ(shape(w), QStringList({"Main Library", "  Stub"}));
+}
+
+// Two windows on one library: the one that read an older tree stores
+// nothing over the newer one, and every document keeps its node.
+TEST_F(LibraryTest, AWindowWhoseTreeWasChangedElsewhereStoresNothingOverIt)
+{
+    env.exec("insert into ObjectTbl values (1, 0, 'Root', 'Main Library')");
+    env.exec("insert into ObjectTbl values (2, 1, 'Library', 'Old')");
+    frmDocumentExp* a = open(true);
+    frmDocumentExp* b = open(true);
+
+    // A replaces "Old" by two new libraries and files a document in one.
+    env.desktop.answers = {Answer::Yes};
+    a->TreClassView->setCurrentItem(node(a, "Old"));
+    a->DeleteNode();
+    env.desktop.messages.clear();
+    QTreeWidgetItem* x = add(a, a->nodes().first(), QStringLiteral("Library"), QStringLiteral("X"));
+    add(a, a->nodes().first(), QStringLiteral("Library"), QStringLiteral("Y"));
+    a->mnuSave_Click();
+    upload(a, x, QStringLiteral("a.doc"));
+    const std::vector<StoredNode> saved = {{1, 0, "Root", "Main Library"}, {2, 1, "Library", "X"}, {3, 1, "Library", "Y"}};
+    ASSERT_EQ(storedTree(), saved);
+    ASSERT_EQ(count("select ObjectIndex from Resources where DocumentName = 'a.doc'"), 2);
+    EXPECT_TRUE(env.desktop.messages.empty()) << env.desktop.lastMessage().text.toStdString();
+
+    // B still shows "Old", stored under the index that is X's now.
+    add(b, b->nodes().first(), QStringLiteral("Library"), QStringLiteral("Z"));
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } cases[] = {
+        {"save", [&] { b->mnuSave_Click(); }},
+        {"upload into a stored node", [&] { upload(b, node(b, "Old"), QStringLiteral("b.doc")); }},
+        {"upload into a new node", [&] { upload(b, node(b, "Z"), QStringLiteral("z.doc")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        env.desktop.messages.clear();
+        c.act();
+        ASSERT_EQ(env.desktop.messages.size(), 1u);
+        EXPECT_TRUE(env.desktop.lastMessage().text.contains(QStringLiteral("changed in another window")))
+            << env.desktop.lastMessage().text.toStdString();
+        EXPECT_EQ(storedTree(), saved);
+        EXPECT_EQ(count("select count(*) from Resources"), 1);
+        EXPECT_EQ(count("select ObjectIndex from Resources where DocumentName = 'a.doc'"), 2);
+    }
+
+    // Opened again, the library shows the stored tree and saves it.
+    frmDocumentExp* again = open(true);
+    EXPECT_EQ(shape(again), QStringList({"Main Library", "  X", "  Y"}));
+    env.desktop.messages.clear();
+    add(again, again->nodes().first(), QStringLiteral("Library"), QStringLiteral("Z"));
+    again->mnuSave_Click();
+    EXPECT_TRUE(env.desktop.messages.empty()) << env.desktop.lastMessage().text.toStdString();
+    EXPECT_EQ(storedTree().size(), 4u);
+}
+
+TEST_F(LibraryTest, AnUploadIntoANodeNotYetSavedStoresTheTreeWithIt)
+{
+    frmDocumentExp* w = open(true);
+    QTreeWidgetItem* lib = add(w, w->nodes().first(), QStringLiteral("Library"), QStringLiteral("Forms"));
+    QTreeWidgetItem* cat = add(w, lib, QStringLiteral("Catagory"), QStringLiteral("Intake"));
+    upload(w, cat, QStringLiteral("consent.doc"));
+    EXPECT_TRUE(env.desktop.messages.empty()) << env.desktop.lastMessage().text.toStdString();
+    w->closeForm();
+    settle();
+
+    EXPECT_EQ(storedTree(), (std::vector<StoredNode>{{1, 0, "Root", "Main Library"},
+                                                     {2, 1, "Library", "Forms"},
+                                                     {3, 2, "Catagory", "Intake"}}));
+    EXPECT_EQ(count("select ObjectIndex from Resources where DocumentName = 'consent.doc'"), 3);
+    frmDocumentExp* view = open(false);
+    EXPECT_EQ(shape(view), QStringList({"Main Library", "  Forms", "    Intake     (1)"}));
 }
 
 // ---------------------------------------------------------------- view mode and links
