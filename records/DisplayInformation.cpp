@@ -189,10 +189,22 @@ void DisplayInformation::changeEvent(QEvent* event)
     common::ChildForm::changeEvent(event);
 }
 
+QString DisplayInformation::tabCaption(int index) const { return TabStrip1->tabData(index).toString(); }
+
+int DisplayInformation::addCaptionTab(const QString& caption)
+{
+    // The tab shows the caption as it is: an "&" is no access key.
+    QString shown = caption;
+    shown.replace(QLatin1Char('&'), QLatin1String("&&"));
+    const int i = TabStrip1->addTab(shown);
+    TabStrip1->setTabData(i, caption);
+    return i;
+}
+
 QString DisplayInformation::selectedCaption() const
 {
     const int i = TabStrip1->currentIndex();
-    return i < 0 ? QString() : TabStrip1->tabText(i);
+    return i < 0 ? QString() : tabCaption(i);
 }
 
 // ---------------------------------------------------------------- load
@@ -225,7 +237,7 @@ void DisplayInformation::readLayout()
     db::Connection connection = common::openConnection();
     db::Recordset tabs = connection.openRecordset(QStringLiteral("select * from TabInfo"));
     for (; !tabs.eof(); tabs.moveNext()) {
-        const int i = TabStrip1->addTab(tabs.text(QStringLiteral("TabNam")));
+        const int i = addCaptionTab(tabs.text(QStringLiteral("TabNam")));
         TabStrip1->setTabToolTip(i, tabs.text(QStringLiteral("TabDescription")));
     }
     tabs.close();
@@ -254,7 +266,7 @@ void DisplayInformation::addListTabs()
 {
     const bool was = m_changingTabs;
     m_changingTabs = true;
-    for (const QString& caption : {kAttachments, kResources, kMeetings}) TabStrip1->addTab(caption);
+    for (const QString& caption : {kAttachments, kResources, kMeetings}) addCaptionTab(caption);
     m_changingTabs = was;
 }
 
@@ -263,7 +275,7 @@ void DisplayInformation::removeListTabs()
     const bool was = m_changingTabs;
     m_changingTabs = true;
     for (int n = 0; n < 3 && TabStrip1->count() > 0; ++n) {
-        const QString last = TabStrip1->tabText(TabStrip1->count() - 1);
+        const QString last = tabCaption(TabStrip1->count() - 1);
         if (last != kAttachments && last != kResources && last != kMeetings) break;
         TabStrip1->removeTab(TabStrip1->count() - 1);
     }
@@ -359,7 +371,7 @@ QStringList DisplayInformation::designerCaptions() const
 {
     QStringList captions;
     for (int i = 0; i < TabStrip1->count(); ++i) {
-        const QString caption = TabStrip1->tabText(i);
+        const QString caption = tabCaption(i);
         if (caption == kAttachments || caption == kResources || caption == kMeetings) continue;
         if (!captions.contains(caption)) captions << caption;
     }
@@ -512,6 +524,12 @@ void DisplayInformation::MnuView_Click()
 
 void DisplayInformation::cmdEdit_Click()
 {
+    // A new record is left with "Cancel" (CmdClose); a second cancel that
+    // only locks the boxes would leave it with no way back.
+    if (Mode == kNew) {
+        saveNew();
+        return;
+    }
     cmdCancel->show();
     const QString caption = cmdEdit->text();
     if (Mode.isEmpty() && caption != kUpload && caption != kAssign && caption != kAddEvent) {
@@ -522,7 +540,6 @@ void DisplayInformation::cmdEdit_Click()
         upload();
     else if (caption == kAssign)
         assignResource();
-    if (Mode == kNew) saveNew();
 }
 
 void DisplayInformation::cmdDelete_Click()
@@ -660,10 +677,8 @@ void DisplayInformation::saveNew()
         record.close();
 
         for (const QString& caption : designerCaptions()) {
+            // Every tab table gets the record's row, a tab without fields too.
             if (caption == kPersonalInformation || caption == kResources) continue;
-            bool hasFields = false;
-            for (const FieldSlot& slot : m_slots) hasFields = hasFields || slot.FldTabName == caption;
-            if (!hasFields) continue;
             db::Recordset rs = connection.openRecordset(QStringLiteral("select * from ") + db::quoteIdentifier(caption));
             rs.addNew();
             rs.setValue(QStringLiteral("PersonalInformationId"), key);

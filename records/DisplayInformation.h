@@ -73,8 +73,10 @@ public:
     QAction* MnuSaveAs = nullptr;
     QAction* MnuView = nullptr;
 
-    // The caption of the selected tab.
+    // The caption of the selected tab, and of the tab at `index`: the name
+    // of its table, as stored.
     QString selectedCaption() const;
+    QString tabCaption(int index) const;
 
     // The captions of the three list tabs.
     static const QString kAttachments;
@@ -109,6 +111,7 @@ private:
     };
 
     void placeTabArea();
+    int addCaptionTab(const QString& caption);
     void readLayout();
     void BuildTabFields();
     // Copies the shown boxes into the slots of their tab.

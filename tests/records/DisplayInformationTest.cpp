@@ -97,7 +97,7 @@ protected:
     static QStringList tabs(DisplayInformation* w)
     {
         QStringList out;
-        for (int i = 0; i < w->TabStrip1->count(); ++i) out << w->TabStrip1->tabText(i);
+        for (int i = 0; i < w->TabStrip1->count(); ++i) out << w->tabCaption(i);
         return out;
     }
 
@@ -105,7 +105,7 @@ protected:
     static void tab(DisplayInformation* w, const QString& caption, int which = 0)
     {
         for (int i = 0; i < w->TabStrip1->count(); ++i) {
-            if (w->TabStrip1->tabText(i) != caption || which-- > 0) continue;
+            if (w->tabCaption(i) != caption || which-- > 0) continue;
             QTest::mouseClick(w->TabStrip1, Qt::LeftButton, {}, w->TabStrip1->tabRect(i).center());
             settle();
             ASSERT_EQ(w->selectedCaption(), caption);
@@ -269,16 +269,34 @@ TEST_F(RecordViewTest, ANewRecordThatCannotBeWrittenLeavesNothingHalfWrittenAndT
     EXPECT_EQ(shown(w), QStringList({"B-", ""}));
     tab(w, QStringLiteral("Personal Information"));
     EXPECT_EQ(shown(w), QStringList({"Ann", "", ""}));
+
+    // The window stays as it was: the boxes editable, Save and Cancel the
+    // only ways on, and a second try saves.
+    EXPECT_EQ(QStringList({state(w->cmdEdit), state(w->cmdDelete), state(w->cmdCancel), state(w->CmdClose)}),
+              QStringList({"Save", "-", "-", "Cancel"}));
+    EXPECT_FALSE(box(w, QStringLiteral("First Name"))->isReadOnly());
+    type(w, QStringLiteral("Last Name"), QStringLiteral("Lee"));
+    env.exec("create table Contacts (ContactsId integer primary key autoincrement, PersonalInformationId integer, "
+             "Phone text, Fax text)");
+    click(w->cmdEdit);
+    EXPECT_FALSE(isOpen(w));
+    EXPECT_EQ(count("select count(*) from [Personal Information] where [Last Name] = 'Lee' and [First Name] = 'Ann'"), 1);
+    EXPECT_EQ(count("select count(*) from [Medical History] where [Blood Type] = 'B-'"), 1);
 }
 
 TEST_F(RecordViewTest, ANewRecordSavedWithoutTypingGetsRowsWithEmptyFields)
 {
+    addTab(QStringLiteral("Visits"), QString(), {});
     DisplayInformation* w = open(QStringLiteral("New"), 0);
     click(w->cmdEdit);
     EXPECT_FALSE(isOpen(w));
     EXPECT_EQ(count("select count(*) from [Personal Information] where [First Name] = ''"), 1);
     EXPECT_EQ(count("select count(*) from [Medical History] where [Blood Type] = ''"), 1);
     EXPECT_EQ(count("select count(*) from Contacts where Phone = ''"), 1);
+    // A tab without fields has its row for the record too.
+    EXPECT_EQ(count("select count(*) from Visits where PersonalInformationId = "
+                    "(select PersonalInformationId from [Personal Information])"),
+              1);
 }
 
 TEST_F(RecordViewTest, TheRecordIsWrittenByItsTabsCaptionWhereverThatTabStands)
@@ -320,6 +338,24 @@ TEST_F(RecordViewTest, FieldPairsStandWhereTheLayoutPutsThemInFieldOrder)
     tab(w, QStringLiteral("Personal Information"));
     EXPECT_EQ(shown(w), QStringList({"Ann", "", "Lee"}));
     EXPECT_EQ(w->TabStrip1->tabToolTip(1), QStringLiteral("Health"));
+}
+
+TEST_F(RecordViewTest, ACaptionWithAnAmpersandShowsItAndNamesItsTable)
+{
+    addTab(QStringLiteral("Notes & Remarks"), QString(), {{"Remark", "3240", "295", "2895"}});
+    const qint64 id = addRecord(QStringLiteral("Ann"), QStringLiteral("Lee"));
+    env.exec(QStringLiteral("insert into [Notes & Remarks] (PersonalInformationId, Remark) values (%1, 'calm')").arg(id));
+    DisplayInformation* w = open(QString(), id);
+    // A single "&" on a tab would be an access key, shown underlined.
+    EXPECT_EQ(w->TabStrip1->tabText(3), QStringLiteral("Notes && Remarks"));
+    tab(w, QStringLiteral("Notes & Remarks"));
+    EXPECT_EQ(shown(w), QStringList({"calm"}));
+    click(w->cmdEdit);
+    type(w, QStringLiteral("Remark"), QStringLiteral("calmer"));
+    click(w->cmdDelete); // "Save"
+    EXPECT_TRUE(env.desktop.messages.empty()) << env.desktop.lastMessage().text.toStdString();
+    EXPECT_EQ(text(QStringLiteral("select Remark from [Notes & Remarks]")), QStringLiteral("calmer"));
+    EXPECT_EQ(w->TabStrip1->tabText(w->TabStrip1->count() - 3), QStringLiteral("Attachments"));
 }
 
 TEST_F(RecordViewTest, MissingRowsNullsTablesAndFieldsLeaveBoxesEmpty)
