@@ -6,7 +6,7 @@
 #include "core/CLsDataBaseConnection.h"
 #include "db/Error.h"
 #include "db/Sql.h"
-#include "members/EditedRow.h"
+#include "common/EditedRow.h"
 #include "members/LastNames.h"
 #include "platform/Desktop.h"
 #include "platform/Guard.h"
@@ -110,29 +110,30 @@ DisplayMembers::DisplayMembers(QWidget* parent) : common::ChildForm(parent)
     buildNotesTab(pages[6]);
     SSTab1->setCurrentIndex(0);
 
+    using common::EditedRow;
     m_memberRow = std::make_unique<EditedRow>(std::vector<EditedRow::Field>{
-        {"FirstName", "First Name", txtFirstName},
-        {"MiddleName", "Middle Name", txtMiddleName},
-        {"LastName", "Last Name", txtLastName},
-        {"AddressOne", "Address One", txtAddressOne},
-        {"AddressTwo", "Address Two", txtAddressTwo},
-        {"City", "City", txtCity},
-        {"State", "State", nullptr, LstState},
-        {"HomePhone", "Home Phone Number", txtHomePhone},
-        {"CellPhone", "Cell Phone Number", txtCellPhone},
-        {"EMailAddress", "EMail Address", txtEMailAddress},
-        {"Zip", "Zip", txtZip}});
+        EditedRow::box(QStringLiteral("FirstName"), QStringLiteral("First Name"), txtFirstName),
+        EditedRow::box(QStringLiteral("MiddleName"), QStringLiteral("Middle Name"), txtMiddleName),
+        EditedRow::box(QStringLiteral("LastName"), QStringLiteral("Last Name"), txtLastName),
+        EditedRow::box(QStringLiteral("AddressOne"), QStringLiteral("Address One"), txtAddressOne),
+        EditedRow::box(QStringLiteral("AddressTwo"), QStringLiteral("Address Two"), txtAddressTwo),
+        EditedRow::box(QStringLiteral("City"), QStringLiteral("City"), txtCity),
+        EditedRow::list(QStringLiteral("State"), QStringLiteral("State"), LstState),
+        EditedRow::box(QStringLiteral("HomePhone"), QStringLiteral("Home Phone Number"), txtHomePhone),
+        EditedRow::box(QStringLiteral("CellPhone"), QStringLiteral("Cell Phone Number"), txtCellPhone),
+        EditedRow::box(QStringLiteral("EMailAddress"), QStringLiteral("EMail Address"), txtEMailAddress),
+        EditedRow::box(QStringLiteral("Zip"), QStringLiteral("Zip"), txtZip)});
     m_employerRow = std::make_unique<EditedRow>(std::vector<EditedRow::Field>{
-        {"Name", "Employer Name", txtEmployerName},
-        {"AddressOne", "Address One", txtEmployerAddressOne},
-        {"AddressTwo", "Address Two", txtEmployerAddressTwo},
-        {"City", "City", txtEmployerCity},
-        {"State", "State", nullptr, LstEmployerState},
-        {"Zip", "Zip", txtEmployerZip},
-        {"PhoneNumber", "Phone Number", txtEmployerPhoneNumber},
-        {"Extension", "Extension", txtEmployerExtension},
-        {"EmailAddress", "EMail Address", txtEmail},
-        {"WebAddress", "Web Address", txtWebAddress}});
+        EditedRow::box(QStringLiteral("Name"), QStringLiteral("Employer Name"), txtEmployerName),
+        EditedRow::box(QStringLiteral("AddressOne"), QStringLiteral("Address One"), txtEmployerAddressOne),
+        EditedRow::box(QStringLiteral("AddressTwo"), QStringLiteral("Address Two"), txtEmployerAddressTwo),
+        EditedRow::box(QStringLiteral("City"), QStringLiteral("City"), txtEmployerCity),
+        EditedRow::list(QStringLiteral("State"), QStringLiteral("State"), LstEmployerState),
+        EditedRow::box(QStringLiteral("Zip"), QStringLiteral("Zip"), txtEmployerZip),
+        EditedRow::box(QStringLiteral("PhoneNumber"), QStringLiteral("Phone Number"), txtEmployerPhoneNumber),
+        EditedRow::box(QStringLiteral("Extension"), QStringLiteral("Extension"), txtEmployerExtension),
+        EditedRow::box(QStringLiteral("EmailAddress"), QStringLiteral("EMail Address"), txtEmail),
+        EditedRow::box(QStringLiteral("WebAddress"), QStringLiteral("Web Address"), txtWebAddress)});
 }
 
 DisplayMembers::~DisplayMembers() = default;
@@ -311,92 +312,26 @@ void DisplayMembers::butEditMember_Click()
                 return;
             }
         }
-        saveRow(*m_memberRow,
-                {QStringLiteral("the member's details"),
-                 QStringLiteral("SELECT * FROM MemberInformation WHERE MemberId = ") + memberKey(),
-                 [this](const std::vector<int>& fields) {
-                     return QStringLiteral("UPDATE MemberInformation SET ")
-                            + m_memberRow->assignments(fields, QStringLiteral("MemberInformation."))
-                            + QStringLiteral(" WHERE (MemberInformation.MemberId=") + memberKey() + QStringLiteral(");");
-                 },
+        saveRow({m_memberRow.get(), QStringLiteral("the member's details"), QStringLiteral("MemberInformation"),
+                 {{QStringLiteral("MemberId"), MemberId}},
                  {}});
     });
 }
 
-bool DisplayMembers::saveRow(EditedRow& row, const RowSave& save)
+bool DisplayMembers::saveRow(const common::RowSave& save)
 {
-    const std::vector<int> changed = row.changed();
-    QHash<int, QString> storeOver; // field -> the stored text the user chose to store over
-    std::vector<int> keep;         // fields whose stored text the user chose to keep
-    auto kept = [&](int field) { return std::find(keep.begin(), keep.end(), field) != keep.end(); };
-    for (;;) {
-        enum class Outcome { Saved, NotFound, Ask } outcome = Outcome::Saved;
-        QStringList storedNow;
-        std::vector<int> written;
-        std::vector<EditedRow::Conflict> conflicts;
-        {
-            // The row is read and written in one transaction, so nothing can
-            // come between; the lock is gone before any message shows.
-            db::Connection connection = common::openConnection();
-            db::Transaction transaction(connection);
-            db::Recordset stored = connection.openRecordset(save.read);
-            if (stored.eof()) {
-                if (!save.insert || !memberExists(connection)) {
-                    outcome = Outcome::NotFound;
-                } else {
-                    connection.execute(save.insert());
-                    transaction.commit();
-                    for (int i = 0; i < row.fieldCount(); ++i) {
-                        storedNow << row.current(i);
-                        written.push_back(i);
-                    }
-                }
-            } else {
-                storedNow = row.read(stored);
-                for (const EditedRow::Conflict& c : row.conflicts(storedNow))
-                    if (!kept(c.field) && storeOver.value(c.field, c.here) != c.stored) conflicts.push_back(c);
-                if (!conflicts.empty()) {
-                    outcome = Outcome::Ask;
-                } else {
-                    for (int i : changed)
-                        if (!kept(i)) written.push_back(i);
-                    if (!written.empty()) connection.execute(save.update(written));
-                    transaction.commit();
-                    for (int i : written) storedNow[i] = row.current(i);
-                }
-            }
-        }
-        if (outcome == Outcome::NotFound) {
-            reportMemberNotFound();
-            return false;
-        }
-        if (outcome == Outcome::Saved) {
-            row.saved(storedNow, written);
-            platform::message(this, QStringLiteral("Changes have been saved"), platform::kProductName,
-                              platform::Buttons::Ok, platform::Icon::Information);
-            return true;
-        }
-
-        QString question = QStringLiteral("Since this window showed %1, another window or program has changed:\n\n")
-                               .arg(save.whose);
-        for (const EditedRow::Conflict& c : conflicts)
-            question += QStringLiteral("%1: now \"%2\", in this window \"%3\"\n")
-                            .arg(QLatin1String(row.field(c.field).caption), c.stored, c.here);
-        question += QStringLiteral("\nYes: store what this window shows.\n"
-                                   "No: keep what is stored for these, and save your other changes.\n"
-                                   "Cancel: save nothing.");
-        switch (platform::message(this, question, platform::kProductName, platform::Buttons::YesNoCancel,
-                                  platform::Icon::Warning)) {
-        case platform::Answer::Yes:
-            for (const EditedRow::Conflict& c : conflicts) storeOver.insert(c.field, c.stored);
-            break;
-        case platform::Answer::No:
-            for (const EditedRow::Conflict& c : conflicts) keep.push_back(c.field);
-            break;
-        default:
-            return false;
-        }
+    switch (common::saveEditedRows(this, {save})) {
+    case common::SaveOutcome::Saved:
+        platform::message(this, QStringLiteral("Changes have been saved"), platform::kProductName,
+                          platform::Buttons::Ok, platform::Icon::Information);
+        return true;
+    case common::SaveOutcome::NotFound:
+        reportMemberNotFound();
+        return false;
+    case common::SaveOutcome::Cancelled:
+        return false;
     }
+    return false;
 }
 
 // ---------------------------------------------------------------- employer tab
@@ -450,17 +385,8 @@ void DisplayMembers::butEditEmployer_Click()
 {
     platform::guarded(this, QStringLiteral("The employer's changes could not be saved."), [this] {
         // A member without an employer row gets one.
-        saveRow(*m_employerRow,
-                {QStringLiteral("the employer's details"),
-                 QStringLiteral("SELECT * FROM EmployerInformation WHERE (MemberId=") + memberKey() + QStringLiteral(")"),
-                 [this](const std::vector<int>& fields) {
-                     return QStringLiteral("UPDATE EmployerInformation SET ") + m_employerRow->assignments(fields, QString())
-                            + QStringLiteral(" WHERE (MemberId=") + memberKey() + QStringLiteral(");");
-                 },
-                 [this] {
-                     return QStringLiteral("INSERT INTO EmployerInformation (MemberId, ") + m_employerRow->columnList()
-                            + QStringLiteral(") values (") + memberKey() + QStringLiteral(", ")
-                            + m_employerRow->valueList() + QStringLiteral(")");
-                 }});
+        saveRow({m_employerRow.get(), QStringLiteral("the employer's details"), QStringLiteral("EmployerInformation"),
+                 {{QStringLiteral("MemberId"), MemberId}},
+                 [this](db::Connection& connection) { return memberExists(connection); }});
     });
 }

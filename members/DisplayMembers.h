@@ -24,7 +24,10 @@ class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QAction;
+namespace common {
 class EditedRow;
+struct RowSave;
+} // namespace common
 
 namespace db {
 class Connection;
@@ -179,22 +182,13 @@ private:
     // Whether the member tab found the member (active) at load.
     bool m_memberLoaded = false;
     // The member's row and the employer's row as shown for editing.
-    std::unique_ptr<EditedRow> m_memberRow;
-    std::unique_ptr<EditedRow> m_employerRow;
+    std::unique_ptr<common::EditedRow> m_memberRow;
+    std::unique_ptr<common::EditedRow> m_employerRow;
 
-    // How a tab's row is saved: what the row is, the query that reads it as
-    // stored now, the update of some of its fields and, where a missing row
-    // is to be made, the insert.
-    struct RowSave {
-        QString whose;
-        QString read;
-        std::function<QString(const std::vector<int>& fields)> update;
-        std::function<QString()> insert;
-    };
     // Writes the fields changed in this window, never silently over a field
     // that another window or program changed meanwhile, and says the outcome.
     // False when nothing was saved.
-    bool saveRow(EditedRow& row, const RowSave& save);
+    bool saveRow(const common::RowSave& save);
 
     // The loaders, run by load() in this order.
     void LoadMemberInformation();

@@ -1,0 +1,308 @@
+#include "common/EditedRow.h"
+
+#include "common/Controls.h"
+#include "common/Database.h"
+#include "db/Connection.h"
+#include "db/Folding.h"
+#include "db/Recordset.h"
+#include "db/Sql.h"
+#include "platform/Desktop.h"
+#include "platform/Guard.h"
+
+#include <QComboBox>
+#include <QHash>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <algorithm>
+
+namespace common {
+
+namespace {
+
+// Marks an entry that shows a stored text matching none of the list's own.
+constexpr int kStoredOnlyRole = Qt::UserRole + 1;
+
+// The form in which a stored text is matched with a list's entries.
+QString entryForm(QString text, bool ignoringCase)
+{
+    while (text.endsWith(QLatin1Char(' '))) text.chop(1);
+    return ignoringCase ? db::folded(text) : text;
+}
+
+// Chooses the entry that shows `stored`, adding one of its own when none
+// does. Works on a QComboBox and on a QListWidget alike.
+template <typename TextOf, typename Choose, typename Add>
+void chooseStored(int count, const QString& stored, bool ignoringCase, TextOf textOf, Choose choose, Add add)
+{
+    if (stored.isEmpty()) {
+        choose(-1);
+        return;
+    }
+    const QString wanted = entryForm(stored, ignoringCase);
+    for (int i = 0; i < count; ++i) {
+        if (entryForm(textOf(i), ignoringCase) == wanted) {
+            choose(i);
+            return;
+        }
+    }
+    add(stored);
+    choose(count);
+}
+
+QString where(const QList<EditedRow::Key>& keys, QVariantList& values)
+{
+    QStringList conditions;
+    for (const EditedRow::Key& key : keys) {
+        conditions << db::quoteIdentifier(key.column) + QStringLiteral(" = ?");
+        values << key.value;
+    }
+    return QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+}
+
+} // namespace
+
+EditedRow::Field EditedRow::box(const QString& column, const QString& caption, QLineEdit* box)
+{
+    return {column, caption, [box] { return box->text(); }, [box](const QString& text) { box->setText(text); }};
+}
+
+EditedRow::Field EditedRow::box(const QString& column, const QString& caption, QPlainTextEdit* box)
+{
+    return {column, caption, [box] { return box->toPlainText(); },
+            [box](const QString& text) { box->setPlainText(text); }};
+}
+
+EditedRow::Field EditedRow::list(const QString& column, const QString& caption, QComboBox* list, bool ignoringCase)
+{
+    auto show = [list, ignoringCase](const QString& stored) {
+        for (int i = list->count() - 1; i >= 0; --i)
+            if (list->itemData(i, kStoredOnlyRole).toBool()) list->removeItem(i);
+        chooseStored(
+            list->count(), stored, ignoringCase, [list](int i) { return list->itemText(i); },
+            [list](int i) { list->setCurrentIndex(i); },
+            [list](const QString& text) {
+                list->addItem(text);
+                list->setItemData(list->count() - 1, true, kStoredOnlyRole);
+            });
+    };
+    return {column, caption, [list] { return controls::chosenText(list); }, show};
+}
+
+EditedRow::Field EditedRow::list(const QString& column, const QString& caption, QListWidget* list,
+                                 bool ignoringCase)
+{
+    auto show = [list, ignoringCase](const QString& stored) {
+        for (int i = list->count() - 1; i >= 0; --i)
+            if (list->item(i)->data(kStoredOnlyRole).toBool()) delete list->takeItem(i);
+        chooseStored(
+            list->count(), stored, ignoringCase, [list](int i) { return list->item(i)->text(); },
+            [list](int i) {
+                list->clearSelection();
+                if (i < 0) {
+                    list->setCurrentRow(-1);
+                    return;
+                }
+                list->setCurrentRow(i);
+                list->item(i)->setSelected(true);
+                list->scrollToItem(list->item(i));
+            },
+            [list](const QString& text) {
+                auto* item = new QListWidgetItem(text);
+                item->setData(kStoredOnlyRole, true);
+                list->addItem(item);
+            });
+    };
+    return {column, caption, [list] { return controls::selectedText(list); }, show};
+}
+
+EditedRow::EditedRow(std::vector<Field> fields) : m_fields(std::move(fields))
+{
+    for (int i = 0; i < fieldCount(); ++i) {
+        m_known << QString();
+        m_shown << QString();
+    }
+}
+
+void EditedRow::show(const db::Recordset& row)
+{
+    m_known = read(row);
+    for (int i = 0; i < fieldCount(); ++i) {
+        m_fields[size_t(i)].set(m_known[i]);
+        m_shown[i] = current(i);
+    }
+}
+
+void EditedRow::showNothing()
+{
+    for (int i = 0; i < fieldCount(); ++i) {
+        m_known[i].clear();
+        m_shown[i] = current(i);
+    }
+}
+
+QString EditedRow::current(int field) const { return m_fields[size_t(field)].get(); }
+
+std::vector<int> EditedRow::changed() const
+{
+    std::vector<int> fields;
+    for (int i = 0; i < fieldCount(); ++i)
+        if (current(i) != m_shown[i]) fields.push_back(i);
+    return fields;
+}
+
+QStringList EditedRow::read(const db::Recordset& row) const
+{
+    QStringList texts;
+    for (const Field& f : m_fields) texts << row.text(f.column);
+    return texts;
+}
+
+std::vector<EditedRow::Conflict> EditedRow::conflicts(const QStringList& storedNow) const
+{
+    std::vector<Conflict> found;
+    for (int i : changed()) {
+        if (storedNow[i] != m_known[i] && storedNow[i] != current(i)) found.push_back({i, storedNow[i], current(i)});
+    }
+    return found;
+}
+
+void EditedRow::saved(const QStringList& storedNow, const std::vector<int>& written)
+{
+    m_known = storedNow;
+    for (int i = 0; i < fieldCount(); ++i) {
+        if (std::find(written.begin(), written.end(), i) == written.end()) m_fields[size_t(i)].set(storedNow[i]);
+        m_shown[i] = current(i);
+    }
+}
+
+qint64 EditedRow::update(db::Connection& connection, const QString& table, const std::vector<int>& fields,
+                         const QList<Key>& keys) const
+{
+    if (fields.empty()) return 0;
+    QStringList assignments;
+    QVariantList values;
+    for (int i : fields) {
+        assignments << db::quoteIdentifier(m_fields[size_t(i)].column) + QStringLiteral(" = ?");
+        values << current(i);
+    }
+    const QString sql = QStringLiteral("UPDATE ") + db::quoteIdentifier(table) + QStringLiteral(" SET ")
+                        + assignments.join(QStringLiteral(", ")) + where(keys, values);
+    return connection.run(sql, values);
+}
+
+void EditedRow::insert(db::Connection& connection, const QString& table, const QList<Key>& keys) const
+{
+    QStringList columns;
+    QVariantList values;
+    for (const Key& key : keys) {
+        columns << db::quoteIdentifier(key.column);
+        values << key.value;
+    }
+    for (int i = 0; i < fieldCount(); ++i) {
+        columns << db::quoteIdentifier(m_fields[size_t(i)].column);
+        values << current(i);
+    }
+    QStringList marks;
+    for (qsizetype i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
+    connection.run(QStringLiteral("INSERT INTO ") + db::quoteIdentifier(table) + QStringLiteral(" (")
+                       + columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
+                       + marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
+                   values);
+}
+
+db::Recordset EditedRow::select(db::Connection& connection, const QString& table, const QList<Key>& keys)
+{
+    QVariantList values;
+    const QString sql = QStringLiteral("SELECT * FROM ") + db::quoteIdentifier(table) + where(keys, values);
+    return connection.query(sql, values);
+}
+
+SaveOutcome saveEditedRows(QWidget* parent, const std::vector<RowSave>& rows)
+{
+    // Per row: the stored texts the user chose to store over, and the
+    // fields whose stored text the user chose to keep.
+    std::vector<QHash<int, QString>> storeOver(rows.size());
+    std::vector<std::vector<int>> keep(rows.size());
+    auto kept = [&](size_t r, int field) { return std::find(keep[r].begin(), keep[r].end(), field) != keep[r].end(); };
+
+    for (;;) {
+        std::vector<QStringList> storedNow(rows.size());
+        std::vector<std::vector<int>> written(rows.size());
+        std::vector<std::vector<EditedRow::Conflict>> conflicts(rows.size());
+        bool anyConflict = false;
+        {
+            // The rows are read and written in one transaction, so nothing
+            // can come between; the lock is gone before any message shows.
+            db::Connection connection = openConnection();
+            db::Transaction transaction(connection);
+            std::vector<bool> missing(rows.size(), false);
+            for (size_t r = 0; r < rows.size(); ++r) {
+                const RowSave& save = rows[r];
+                const db::Recordset stored = EditedRow::select(connection, save.table, save.keys);
+                if (stored.eof()) {
+                    if (!save.mayInsert || !save.mayInsert(connection)) return SaveOutcome::NotFound;
+                    missing[r] = true;
+                    continue;
+                }
+                storedNow[r] = save.row->read(stored);
+                for (const EditedRow::Conflict& c : save.row->conflicts(storedNow[r]))
+                    if (!kept(r, c.field) && storeOver[r].value(c.field, c.here) != c.stored) {
+                        conflicts[r].push_back(c);
+                        anyConflict = true;
+                    }
+            }
+            if (!anyConflict) {
+                for (size_t r = 0; r < rows.size(); ++r) {
+                    const RowSave& save = rows[r];
+                    if (missing[r]) {
+                        save.row->insert(connection, save.table, save.keys);
+                        for (int i = 0; i < save.row->fieldCount(); ++i) {
+                            storedNow[r] << save.row->current(i);
+                            written[r].push_back(i);
+                        }
+                        continue;
+                    }
+                    for (int i : save.row->changed())
+                        if (!kept(r, i)) written[r].push_back(i);
+                    save.row->update(connection, save.table, written[r], save.keys);
+                    for (int i : written[r]) storedNow[r][i] = save.row->current(i);
+                }
+                transaction.commit();
+            }
+        }
+        if (!anyConflict) {
+            for (size_t r = 0; r < rows.size(); ++r) rows[r].row->saved(storedNow[r], written[r]);
+            return SaveOutcome::Saved;
+        }
+
+        QString question;
+        for (size_t r = 0; r < rows.size(); ++r) {
+            if (conflicts[r].empty()) continue;
+            if (!question.isEmpty()) question += QLatin1Char('\n');
+            question += QStringLiteral("Since this window showed %1, another window or program has changed:\n\n")
+                            .arg(rows[r].whose);
+            for (const EditedRow::Conflict& c : conflicts[r])
+                question += QStringLiteral("%1: now \"%2\", in this window \"%3\"\n")
+                                .arg(rows[r].row->field(c.field).caption, c.stored, c.here);
+        }
+        question += QStringLiteral("\nYes: store what this window shows.\n"
+                                   "No: keep what is stored for these, and save your other changes.\n"
+                                   "Cancel: save nothing.");
+        switch (platform::message(parent, question, platform::kProductName, platform::Buttons::YesNoCancel,
+                                  platform::Icon::Warning)) {
+        case platform::Answer::Yes:
+            for (size_t r = 0; r < rows.size(); ++r)
+                for (const EditedRow::Conflict& c : conflicts[r]) storeOver[r].insert(c.field, c.stored);
+            break;
+        case platform::Answer::No:
+            for (size_t r = 0; r < rows.size(); ++r)
+                for (const EditedRow::Conflict& c : conflicts[r]) keep[r].push_back(c.field);
+            break;
+        default:
+            return SaveOutcome::Cancelled;
+        }
+    }
+}
+
+} // namespace common

@@ -1,0 +1,131 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <vector>
+
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QWidget;
+
+namespace db {
+class Connection;
+class Recordset;
+} // namespace db
+
+namespace common {
+
+// One table row shown in a window's controls for editing. It remembers the
+// row as the window last knew it from the database, so that a save writes
+// only the fields changed in this window and notices the fields that
+// another window or program changed meanwhile (see saveEditedRows()).
+//
+// Texts are compared as shown: a null column and an empty one are the same.
+class EditedRow {
+public:
+    struct Field {
+        QString column;  // as stored
+        QString caption; // as the window labels it
+        // What the control shows, and how a stored text is shown in it.
+        std::function<QString()> get;
+        std::function<void(const QString&)> set;
+    };
+
+    // A line box.
+    static Field box(const QString& column, const QString& caption, QLineEdit* box);
+    // A multi-line box.
+    static Field box(const QString& column, const QString& caption, QPlainTextEdit* box);
+    // A one-line list of fixed entries. A stored text is chosen among them
+    // without regard to trailing blanks (and, with ignoringCase, without
+    // regard to case); one that matches no entry is shown as an entry of its
+    // own, so that it is kept until the user picks another.
+    static Field list(const QString& column, const QString& caption, QComboBox* list, bool ignoringCase = false);
+    // A list box from which one entry is selected, matched as list() does.
+    static Field list(const QString& column, const QString& caption, QListWidget* list, bool ignoringCase = false);
+
+    explicit EditedRow(std::vector<Field> fields);
+
+    const Field& field(int index) const { return m_fields[size_t(index)]; }
+    int fieldCount() const { return int(m_fields.size()); }
+
+    // Shows the recordset's current row and takes it as the row the window
+    // knows.
+    void show(const db::Recordset& row);
+    // No row: the controls stay as they are and the row is known as empty.
+    void showNothing();
+
+    // What the field's control holds now.
+    QString current(int field) const;
+    // The fields whose controls no longer show what the window last showed.
+    std::vector<int> changed() const;
+    // The row's texts, field by field.
+    QStringList read(const db::Recordset& row) const;
+
+    // A field changed in this window that another window or program has
+    // changed too, to something else.
+    struct Conflict {
+        int field;
+        QString stored; // what is stored now
+        QString here;   // what this window would store
+    };
+    // The fields changed here that are stored differently now than the
+    // window last knew, and differently from what this window holds.
+    std::vector<Conflict> conflicts(const QStringList& storedNow) const;
+    // After a save: `storedNow` is the row as it is stored now and
+    // `written` the fields this window wrote; every other control shows the
+    // stored text.
+    void saved(const QStringList& storedNow, const std::vector<int>& written);
+
+    // A column and its value, as they select a row or are written with it.
+    struct Key {
+        QString column;
+        QVariant value;
+    };
+    // Writes the given fields' current texts into the row the keys select;
+    // the values are bound. Returns the number of rows changed.
+    qint64 update(db::Connection& connection, const QString& table, const std::vector<int>& fields,
+                  const QList<Key>& keys) const;
+    // Inserts a row of the keys' values and every field's current text.
+    void insert(db::Connection& connection, const QString& table, const QList<Key>& keys) const;
+    // The row the keys select, as stored now.
+    static db::Recordset select(db::Connection& connection, const QString& table, const QList<Key>& keys);
+
+private:
+    std::vector<Field> m_fields;
+    QStringList m_known; // the stored texts, as last known
+    QStringList m_shown; // what the controls showed then
+};
+
+// How one edited row is saved.
+struct RowSave {
+    EditedRow* row = nullptr;
+    // What the row is, for the question about conflicting changes:
+    // "the member's details".
+    QString whose;
+    QString table;
+    // The columns and values that select the row.
+    QList<EditedRow::Key> keys;
+    // For a row that may be missing (an employer row not made yet): run in
+    // the save's transaction, it says whether the row may be added now (its
+    // owner is still there); the row is then inserted with its keys and
+    // every field. Without it, a missing row means the row is gone.
+    std::function<bool(db::Connection&)> mayInsert;
+};
+
+enum class SaveOutcome { Saved, NotFound, Cancelled };
+
+// Saves the fields changed in these rows' windows, all in one transaction
+// on a connection of its own: never silently over a field that another
+// window or program changed meanwhile (the user is asked: store this
+// window's text, keep the stored one, or save nothing), never into a row
+// that is gone (NotFound: nothing is written). On Saved, each control shows
+// what is stored now. The caller says the outcome; the lock is gone before
+// any message shows.
+SaveOutcome saveEditedRows(QWidget* parent, const std::vector<RowSave>& rows);
+
+} // namespace common
