@@ -2,6 +2,7 @@
 
 #include "common/BusyCursor.h"
 #include "common/Controls.h"
+#include "common/EditedRow.h"
 #include "common/Database.h"
 #include "common/ListTabs.h"
 #include "common/StoredFiles.h"
@@ -575,19 +576,31 @@ void DisplayInformation::editRole()
     lockBoxes(false);
     removeListTabs();
 
-    // Each tab's values as they stand now; a tab whose table or row cannot
-    // be read keeps what its slots hold.
+    // Each tab's values as they are stored now, kept to tell later what
+    // this window changed and what others changed meanwhile. A tab without
+    // a row for the record shows empty boxes; one whose table cannot be read
+    // keeps what its slots hold (its save then says what failed).
+    m_editedRows.clear();
     db::Connection connection;
     platform::silently([&] { connection = common::openConnection(); });
     for (const QString& caption : designerCaptions()) {
-        if (caption == kResources || !connection.isOpen()) continue;
-        platform::silently([&] {
-            db::Recordset rs = connection.openRecordset(QStringLiteral("select * from ") + db::quoteIdentifier(caption)
-                                                        + QStringLiteral(" where PersonalInformationId=") + recordKey());
-            for (FieldSlot& slot : m_slots)
-                if (slot.FldTabName == caption)
-                    if (const auto value = columnText(rs, slot.FldName)) slot.FldValue = *value;
-        });
+        if (caption == kResources) continue;
+        std::unique_ptr<common::EditedRow> row = editedRow(caption);
+        if (row->fieldCount() == 0) continue;
+        if (connection.isOpen()) {
+            platform::silently([&] {
+                const db::Recordset stored = common::EditedRow::select(
+                    connection, caption, {{QStringLiteral("PersonalInformationId"), PersonalInformationId}});
+                if (!stored.eof()) {
+                    row->show(stored);
+                    return;
+                }
+                for (FieldSlot& slot : m_slots)
+                    if (slot.FldTabName == caption) slot.FldValue.clear();
+                row->showNothing();
+            });
+        }
+        m_editedRows.emplace_back(caption, std::move(row));
     }
     if (connection.isOpen()) connection.close();
     // The boxes on screen show what is stored now.
@@ -595,22 +608,37 @@ void DisplayInformation::editRole()
     for (qsizetype i = 1; i < Text1.size(); ++i)
         for (const FieldSlot& slot : m_slots)
             if (slot.FldTabName == shown && slot.FldName == Text1[i]->toolTip()) Text1[i]->setText(slot.FldValue);
-    m_editBase.clear();
-    for (const FieldSlot& slot : m_slots) m_editBase.push_back(slot.FldValue);
+}
+
+std::unique_ptr<common::EditedRow> DisplayInformation::editedRow(const QString& caption)
+{
+    // The fields of a tab are edited in its slots: the boxes of the shown
+    // tab are copied into them before a save.
+    std::vector<common::EditedRow::Field> fields;
+    for (size_t k = 0; k < m_slots.size(); ++k) {
+        if (m_slots[k].FldTabName != caption) continue;
+        fields.push_back({m_slots[k].FldName, m_slots[k].FldName, [this, k] { return m_slots[k].FldValue; },
+                          [this, k](const QString& text) { m_slots[k].FldValue = text; }});
+    }
+    return std::make_unique<common::EditedRow>(std::move(fields));
 }
 
 bool DisplayInformation::recordExists(db::Connection& connection) const
 {
+    // A deleted record is one made inactive.
     return !connection
                 .openRecordset(QStringLiteral("select PersonalInformationId from [Personal Information] where "
                                               "PersonalInformationId = ")
-                               + recordKey())
+                               + recordKey() + QStringLiteral(" and Active = 1"))
                 .eof();
 }
 
 void DisplayInformation::reportRecordNotFound(const QString& consequence)
 {
-    platform::message(this, QStringLiteral("This client record was not found in the database, so ") + consequence,
+    platform::message(this,
+                      QStringLiteral("This client record was not found in the database (it may have been deleted in "
+                                     "another window), so ")
+                          + consequence,
                       platform::kProgramTitle, platform::Buttons::Ok, platform::Icon::Warning);
 }
 
@@ -698,48 +726,35 @@ void DisplayInformation::saveNew()
 void DisplayInformation::saveEdit()
 {
     bufferSelectedTab();
-    bool missing = false;
-    const bool saved = platform::guarded(this, QStringLiteral("The client record could not be saved."), [&] {
-        db::Connection connection = common::openConnection();
-        db::Transaction transaction(connection);
-        if (!recordExists(connection)) {
-            missing = true;
-            return;
+    const QList<common::EditedRow::Key> recordRow = {{QStringLiteral("PersonalInformationId"), PersonalInformationId}};
+    // The record's own row goes first: it must still be there and active,
+    // or nothing is written. With no fields on its tab it is only checked.
+    common::EditedRow noFields({});
+    std::vector<common::RowSave> rows = {{&noFields, QString(), kPersonalInformation,
+                                          recordRow + QList<common::EditedRow::Key>{{QStringLiteral("Active"), 1}},
+                                          {}}};
+    for (auto& [caption, row] : m_editedRows) {
+        const QString whose = QStringLiteral("the tab \"%1\"").arg(caption);
+        if (caption == kPersonalInformation) {
+            rows.front().row = row.get();
+            rows.front().whose = whose;
+            continue;
         }
-        for (const QString& caption : designerCaptions()) {
-            if (caption == kResources) continue;
-            std::vector<size_t> fields;
-            for (size_t k = 0; k < m_slots.size(); ++k)
-                if (m_slots[k].FldTabName == caption) fields.push_back(k);
-            if (fields.empty()) continue;
-            db::Recordset rs = connection.openRecordset(QStringLiteral("select * from ") + db::quoteIdentifier(caption)
-                                                        + QStringLiteral(" where PersonalInformationId=") + recordKey());
-            if (rs.eof()) {
-                // A tab that has no row for the record yet gets one.
-                rs.addNew();
-                rs.setValue(QStringLiteral("PersonalInformationId"), PersonalInformationId);
-                for (size_t k : fields) rs.setValue(m_slots[k].FldName, m_slots[k].FldValue);
-                rs.updateBatch();
-                continue;
-            }
-            // Only what was changed here is written, so that a change made
-            // elsewhere meanwhile to another field stays.
-            bool changed = false;
-            for (size_t k : fields) {
-                if (k < m_editBase.size() && m_slots[k].FldValue == m_editBase[k]) continue;
-                rs.setValue(m_slots[k].FldName, m_slots[k].FldValue);
-                changed = true;
-            }
-            if (changed) rs.updateBatch();
-        }
-        transaction.commit();
-        connection.close();
-    });
-    if (missing) reportRecordNotFound(QStringLiteral("nothing was saved."));
-    if (!saved || missing) return;
+        // A tab that has no row for the record yet gets one.
+        rows.push_back({row.get(), whose, caption, recordRow,
+                        [this](db::Connection& connection) { return recordExists(connection); }});
+    }
+    common::SaveOutcome outcome = common::SaveOutcome::Cancelled;
+    if (!platform::guarded(this, QStringLiteral("The client record could not be saved."),
+                           [&] { outcome = common::saveEditedRows(this, rows); }))
+        return;
+    if (outcome == common::SaveOutcome::NotFound) reportRecordNotFound(QStringLiteral("nothing was saved."));
+    if (outcome != common::SaveOutcome::Saved) return;
     leaveEditMode();
     lockBoxes(true);
     cmdCancel->hide();
+    // The shown tab now shows what is stored.
+    BuildTabFields();
 }
 
 void DisplayInformation::deleteRecord()

@@ -5,6 +5,8 @@
 
 #include <QList>
 #include <QString>
+#include <memory>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -19,6 +21,10 @@ class QTreeWidget;
 
 namespace db {
 class Connection;
+}
+
+namespace common {
+class EditedRow;
 }
 
 // What the meetings list hands to the note window to show one meeting.
@@ -146,16 +152,21 @@ private:
 
     // The key as it stands in statements.
     QString recordKey() const { return QString::number(PersonalInformationId); }
-    // True when the record's row of [Personal Information] exists; checked
-    // inside the transaction that writes under it.
+    // True when the record's row of [Personal Information] exists and is
+    // active (not deleted); checked inside the transaction that writes
+    // under it.
     bool recordExists(db::Connection& connection) const;
     void reportRecordNotFound(const QString& consequence);
+    // The tab's fields, edited in their slots.
+    std::unique_ptr<common::EditedRow> editedRow(const QString& caption);
     // The distinct captions of the designer tabs, in tab order.
     QStringList designerCaptions() const;
 
     std::vector<FieldSlot> m_slots;
-    // The slot values as the Edit role read them, to write only what changed.
-    std::vector<QString> m_editBase;
+    // While editing, each tab's row as the Edit role read it, by caption, so
+    // that a save writes only what changed here and asks about what was
+    // changed elsewhere too.
+    std::vector<std::pair<QString, std::unique_ptr<common::EditedRow>>> m_editedRows;
     QFrame* m_page = nullptr;
     bool m_changingTabs = false;
     // The caption of the tab whose boxes are shown.

@@ -498,19 +498,111 @@ TEST_F(RecordViewTest, CancelWritesNothingAndTheTypingStaysUntilTheTabChanges)
     EXPECT_EQ(box(w, QStringLiteral("First Name"))->text(), QStringLiteral("Ann"));
 }
 
-TEST_F(RecordViewTest, EditingARecordThatIsGoneWritesNothing)
+TEST_F(RecordViewTest, NothingIsWrittenUnderARecordThatIsGoneOrDeleted)
 {
-    const qint64 id = addRecord(QStringLiteral("Ann"), QStringLiteral("Lee"));
+    const struct {
+        const char* name;
+        const char* meanwhile;
+        bool upload; // else an edit saved
+    } cases[] = {
+        {"edit, record gone", "delete * from [Personal Information]", false},
+        {"edit, record deleted", "update [Personal Information] set Active = 0", false},
+        {"upload, record deleted", "update [Personal Information] set Active = 0", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        env.exec("delete * from [Personal Information]");
+        env.desktop.messages.clear();
+        const qint64 id = addRecord(QStringLiteral("Ann"), QStringLiteral("Lee"));
+        DisplayInformation* w = open(QString(), id);
+        if (c.upload) {
+            tab(w, QStringLiteral("Attachments"));
+            env.desktop.files.push_back(file(QStringLiteral("a.doc"), "a"));
+        } else {
+            click(w->cmdEdit);
+            type(w, QStringLiteral("First Name"), QStringLiteral("Anne"));
+            tab(w, QStringLiteral("Contacts"));
+            type(w, QStringLiteral("Phone"), QStringLiteral("555-0100"));
+        }
+        env.exec(QString::fromLatin1(c.meanwhile));
+        click(c.upload ? w->cmdEdit : w->cmdDelete); // "UpLoad" or "Save"
+        ASSERT_EQ(env.desktop.messages.size(), 1u);
+        EXPECT_TRUE(env.desktop.lastMessage().text.contains(QStringLiteral("not found")));
+        EXPECT_EQ(count("select count(*) from [Personal Information] where [First Name] = 'Anne'"), 0);
+        EXPECT_EQ(count("select count(*) from [Medical History]") + count("select count(*) from Contacts")
+                      + count("select count(*) from Attachments"),
+                  0);
+        if (!c.upload) {
+            EXPECT_EQ(w->Mode, QStringLiteral("Edit"));
+            EXPECT_EQ(box(w, QStringLiteral("Phone"))->text(), QStringLiteral("555-0100"));
+        }
+        w->closeForm();
+        settle();
+    }
+}
+
+TEST_F(RecordViewTest, AfterASaveTheBoxesShowWhatIsStored)
+{
+    const qint64 id = addRecord(QStringLiteral("Ann"), QStringLiteral("Lee")); // no middle name: null
     DisplayInformation* w = open(QString(), id);
+    // Typed, cancelled, then shown again from the table.
     click(w->cmdEdit);
+    type(w, QStringLiteral("Middle Name"), QStringLiteral("X"));
+    click(w->cmdCancel);
+    tab(w, QStringLiteral("Contacts"));
+    tab(w, QStringLiteral("Personal Information"));
+    click(w->cmdEdit);
+    EXPECT_EQ(shown(w), QStringList({"Ann", "", "Lee"}));
     type(w, QStringLiteral("First Name"), QStringLiteral("Anne"));
-    env.exec(QStringLiteral("delete * from [Personal Information]"));
-    click(w->cmdDelete);
-    ASSERT_EQ(env.desktop.messages.size(), 1u);
-    EXPECT_TRUE(env.desktop.lastMessage().text.contains(QStringLiteral("not found")));
-    EXPECT_EQ(count("select count(*) from [Medical History]") + count("select count(*) from Contacts"), 0);
-    EXPECT_EQ(w->Mode, QStringLiteral("Edit"));
-    EXPECT_EQ(box(w, QStringLiteral("First Name"))->text(), QStringLiteral("Anne"));
+    env.exec("update [Personal Information] set [Last Name] = 'Leigh'");
+    click(w->cmdDelete); // "Save"
+
+    EXPECT_TRUE(env.desktop.messages.empty()) << env.desktop.lastMessage().text.toStdString();
+    EXPECT_TRUE(env.scalar("select [Middle Name] from [Personal Information]").isNull());
+    EXPECT_EQ(text("select [First Name] || ' ' || [Last Name] from [Personal Information]"), QStringLiteral("Anne Leigh"));
+    EXPECT_EQ(shown(w), QStringList({"Anne", "", "Leigh"}));
+}
+
+TEST_F(RecordViewTest, AFieldChangedHereAndElsewhereIsAskedAbout)
+{
+    const struct {
+        Answer answer;
+        const char* phone;
+        const char* fax;
+        bool saved;
+    } cases[] = {
+        {Answer::Yes, "here", "fax here", true},
+        {Answer::No, "elsewhere", "fax here", true},
+        {Answer::Cancel, "elsewhere", "fax", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.phone);
+        env.exec("delete * from Contacts");
+        env.desktop.messages.clear();
+        const qint64 id = addRecord(QStringLiteral("Ann"), QStringLiteral("Lee"));
+        env.exec(QStringLiteral("insert into Contacts (PersonalInformationId, Phone, Fax) values (%1, 'old', 'fax')").arg(id));
+        DisplayInformation* w = open(QString(), id);
+        tab(w, QStringLiteral("Contacts"));
+        click(w->cmdEdit);
+        type(w, QStringLiteral("Phone"), QStringLiteral("here"));
+        type(w, QStringLiteral("Fax"), QStringLiteral("fax here"));
+        tab(w, QStringLiteral("Personal Information"));
+        env.exec(QStringLiteral("update Contacts set Phone = 'elsewhere' where PersonalInformationId = %1").arg(id));
+
+        env.desktop.answers = {c.answer};
+        click(w->cmdDelete); // "Save"
+        ASSERT_EQ(env.desktop.messages.size(), 1u);
+        EXPECT_TRUE(env.desktop.lastMessage().text.contains(QStringLiteral("Phone: now \"elsewhere\", in this window \"here\"")))
+            << env.desktop.lastMessage().text.toStdString();
+        EXPECT_EQ(text(QStringLiteral("select Phone || '/' || Fax from Contacts where PersonalInformationId = %1").arg(id)),
+                  QStringLiteral("%1/%2").arg(QLatin1String(c.phone), QLatin1String(c.fax)));
+        EXPECT_EQ(w->Mode, c.saved ? QString() : QStringLiteral("Edit"));
+        tab(w, QStringLiteral("Contacts"));
+        EXPECT_EQ(shown(w), c.saved ? QStringList({QLatin1String(c.phone), QLatin1String(c.fax)})
+                                    : QStringList({"here", "fax here"}));
+        w->closeForm();
+        settle();
+    }
 }
 
 TEST_F(RecordViewTest, DeleteAsksAndOnYesOnlyClearsTheActiveFlag)
