@@ -854,18 +854,28 @@ void DatabaseGenerator::CreateAccessTable()
                             .arg(caption);
             continue;
         }
+        QStringList refused;
+        const std::vector<const FieldSlot*> fields = tableFields(caption, &refused);
+        for (const QString& why : refused) failures << QStringLiteral("\"%1\": %2").arg(caption, why);
         try {
             db::Connection connection = common::openConnection();
             db::Catalog catalog(connection);
             std::optional<db::TableDescription> table = catalog.table(caption);
             if (!table) {
-                Cdcd(caption);
+                createTabTable(caption, fields);
+                continue;
+            }
+            // Another program's table of that name is none of ours to change.
+            if (!table->column(QStringLiteral("PersonalInformationId"))) {
+                failures << QStringLiteral("\"%1\": the table \"%2\" is not a tab's table (it has no "
+                                           "PersonalInformationId column), so it is left as it is")
+                                .arg(caption, table->name);
                 continue;
             }
             db::Transaction transaction(connection);
-            for (const FieldSlot& slot : m_slots) {
-                if (slot.FldTabName != caption || table->column(slot.FldName)) continue;
-                const db::ColumnDescription column{slot.FldName, db::FieldType::Text, QString(), false};
+            for (const FieldSlot* slot : fields) {
+                if (table->column(slot->FldName)) continue;
+                const db::ColumnDescription column{slot->FldName, db::FieldType::Text, QString(), false};
                 catalog.addColumn(table->name, column);
                 table->columns.push_back(column);
             }
@@ -882,28 +892,48 @@ void DatabaseGenerator::CreateAccessTable()
     }
 }
 
+std::vector<const DatabaseGenerator::FieldSlot*> DatabaseGenerator::tableFields(const QString& caption,
+                                                                                QStringList* refused) const
+{
+    std::vector<const FieldSlot*> fields;
+    for (size_t j = 0; j < m_slots.size(); ++j) {
+        const FieldSlot& slot = m_slots[j];
+        if (slot.FldTabName != caption) continue;
+        // A layout stored elsewhere may hold names the designer refuses.
+        if (const QString problem = fieldNameProblem(caption, slot.FldName, j); !problem.isEmpty()) {
+            if (refused) *refused << QStringLiteral("the field \"%1\" gets no column: %2").arg(slot.FldName, problem);
+            continue;
+        }
+        fields.push_back(&slot);
+    }
+    return fields;
+}
+
 void DatabaseGenerator::Cdcd(const QString& name)
 {
-    // What the database refuses is left out: a field whose name is taken
-    // (or empty) is skipped; a table it will not make is not made.
+    // What the database refuses is left out: a table it will not make is
+    // not made.
     platform::silently([&] {
-        if (!mayHaveTable(name)) return;
-        QString k = name;
-        k.remove(QLatin1Char(' '));
-        db::TableDescription table;
-        table.name = name;
-        auto add = [&table](const QString& column, db::FieldType type, const QString& defaultValue = {}) {
-            if (!column.isEmpty() && !table.column(column))
-                table.columns.push_back({column, type, defaultValue, false});
-        };
-        add(k + QStringLiteral("Id"), db::FieldType::Counter);
-        add(QStringLiteral("PersonalInformationId"), db::FieldType::Integer);
-        add(k + QStringLiteral("Date"), db::FieldType::DateTime, QStringLiteral("Date$()"));
-        for (const FieldSlot& slot : m_slots)
-            if (slot.FldTabName == name) add(slot.FldName, db::FieldType::Text);
-        db::Connection connection = common::openConnection();
-        db::Catalog(connection).createTable(table);
+        if (mayHaveTable(name)) createTabTable(name, tableFields(name, nullptr));
     });
+}
+
+void DatabaseGenerator::createTabTable(const QString& name, const std::vector<const FieldSlot*>& fields)
+{
+    const QString k = columnStem(name);
+    db::TableDescription table;
+    table.name = name;
+    // A name already given (the client record's key is its own link) or
+    // empty gets no second column.
+    auto add = [&table](const QString& column, db::FieldType type, const QString& defaultValue = {}) {
+        if (!column.isEmpty() && !table.column(column)) table.columns.push_back({column, type, defaultValue, false});
+    };
+    add(k + QStringLiteral("Id"), db::FieldType::Counter);
+    add(QStringLiteral("PersonalInformationId"), db::FieldType::Integer);
+    add(k + QStringLiteral("Date"), db::FieldType::DateTime, QStringLiteral("Date$()"));
+    for (const FieldSlot* slot : fields) add(slot->FldName, db::FieldType::Text);
+    db::Connection connection = common::openConnection();
+    db::Catalog(connection).createTable(table);
 }
 
 // ---------------------------------------------------------------- design surface

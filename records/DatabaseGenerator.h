@@ -146,6 +146,10 @@ private:
     // beside the slots before `before`; empty when it can.
     QString captionProblem(const QString& caption, int before) const;
     QString fieldNameProblem(const QString& caption, const QString& name, size_t before) const;
+    // The slots of a tab that get a column in its table; the others are
+    // listed in `refused` (when given) with the reason.
+    std::vector<const FieldSlot*> tableFields(const QString& caption, QStringList* refused) const;
+    void createTabTable(const QString& name, const std::vector<const FieldSlot*>& fields);
     void addFieldControls(int& k);
     void removeFieldControls();
     void place(QWidget* control, const QRect& twips);
