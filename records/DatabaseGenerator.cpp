@@ -7,13 +7,17 @@
 #include "db/Catalog.h"
 #include "db/Connection.h"
 #include "db/Error.h"
+#include "db/Folding.h"
 #include "platform/Desktop.h"
 #include "platform/Guard.h"
 #include "platform/Platform.h"
+#include "records/DisplayInformation.h"
 
 #include <QAction>
+#include <QByteArrayList>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDataStream>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -26,6 +30,7 @@
 #include <QTabBar>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <stdexcept>
@@ -109,9 +114,95 @@ const QStringList& fixedTables()
     return names;
 }
 
+// Names as the record view tells them apart: without regard to letter case
+// (accented letters included) or to blanks around them.
+bool sameName(const QString& a, const QString& b) { return db::folded(a.trimmed()) == db::folded(b.trimmed()); }
+
 bool namesFixedTable(const QString& caption)
 {
-    return fixedTables().contains(caption.trimmed(), Qt::CaseInsensitive);
+    const QStringList& names = fixedTables();
+    return std::any_of(names.begin(), names.end(), [&](const QString& n) { return sameName(n, caption); });
+}
+
+// The tab whose table is the client record itself.
+const QString kPersonalInformation = QStringLiteral("Personal Information");
+
+// The stem of a tab table's own column names: the caption without blanks.
+QString columnStem(const QString& caption)
+{
+    QString k = caption;
+    k.remove(QLatin1Char(' '));
+    return k;
+}
+
+// The statements that read the stored layout: the designer's tabs, the
+// designer's fields with their tab's caption and tool tip, and the captions
+// of the record view's other tabs.
+const QString kDesignerTabs = QStringLiteral("select * from TabInfo where TabEdit = 1");
+const QString kDesignerFields = QStringLiteral(
+    "SELECT FieldInfo.*, TabInfo.TabNam, TabInfo.TabDescription FROM FieldInfo INNER JOIN TabInfo ON "
+    "FieldInfo.TabId = TabInfo.TabId where FieldEdit = 1 ORDER BY FieldDisplayOrder");
+const QString kOtherTabs = QStringLiteral("SELECT TabNam FROM TabInfo WHERE TabEdit IS NOT 1");
+
+// The stored layout as a window read it, so that its save can tell whether
+// another window or program changed the layout meanwhile. Ids are left out:
+// every save gives the rows new ones, and a layout saved again unchanged is
+// still the layout that was read.
+class LayoutReading {
+public:
+    void tab(const db::Recordset& rs) { m_tabs << row(rs, {"TabNam", "TabDescription"}); }
+    void field(const db::Recordset& rs)
+    {
+        m_fields << row(rs, {"TabNam", "TabDescription", "FieldName", "FieldDescription", "FieldDisplayOrder",
+                             "fieldLeft", "fieldTop", "labelLeft", "labelTop", "fieldWidth"});
+    }
+    void otherTab(const db::Recordset& rs) { m_otherTabs << row(rs, {"TabNam"}); }
+
+    // The tabs in their order; fields and other tabs in any order, since
+    // rows of equal order come back in no fixed order.
+    QByteArray result() const
+    {
+        QByteArrayList fields = m_fields, others = m_otherTabs;
+        std::sort(fields.begin(), fields.end());
+        std::sort(others.begin(), others.end());
+        QByteArray out;
+        QDataStream stream(&out, QIODevice::WriteOnly);
+        stream << m_tabs << fields << others;
+        return out;
+    }
+
+private:
+    static QByteArray row(const db::Recordset& rs, std::initializer_list<const char*> columns)
+    {
+        QByteArray out;
+        QDataStream stream(&out, QIODevice::WriteOnly);
+        for (const char* column : columns) stream << rs.value(QLatin1String(column));
+        return out;
+    }
+
+    QByteArrayList m_tabs, m_fields, m_otherTabs;
+};
+
+// Reads the stored layout, handing each row to the reader given for its kind
+// (a reader's failure ends the reading), and gives what was read.
+QByteArray readLayout(db::Connection& connection, const std::function<void(const db::Recordset&)>& onTab,
+                      const std::function<void(const db::Recordset&)>& onField,
+                      const std::function<void(const db::Recordset&)>& onOtherTab)
+{
+    LayoutReading reading;
+    for (db::Recordset rs = connection.openRecordset(kDesignerTabs); !rs.eof(); rs.moveNext()) {
+        onTab(rs);
+        reading.tab(rs);
+    }
+    for (db::Recordset rs = connection.openRecordset(kDesignerFields); !rs.eof(); rs.moveNext()) {
+        onField(rs);
+        reading.field(rs);
+    }
+    for (db::Recordset rs = connection.query(kOtherTabs); !rs.eof(); rs.moveNext()) {
+        onOtherTab(rs);
+        reading.otherTab(rs);
+    }
+    return reading.result();
 }
 
 // Whether a tab with this caption may have a record table of its own.
@@ -362,40 +453,40 @@ void DatabaseGenerator::load()
     // Reading stops at the first failure; what was read until then stays.
     const bool read = platform::silently([this] {
         db::Connection connection = common::openConnection();
-        db::Recordset tabs = connection.openRecordset(QStringLiteral("select * from TabInfo where TabEdit = 1"));
         m_addingTab = true;
         while (TabStrip1->count() > 0) TabStrip1->removeTab(0);
         m_addingTab = false;
         m_shownTab = -1;
         m_slotsStarted = true;
-        for (; !tabs.eof(); tabs.moveNext())
-            addTab(required(tabs, QStringLiteral("TabNam")).toString(),
-                   required(tabs, QStringLiteral("TabDescription")).toString());
-        tabs.close();
-
-        db::Recordset fields = connection.openRecordset(QStringLiteral(
-            "SELECT FieldInfo.*, TabInfo.TabNam, TabInfo.TabDescription FROM FieldInfo INNER JOIN TabInfo ON "
-            "FieldInfo.TabId = TabInfo.TabId where FieldEdit = 1 ORDER BY FieldDisplayOrder"));
-        for (; !fields.eof(); fields.moveNext()) {
-            FieldSlot slot;
-            slot.FldTabName = required(fields, QStringLiteral("TabNam")).toString();
-            slot.FldTabDescription = required(fields, QStringLiteral("TabDescription")).toString();
-            slot.FldName = required(fields, QStringLiteral("FieldName")).toString();
-            slot.FldDescription = required(fields, QStringLiteral("FieldDescription")).toString();
-            const auto order = smallInteger(required(fields, QStringLiteral("FieldDisplayOrder")).toString());
-            if (!order) throw db::Error(QStringLiteral("The layout holds a display order that is not a number."));
-            slot.FldDisplayOrder = *order;
-            slot.FldLeft = required(fields, QStringLiteral("fieldLeft")).toString();
-            slot.FldTop = required(fields, QStringLiteral("fieldTop")).toString();
-            slot.FldLabelLeft = required(fields, QStringLiteral("labelLeft")).toString();
-            slot.FldLabelTop = required(fields, QStringLiteral("labelTop")).toString();
-            slot.FldWidth = required(fields, QStringLiteral("fieldWidth")).toString();
-            m_slots.push_back(slot);
-        }
+        m_storedLayout = readLayout(
+            connection,
+            [this](const db::Recordset& tab) {
+                addTab(required(tab, QStringLiteral("TabNam")).toString(),
+                       required(tab, QStringLiteral("TabDescription")).toString());
+            },
+            [this](const db::Recordset& fields) {
+                FieldSlot slot;
+                slot.FldTabName = required(fields, QStringLiteral("TabNam")).toString();
+                slot.FldTabDescription = required(fields, QStringLiteral("TabDescription")).toString();
+                slot.FldName = required(fields, QStringLiteral("FieldName")).toString();
+                slot.FldDescription = required(fields, QStringLiteral("FieldDescription")).toString();
+                const auto order = smallInteger(required(fields, QStringLiteral("FieldDisplayOrder")).toString());
+                if (!order) throw db::Error(QStringLiteral("The layout holds a display order that is not a number."));
+                slot.FldDisplayOrder = *order;
+                slot.FldLeft = required(fields, QStringLiteral("fieldLeft")).toString();
+                slot.FldTop = required(fields, QStringLiteral("fieldTop")).toString();
+                slot.FldLabelLeft = required(fields, QStringLiteral("labelLeft")).toString();
+                slot.FldLabelTop = required(fields, QStringLiteral("labelTop")).toString();
+                slot.FldWidth = required(fields, QStringLiteral("fieldWidth")).toString();
+                m_slots.push_back(slot);
+            },
+            [this](const db::Recordset& other) { m_otherTabs << other.text(QStringLiteral("TabNam")); });
         connection.close();
     });
     if (!read) return;
     m_layoutComplete = true;
+    m_readTabs = TabStrip1->count();
+    m_readSlots = m_slots.size();
     if (!m_slots.empty()) ShowTabFields();
     txtGridSize->setCurrentIndex(3);
     Picture1->update();
@@ -436,10 +527,8 @@ void DatabaseGenerator::cmdTableAdd_Click()
         say(this, QStringLiteral("Invalid Tab Name"));
         return;
     }
-    if (namesFixedTable(caption)) {
-        say(this, QStringLiteral("\"%1\" is the name of one of the program's own tables. "
-                                 "Please choose another tab name.")
-                      .arg(caption.trimmed()));
+    if (const QString problem = captionProblem(caption, TabStrip1->count()); !problem.isEmpty()) {
+        say(this, problem + QStringLiteral(" Please choose another tab name."));
         return;
     }
     addTab(caption, txtTableDescription->text());
@@ -495,6 +584,10 @@ void DatabaseGenerator::cmdFieldAdd_Click()
     }
     const QString name = txtFieldName->text();
     const QString description = txtFieldDescription->text();
+    if (const QString problem = fieldNameProblem(selectedCaption(), name, m_slots.size()); !problem.isEmpty()) {
+        say(this, problem + QStringLiteral(" Please choose another field name."));
+        return;
+    }
     const int s = int(m_slots.size());
     {
         FieldSlot& slot = newSlot();
@@ -538,6 +631,65 @@ void DatabaseGenerator::cmdFieldAdd_Click()
 
     txtFieldName->clear();
     txtFieldDescription->clear();
+}
+
+QString DatabaseGenerator::captionProblem(const QString& caption, int before) const
+{
+    if (namesFixedTable(caption))
+        return QStringLiteral("\"%1\" is the name of one of the program's own tables.").arg(caption.trimmed());
+    // The record view ends its strip with its lists.
+    for (const QString& list :
+         {DisplayInformation::kAttachments, DisplayInformation::kResources, DisplayInformation::kMeetings})
+        if (sameName(list, caption))
+            return QStringLiteral("\"%1\" is the caption of one of the record view's lists.").arg(caption.trimmed());
+    // Two tabs of one name would share one table.
+    QStringList tabs = m_otherTabs;
+    for (int i = 0; i < before && i < TabStrip1->count(); ++i) tabs << TabStrip1->tabData(i).toString();
+    for (const QString& tab : tabs)
+        if (sameName(tab, caption)) return QStringLiteral("There is already a tab named \"%1\".").arg(tab);
+    return {};
+}
+
+QString DatabaseGenerator::fieldNameProblem(const QString& caption, const QString& name, size_t before) const
+{
+    // The columns the program fills itself: the row's key, the record it
+    // belongs to, the day it was added; and the client record's Active.
+    const QString k = columnStem(caption);
+    QStringList managed = {k + QStringLiteral("Id"), QStringLiteral("PersonalInformationId"),
+                           k + QStringLiteral("Date")};
+    if (sameName(caption, kPersonalInformation)) managed << QStringLiteral("Active");
+    for (const QString& column : managed)
+        if (sameName(column, name))
+            return QStringLiteral("The program keeps a column named \"%1\" in the table of \"%2\".").arg(name, caption);
+    // The names by which the database reaches every row of a table.
+    for (const char* rowName : {"rowid", "oid", "_rowid_"})
+        if (sameName(QLatin1String(rowName), name))
+            return QStringLiteral("\"%1\" is a name the database keeps for itself.").arg(name);
+    // Two fields of one name would share one column.
+    for (size_t j = 0; j < before && j < m_slots.size(); ++j) {
+        if (m_slots[j].FldTabName == caption && sameName(m_slots[j].FldName, name))
+            return QStringLiteral("The tab \"%1\" already has a field named \"%2\".").arg(caption, m_slots[j].FldName);
+    }
+    return {};
+}
+
+// The tabs and fields added in this window were checked as they were added;
+// this checks them once more before anything is written. What was read from
+// the stored layout is written back as it was.
+void DatabaseGenerator::checkAddedNames() const
+{
+    QStringList problems;
+    for (int i = m_readTabs; i < TabStrip1->count(); ++i) {
+        const QString caption = TabStrip1->tabData(i).toString();
+        if (const QString problem = captionProblem(caption, i); !problem.isEmpty()) problems << problem;
+    }
+    for (size_t j = m_readSlots; j < m_slots.size(); ++j) {
+        const FieldSlot& slot = m_slots[j];
+        if (const QString problem = fieldNameProblem(slot.FldTabName, slot.FldName, j); !problem.isEmpty())
+            problems << problem;
+    }
+    if (!problems.isEmpty())
+        throw db::InputError(QStringLiteral("The layout was not saved:\n\n") + problems.join(QLatin1Char('\n')));
 }
 
 void DatabaseGenerator::TabStrip1_Changed(int index)
@@ -629,11 +781,20 @@ void DatabaseGenerator::SaveLayout()
             "The stored layout could not be read completely when this window opened, so it is not saved: saving "
             "would remove the tabs and fields that were not read. Close the window and open it again."));
     }
+    checkAddedNames();
     // The shown tab's controls hold its current layout.
     if (TabStrip1->currentIndex() >= 0) copyBack(selectedCaption());
 
+    const auto nothing = [](const db::Recordset&) {};
     db::Connection connection = common::openConnection();
     db::Transaction transaction(connection);
+    // The whole stored layout is replaced: only the one this window read.
+    if (readLayout(connection, nothing, nothing, nothing) != m_storedLayout) {
+        throw db::InputError(QStringLiteral(
+            "The record layout was changed by another window or program after this window read it. Nothing was "
+            "saved, so that those changes are kept. Close the designer and open it again to work on the layout as "
+            "it is now."));
+    }
     connection.execute(QStringLiteral("DELETE * FROM FieldInfo WHERE FieldEdit = 1"));
     connection.execute(QStringLiteral("DELETE * FROM TabInfo WHERE TabEdit = 1"));
     db::Recordset tabs = connection.openRecordset(QStringLiteral("select * from TabInfo Where TabEdit = 1"));
@@ -663,7 +824,9 @@ void DatabaseGenerator::SaveLayout()
     }
     tabs.close();
     fields.close();
+    const QByteArray saved = readLayout(connection, nothing, nothing, nothing);
     transaction.commit();
+    m_storedLayout = saved;
     connection.close();
 }
 
@@ -691,18 +854,28 @@ void DatabaseGenerator::CreateAccessTable()
                             .arg(caption);
             continue;
         }
+        QStringList refused;
+        const std::vector<const FieldSlot*> fields = tableFields(caption, &refused);
+        for (const QString& why : refused) failures << QStringLiteral("\"%1\": %2").arg(caption, why);
         try {
             db::Connection connection = common::openConnection();
             db::Catalog catalog(connection);
             std::optional<db::TableDescription> table = catalog.table(caption);
             if (!table) {
-                Cdcd(caption);
+                createTabTable(caption, fields);
+                continue;
+            }
+            // Another program's table of that name is none of ours to change.
+            if (!table->column(QStringLiteral("PersonalInformationId"))) {
+                failures << QStringLiteral("\"%1\": the table \"%2\" is not a tab's table (it has no "
+                                           "PersonalInformationId column), so it is left as it is")
+                                .arg(caption, table->name);
                 continue;
             }
             db::Transaction transaction(connection);
-            for (const FieldSlot& slot : m_slots) {
-                if (slot.FldTabName != caption || table->column(slot.FldName)) continue;
-                const db::ColumnDescription column{slot.FldName, db::FieldType::Text, QString(), false};
+            for (const FieldSlot* slot : fields) {
+                if (table->column(slot->FldName)) continue;
+                const db::ColumnDescription column{slot->FldName, db::FieldType::Text, QString(), false};
                 catalog.addColumn(table->name, column);
                 table->columns.push_back(column);
             }
@@ -719,28 +892,48 @@ void DatabaseGenerator::CreateAccessTable()
     }
 }
 
+std::vector<const DatabaseGenerator::FieldSlot*> DatabaseGenerator::tableFields(const QString& caption,
+                                                                                QStringList* refused) const
+{
+    std::vector<const FieldSlot*> fields;
+    for (size_t j = 0; j < m_slots.size(); ++j) {
+        const FieldSlot& slot = m_slots[j];
+        if (slot.FldTabName != caption) continue;
+        // A layout stored elsewhere may hold names the designer refuses.
+        if (const QString problem = fieldNameProblem(caption, slot.FldName, j); !problem.isEmpty()) {
+            if (refused) *refused << QStringLiteral("the field \"%1\" gets no column: %2").arg(slot.FldName, problem);
+            continue;
+        }
+        fields.push_back(&slot);
+    }
+    return fields;
+}
+
 void DatabaseGenerator::Cdcd(const QString& name)
 {
-    // What the database refuses is left out: a field whose name is taken
-    // (or empty) is skipped; a table it will not make is not made.
+    // What the database refuses is left out: a table it will not make is
+    // not made.
     platform::silently([&] {
-        if (!mayHaveTable(name)) return;
-        QString k = name;
-        k.remove(QLatin1Char(' '));
-        db::TableDescription table;
-        table.name = name;
-        auto add = [&table](const QString& column, db::FieldType type, const QString& defaultValue = {}) {
-            if (!column.isEmpty() && !table.column(column))
-                table.columns.push_back({column, type, defaultValue, false});
-        };
-        add(k + QStringLiteral("Id"), db::FieldType::Counter);
-        add(QStringLiteral("PersonalInformationId"), db::FieldType::Integer);
-        add(k + QStringLiteral("Date"), db::FieldType::DateTime, QStringLiteral("Date$()"));
-        for (const FieldSlot& slot : m_slots)
-            if (slot.FldTabName == name) add(slot.FldName, db::FieldType::Text);
-        db::Connection connection = common::openConnection();
-        db::Catalog(connection).createTable(table);
+        if (mayHaveTable(name)) createTabTable(name, tableFields(name, nullptr));
     });
+}
+
+void DatabaseGenerator::createTabTable(const QString& name, const std::vector<const FieldSlot*>& fields)
+{
+    const QString k = columnStem(name);
+    db::TableDescription table;
+    table.name = name;
+    // A name already given (the client record's key is its own link) or
+    // empty gets no second column.
+    auto add = [&table](const QString& column, db::FieldType type, const QString& defaultValue = {}) {
+        if (!column.isEmpty() && !table.column(column)) table.columns.push_back({column, type, defaultValue, false});
+    };
+    add(k + QStringLiteral("Id"), db::FieldType::Counter);
+    add(QStringLiteral("PersonalInformationId"), db::FieldType::Integer);
+    add(k + QStringLiteral("Date"), db::FieldType::DateTime, QStringLiteral("Date$()"));
+    for (const FieldSlot* slot : fields) add(slot->FldName, db::FieldType::Text);
+    db::Connection connection = common::openConnection();
+    db::Catalog(connection).createTable(table);
 }
 
 // ---------------------------------------------------------------- design surface

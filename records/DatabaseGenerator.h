@@ -2,9 +2,11 @@
 
 #include "common/ChildForm.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -138,6 +140,16 @@ private:
     void copyBack(const QString& caption);
     void orderBoxChanged();
     void SaveLayout();
+    void checkAddedNames() const;
+    // Why the record view cannot hold a tab of this caption beside the tabs
+    // before index `before` of the strip, or a field of this name on its tab
+    // beside the slots before `before`; empty when it can.
+    QString captionProblem(const QString& caption, int before) const;
+    QString fieldNameProblem(const QString& caption, const QString& name, size_t before) const;
+    // The slots of a tab that get a column in its table; the others are
+    // listed in `refused` (when given) with the reason.
+    std::vector<const FieldSlot*> tableFields(const QString& caption, QStringList* refused) const;
+    void createTabTable(const QString& name, const std::vector<const FieldSlot*>& fields);
     void addFieldControls(int& k);
     void removeFieldControls();
     void place(QWidget* control, const QRect& twips);
@@ -164,6 +176,15 @@ private:
     // The stored layout was read to its end; a save is refused otherwise,
     // since it would remove what was not read.
     bool m_layoutComplete = false;
+    // The stored layout as this window read it (or last saved it); a save
+    // over a layout changed since by another window or program is refused.
+    QByteArray m_storedLayout;
+    // The captions of the record view's tabs that the designer does not own.
+    QStringList m_otherTabs;
+    // How many tabs and slots came from the stored layout; those after them
+    // were added in this window.
+    int m_readTabs = 0;
+    size_t m_readSlots = 0;
     // The tab whose fields the surface shows.
     int m_shownTab = -1;
     bool m_addingTab = false;

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <functional>
 
 using namespace testing_support;
 using platform::Answer;
@@ -108,9 +109,11 @@ TEST_F(DesignerTest, RefusesFieldsWithoutANameOrATab)
     }
 }
 
-TEST_F(DesignerTest, RefusesTabCaptionsThatAreEmptyOrNameAProgramTable)
+TEST_F(DesignerTest, RefusesTabCaptionsThatAreEmptyNameAProgramTableOrClashWithAnotherTab)
 {
     emptyLayout();
+    // A tab of the record view that the designer does not own.
+    env.exec(QStringLiteral("INSERT INTO TabInfo (TabNam, TabDescription, TabEdit) VALUES ('Fixed', '', 0)"));
     DatabaseGenerator* w = open();
     struct Case {
         const char* caption;
@@ -126,19 +129,34 @@ TEST_F(DesignerTest, RefusesTabCaptionsThatAreEmptyOrNameAProgramTable)
                                              "choose another tab name."},
                           Case{"Personal Information", ""},
                           Case{"Medical History", ""},
-                          Case{"O'Brien & Sons", ""}}) {
+                          Case{"O'Brien & Sons", ""},
+                          Case{"Zoë", ""},
+                          // Another tab's caption, whatever its letter case.
+                          Case{"PERSONAL INFORMATION", "There is already a tab named \"Personal Information\". "
+                                                       "Please choose another tab name."},
+                          Case{" medical history ", "There is already a tab named \"Medical History\". Please "
+                                                    "choose another tab name."},
+                          Case{"ZOË", "There is already a tab named \"Zoë\". Please choose another tab name."},
+                          Case{"fixed", "There is already a tab named \"Fixed\". Please choose another tab name."},
+                          // The record view's list tabs.
+                          Case{"Conferences/Meetings", "\"Conferences/Meetings\" is the caption of one of the "
+                                                       "record view's lists. Please choose another tab name."},
+                          Case{"conferences/MEETINGS", "\"conferences/MEETINGS\" is the caption of one of the "
+                                                       "record view's lists. Please choose another tab name."},
+                          Case{"ATTACHMENTS", "\"ATTACHMENTS\" is the name of one of the program's own tables. "
+                                              "Please choose another tab name."}}) {
         SCOPED_TRACE(c.caption);
         env.desktop.messages.clear();
         const int before = w->TabStrip1->count();
-        addTab(w, QLatin1String(c.caption), QStringLiteral("tip"));
+        addTab(w, QString::fromUtf8(c.caption), QStringLiteral("tip"));
         if (*c.message) {
-            EXPECT_EQ(env.desktop.messageTexts(), QStringList{QLatin1String(c.message)});
+            EXPECT_EQ(env.desktop.messageTexts(), QStringList{QString::fromUtf8(c.message)});
             EXPECT_EQ(w->TabStrip1->count(), before);
-            EXPECT_EQ(w->txtTableName->text(), QLatin1String(c.caption)); // kept for correcting
+            EXPECT_EQ(w->txtTableName->text(), QString::fromUtf8(c.caption)); // kept for correcting
         } else {
             EXPECT_TRUE(env.desktop.messages.empty());
             ASSERT_EQ(w->TabStrip1->count(), before + 1);
-            EXPECT_EQ(w->TabStrip1->tabData(before).toString(), QLatin1String(c.caption));
+            EXPECT_EQ(w->TabStrip1->tabData(before).toString(), QString::fromUtf8(c.caption));
             EXPECT_EQ(w->TabStrip1->tabToolTip(before), QStringLiteral("tip"));
             EXPECT_TRUE(w->txtTableName->text().isEmpty());
             EXPECT_TRUE(w->txtTableDescription->text().isEmpty());
@@ -156,11 +174,83 @@ TEST_F(DesignerTest, RefusesTabCaptionsThatAreEmptyOrNameAProgramTable)
         addTab(w, table.name);
         EXPECT_EQ(env.desktop.messages.size(), 1u);
     }
-    EXPECT_EQ(w->TabStrip1->count(), 3);
+    EXPECT_EQ(w->TabStrip1->count(), 4);
     // "&" shows as itself on the tab.
     EXPECT_EQ(w->TabStrip1->tabText(2), QStringLiteral("O'Brien && Sons"));
     // Nothing is stored until the layout is saved.
-    EXPECT_EQ(env.scalar(QStringLiteral("select count(*) from TabInfo")).toInt(), 0);
+    EXPECT_EQ(env.scalar(QStringLiteral("select count(*) from TabInfo")).toInt(), 1);
+}
+
+TEST_F(DesignerTest, RefusesFieldNamesTheRecordViewCannotHold)
+{
+    // A name stored before it was refused is kept as it is, and does not
+    // keep the layout from being saved.
+    env.exec(QStringLiteral("INSERT INTO FieldInfo (TabId, FieldName, FieldDescription, FieldDisplayOrder, fieldLeft, "
+                            "fieldTop, labelLeft, labelTop, fieldWidth) VALUES (1, 'rowid', '', 4, '3240', '1540', "
+                            "'240', '1540', '2895')"));
+    DatabaseGenerator* w = open(); // "Personal Information" with First, Middle and Last Name
+    addTab(w, QStringLiteral("Medical History"));
+    const QString managed = QStringLiteral("The program keeps a column named \"%1\" in the table of \"%2\". "
+                                           "Please choose another field name.");
+    const QString reserved =
+        QStringLiteral("\"%1\" is a name the database keeps for itself. Please choose another field name.");
+    const QString taken =
+        QStringLiteral("The tab \"%1\" already has a field named \"%2\". Please choose another field name.");
+    const QString person = QStringLiteral("Personal Information"), medical = QStringLiteral("Medical History");
+    struct Case {
+        int tab;
+        QString name;
+        QString refusal; // empty: accepted
+    };
+    const Case cases[] = {
+        {0, QStringLiteral("first NAME"), taken.arg(person, QStringLiteral("First Name"))},
+        {0, QStringLiteral("Active"), managed.arg(QStringLiteral("Active"), person)},
+        {0, QStringLiteral("personalinformationid"), managed.arg(QStringLiteral("personalinformationid"), person)},
+        {0, QStringLiteral("PersonalInformationDate"), managed.arg(QStringLiteral("PersonalInformationDate"), person)},
+        {0, QStringLiteral("rowid"), reserved.arg(QStringLiteral("rowid"))},
+        {0, QStringLiteral("OID"), reserved.arg(QStringLiteral("OID"))},
+        {0, QStringLiteral("_RowId_"), reserved.arg(QStringLiteral("_RowId_"))},
+        {0, QStringLiteral("Title"), QString()},
+        {1, QStringLiteral("MedicalHistoryId"), managed.arg(QStringLiteral("MedicalHistoryId"), medical)},
+        {1, QStringLiteral("medicalhistorydate"), managed.arg(QStringLiteral("medicalhistorydate"), medical)},
+        {1, QStringLiteral("PersonalInformationID"), managed.arg(QStringLiteral("PersonalInformationID"), medical)},
+        {1, QStringLiteral("_rowid_"), reserved.arg(QStringLiteral("_rowid_"))},
+        // Active belongs to the client record's table alone; a name may
+        // stand on two tabs.
+        {1, QStringLiteral("Active"), QString()},
+        {1, QStringLiteral("Title"), QString()},
+        {1, QStringLiteral("Zoë"), QString()},
+        {1, QStringLiteral("ZOË"), taken.arg(medical, QStringLiteral("Zoë"))},
+        {1, QStringLiteral("title"), taken.arg(medical, QStringLiteral("Title"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        w->TabStrip1->setCurrentIndex(c.tab);
+        settle();
+        env.desktop.messages.clear();
+        const size_t before = w->fieldSlots().size();
+        addField(w, c.name, QStringLiteral("about it"));
+        if (c.refusal.isEmpty()) {
+            EXPECT_TRUE(env.desktop.messages.empty()) << env.desktop.lastMessage().text.toStdString();
+            EXPECT_EQ(w->fieldSlots().size(), before + 1);
+            EXPECT_TRUE(w->txtFieldName->text().isEmpty());
+        } else {
+            EXPECT_EQ(env.desktop.messageTexts(), QStringList{c.refusal});
+            EXPECT_EQ(env.desktop.lastMessage().title, QStringLiteral("Corvane Solo"));
+            EXPECT_EQ(w->fieldSlots().size(), before);
+            // What was typed stays for correcting.
+            EXPECT_EQ(w->txtFieldName->text(), c.name);
+            EXPECT_EQ(w->txtFieldDescription->text(), QStringLiteral("about it"));
+        }
+    }
+    // Only the names accepted are stored.
+    env.desktop.messages.clear();
+    click(w->cmdSave);
+    EXPECT_TRUE(env.desktop.messages.empty()) << env.desktop.lastMessage().text.toStdString();
+    EXPECT_EQ(env.scalar(QStringLiteral("select group_concat(FieldName, ',') from (select FieldName from FieldInfo "
+                                        "order by TabId, FieldDisplayOrder)"))
+                  .toString(),
+              QStringLiteral("First Name,Middle Name,Last Name,rowid,Title,Active,Title,Zoë"));
 }
 
 // ---------------------------------------------------------------- fields
@@ -318,6 +408,79 @@ TEST_F(DesignerTest, ASavedLayoutComesBackTheSameAndKeepsEveryOrderAndDescriptio
     // Saving again without changes writes the same layout.
     click(again->cmdSave);
     EXPECT_EQ(storedLayout(), expected);
+}
+
+TEST_F(DesignerTest, ASaveNeverReplacesALayoutChangedSinceTheWindowReadIt)
+{
+    const QString changed = QStringLiteral(
+        "The record layout was changed by another window or program after this window read it. Nothing was saved, "
+        "so that those changes are kept. Close the designer and open it again to work on the layout as it is now.");
+    struct Case {
+        const char* meanwhile;
+        std::function<void()> change;
+        bool refused;
+    };
+    // What happens between this window's reading of the layout and its save.
+    auto otherDesigner = [this](bool addsATab) {
+        return [this, addsATab] {
+            DatabaseGenerator* other = open();
+            if (addsATab) {
+                addTab(other, QStringLiteral("Visits"));
+                other->TabStrip1->setCurrentIndex(other->TabStrip1->count() - 1);
+                settle();
+                addField(other, QStringLiteral("Place"));
+            }
+            click(other->cmdSave);
+            other->closeForm();
+            settle();
+        };
+    };
+    const Case cases[] = {
+        {"another designer saves a new tab", otherDesigner(true), true},
+        {"another program moves a field",
+         [this] { env.exec(QStringLiteral("UPDATE FieldInfo SET fieldTop = '2000' WHERE FieldName = 'Last Name'")); },
+         true},
+        {"another program adds a tab of the record view",
+         [this] {
+             env.exec(QStringLiteral("INSERT INTO TabInfo (TabNam, TabDescription, TabEdit) VALUES ('Fixed', '', 0)"));
+         },
+         true},
+        // The same layout written again (under new ids) loses nothing.
+        {"another designer saves without changes", otherDesigner(false), false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.meanwhile);
+        const QString mine = QStringLiteral("Contacts %1").arg(++n);
+        DatabaseGenerator* w = open();
+        c.change();
+        const QStringList stored = storedLayout();
+        const QVariant tabs = env.scalar(QStringLiteral("select group_concat(TabNam, ',') from TabInfo"));
+        env.desktop.messages.clear();
+        addTab(w, mine);
+        w->TabStrip1->setCurrentIndex(w->TabStrip1->count() - 1);
+        settle();
+        addField(w, QStringLiteral("Phone"));
+        click(w->cmdSave);
+        if (c.refused) {
+            EXPECT_EQ(env.desktop.messageTexts(), QStringList{changed});
+            EXPECT_EQ(storedLayout(), stored);
+            EXPECT_EQ(env.scalar(QStringLiteral("select group_concat(TabNam, ',') from TabInfo")), tabs);
+            // The window keeps what was designed in it.
+            EXPECT_EQ(tabCaptions(w).last(), mine);
+            EXPECT_EQ(w->Label1.last()->text(), QStringLiteral("Phone"));
+        } else {
+            EXPECT_TRUE(env.desktop.messages.empty()) << env.desktop.lastMessage().text.toStdString();
+            EXPECT_EQ(storedLayout().size(), stored.size() + 1);
+            // The window's own save is the layout it holds: it saves again.
+            addField(w, QStringLiteral("Fax"));
+            click(w->cmdSave);
+            EXPECT_TRUE(env.desktop.messages.empty()) << env.desktop.lastMessage().text.toStdString();
+            EXPECT_EQ(storedLayout().size(), stored.size() + 2);
+        }
+        w->closeForm();
+        settle();
+    }
 }
 
 TEST_F(DesignerTest, AFailedSaveLeavesTheStoredLayoutAsItWas)
