@@ -62,6 +62,24 @@ void collect(QTreeWidgetItem* node, QSet<QTreeWidgetItem*>& out)
     for (int i = 0; i < node->childCount(); ++i) collect(node->child(i), out);
 }
 
+// How many documents are stored under these stored node indices.
+qint64 documentsUnder(db::Connection& connection, const QList<int>& indices)
+{
+    if (indices.isEmpty()) return 0;
+    QStringList marks;
+    QVariantList values;
+    for (int index : indices) {
+        marks << QStringLiteral("?");
+        values << index;
+    }
+    return connection
+        .query(QStringLiteral("SELECT COUNT(*) AS Documents FROM Resources WHERE ObjectIndex IN (%1)")
+                   .arg(marks.join(QLatin1Char(','))),
+               values)
+        .value(QStringLiteral("Documents"))
+        .toLongLong();
+}
+
 } // namespace
 
 // The narrow bar between the tree and the list: dragging it shares the
@@ -269,6 +287,24 @@ void frmDocumentExp::DeleteNode()
     if (!node) throw db::InputError(QStringLiteral("Select the library or category to remove first."));
     if (isRoot(node)) return;
     const QString tag = nodeTag(node);
+    // Documents are never deleted from the library, so a node that holds
+    // some stays: removed, it would leave them under no node.
+    QSet<QTreeWidgetItem*> under;
+    collect(node, under);
+    QList<int> stored;
+    for (const QTreeWidgetItem* n : under)
+        if (storedIndex(n) > 0) stored << storedIndex(n);
+    db::Connection connection = common::openConnection();
+    const qint64 documents = documentsUnder(connection, stored);
+    connection.close();
+    if (documents > 0) {
+        platform::message(this,
+                          QStringLiteral("The %1 %2 cannot be removed: documents are stored under it, and documents "
+                                         "stay in the library.")
+                              .arg(tag, node->text(0)),
+                          platform::kProgramTitle, platform::Buttons::Ok, platform::Icon::Information);
+        return;
+    }
     auto ask = [this](const QString& text) {
         return platform::message(this, text, platform::kProgramTitle, platform::Buttons::YesNoCancel,
                                  platform::Icon::None)
@@ -528,12 +564,24 @@ std::vector<frmDocumentExp::StoredRow> frmDocumentExp::writeStructure(db::Connec
     }
     rs.close();
 
-    // Documents move with their nodes to the nodes' new numbers; those of
-    // removed nodes stay stored, under no node. Nodes not saved before hold
-    // no documents.
+    // Documents move with their nodes to the nodes' new numbers. Nodes not
+    // saved before hold no documents, and a removed node held none when it
+    // was removed; one that has been given documents since by another window
+    // stays, so that nothing stored ends up under no node.
     QStringList kept;
+    QSet<int> keptIndices;
     for (const QTreeWidgetItem* node : m_nodes)
-        if (storedIndex(node) > 0) kept << QString::number(storedIndex(node));
+        if (storedIndex(node) > 0) {
+            kept << QString::number(storedIndex(node));
+            keptIndices.insert(storedIndex(node));
+        }
+    QList<int> removed;
+    for (const StoredRow& row : m_readTree)
+        if (!keptIndices.contains(row[0].toInt())) removed << row[0].toInt();
+    if (documentsUnder(connection, removed) > 0)
+        throw db::InputError(QStringLiteral("Documents have been stored in another window or program under a "
+                                            "library or category removed in this window, so the structure is not "
+                                            "saved. Close the window and open the library again."));
     connection.execute(QStringLiteral("UPDATE Resources SET ObjectIndex = NULL WHERE ObjectIndex NOT IN (%1)")
                            .arg(kept.join(QLatin1Char(','))));
     for (int i = 1; i <= m_nodes.size(); ++i) {

@@ -255,7 +255,6 @@ TEST_F(LibraryTest, DocumentsStayWithTheirNodesWhenNodesBeforeThemAreRemoved)
     QTreeWidgetItem* b = add(w, root, QStringLiteral("Library"), QStringLiteral("B"));
     QTreeWidgetItem* c = add(w, b, QStringLiteral("Catagory"), QStringLiteral("C"));
     w->mnuSave_Click();
-    upload(w, a, QStringLiteral("a.doc"));
     upload(w, c, QStringLiteral("c.doc"));
     // A node added but not yet saved keeps its documents too.
     QTreeWidgetItem* d = add(w, root, QStringLiteral("Catagory"), QStringLiteral("D"));
@@ -271,13 +270,51 @@ TEST_F(LibraryTest, DocumentsStayWithTheirNodesWhenNodesBeforeThemAreRemoved)
                                                      {4, 1, "Catagory", "D"}}));
     EXPECT_EQ(count("select ObjectIndex from Resources where DocumentName = 'c.doc'"), 3);
     EXPECT_EQ(count("select ObjectIndex from Resources where DocumentName = 'd.doc'"), 4);
-    // The removed node's document stays stored, under no node.
-    EXPECT_EQ(count("select count(*) from Resources where DocumentName = 'a.doc' and ObjectIndex is null"), 1);
 
     frmDocumentExp* view = open(false);
     EXPECT_EQ(shape(view), QStringList({"Main Library", "  B", "    C     (1)", "  D     (1)"}));
     click(view, node(view, QStringLiteral("C     (1)")));
     EXPECT_EQ(listTexts(view, 2), QStringList({"c.doc"}));
+}
+
+// Documents are never deleted, so no node that holds some is removed:
+// neither by this window, nor by a save of a window that removed the node
+// before another window stored documents in it.
+TEST_F(LibraryTest, NoStoredDocumentEndsUpUnderNoNode)
+{
+    frmDocumentExp* w = open(true);
+    QTreeWidgetItem* root = w->nodes().first();
+    QTreeWidgetItem* a = add(w, root, QStringLiteral("Library"), QStringLiteral("A"));
+    QTreeWidgetItem* b = add(w, a, QStringLiteral("Catagory"), QStringLiteral("B"));
+    add(w, root, QStringLiteral("Library"), QStringLiteral("E"));
+    w->mnuSave_Click();
+    upload(w, b, QStringLiteral("b.doc"));
+
+    // A holds a document through B: neither is removed, nothing is asked.
+    for (QTreeWidgetItem* node : {a, b}) {
+        env.desktop.messages.clear();
+        w->TreClassView->setCurrentItem(node);
+        w->DeleteNode();
+        ASSERT_EQ(env.desktop.messageTexts().size(), 1);
+        EXPECT_TRUE(env.desktop.lastMessage().text.contains("cannot be removed"));
+        EXPECT_EQ(env.desktop.lastMessage().buttons, platform::Buttons::Ok);
+    }
+    EXPECT_EQ(shape(w), QStringList({"Main Library", "  A", "    B", "  E"}));
+
+    // Another window stores a document in E after this one removed it.
+    env.desktop.answers = {Answer::Yes};
+    w->TreClassView->setCurrentItem(node(w, QStringLiteral("E")));
+    w->DeleteNode();
+    frmDocumentExp* other = open(true);
+    upload(other, node(other, QStringLiteral("E")), QStringLiteral("e.doc"));
+    env.desktop.messages.clear();
+    w->mnuSave_Click();
+    EXPECT_TRUE(env.desktop.lastMessage().text.contains("removed in this window")) << env.desktop.lastMessage().text.toStdString();
+    EXPECT_EQ(storedTree(), (std::vector<StoredNode>{{1, 0, "Root", "Main Library"},
+                                                     {2, 1, "Library", "A"},
+                                                     {3, 2, "Catagory", "B"},
+                                                     {4, 1, "Library", "E"}}));
+    EXPECT_EQ(count("select ObjectIndex from Resources where DocumentName = 'e.doc'"), 4);
 }
 
 TEST_F(LibraryTest, VersionsCountWithinOneNodeWhateverTheLetterCase)
