@@ -165,7 +165,9 @@ TEST_F(OptionsTest, TheRightOldPasswordReplacesTheStoredOne)
         const QString stored = storedPassword();
         EXPECT_TRUE(core::passwords::verify(stored, fresh));
         EXPECT_FALSE(core::passwords::verify(stored, old));
-        if (!fresh.isEmpty()) EXPECT_FALSE(stored.contains(fresh));
+        if (!fresh.isEmpty()) {
+            EXPECT_FALSE(stored.contains(fresh));
+        }
         d->closeForm();
         settle();
         old = fresh;

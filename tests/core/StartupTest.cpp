@@ -76,8 +76,12 @@ TEST_F(StartupTest, AKeyClosesTheSplashButTheMainWindowStillWaits)
     });
     ASSERT_EQ(closedAt, 1000);
     for (const Moment& m : moments) {
-        if (m.at > 1000) EXPECT_FALSE(m.splashVisible) << m.at;
-        if (m.at < 3000) EXPECT_FALSE(m.mainVisible) << m.at;
+        if (m.at > 1000) {
+            EXPECT_FALSE(m.splashVisible) << m.at;
+        }
+        if (m.at < 3000) {
+            EXPECT_FALSE(m.mainVisible) << m.at;
+        }
     }
     EXPECT_TRUE(MDIBaseForm::instance()->isVisible());
 }
@@ -105,8 +109,11 @@ TEST_F(StartupTest, LoggingInAsAnotherUserOnlyRetitlesTheMainWindow)
     EXPECT_EQ(main->windowTitle(), QStringLiteral("Corvane : Solo"));
     EXPECT_EQ(clockReads, 0); // no splash, no wait
     EXPECT_FALSE(frmSplash::instance()->isVisible());
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("frmLogin")) EXPECT_FALSE(w->isVisible());
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String("frmLogin")) {
+            EXPECT_FALSE(w->isVisible());
+        }
+    }
 }
 
 TEST(Splash, ClosesOnAClickOnTheFrameButNotOnItsLabels)

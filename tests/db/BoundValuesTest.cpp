@@ -59,10 +59,11 @@ TEST_F(BoundValuesTest, ValuesAreStoredAsFieldsStoreThem)
         db::Recordset rs = connection.query(QStringLiteral("SELECT * FROM MeetingInfo"));
         EXPECT_EQ(rs.value(column), c.readBack);
         // The same value found again, bound in a comparison.
-        if (!c.bound.isNull() && c.readBack.isValid())
+        if (!c.bound.isNull() && c.readBack.isValid()) {
             EXPECT_EQ(connection.query(QStringLiteral("SELECT * FROM MeetingInfo WHERE \"%1\" = ?").arg(column), {c.readBack})
                           .recordCount(),
                       1);
+        }
     }
 }
 

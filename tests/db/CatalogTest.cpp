@@ -33,10 +33,10 @@ protected:
         QString k = caption;
         k.remove(QLatin1Char(' '));
         TableDescription t{caption,
-                           {{k + QStringLiteral("Id"), FieldType::Counter},
-                            {QStringLiteral("PersonalInformationId"), FieldType::Integer},
-                            {k + QStringLiteral("Date"), FieldType::DateTime, QStringLiteral("Date$()")}}};
-        for (const QString& f : fields) t.columns.push_back({f, FieldType::Text});
+                           {{k + QStringLiteral("Id"), FieldType::Counter, {}, false},
+                            {QStringLiteral("PersonalInformationId"), FieldType::Integer, {}, false},
+                            {k + QStringLiteral("Date"), FieldType::DateTime, QStringLiteral("Date$()"), false}}};
+        for (const QString& f : fields) t.columns.push_back({f, FieldType::Text, {}, false});
         return t;
     }
 
@@ -126,7 +126,7 @@ TEST_F(CatalogTest, ColumnsAreAddedToATableThatExists)
     db::Catalog catalog(connection);
     catalog.createTable(recordTable(QStringLiteral("Contacts"), {QStringLiteral("Phone"), QStringLiteral("Fax")}));
     env.exec("INSERT INTO Contacts (PersonalInformationId, Phone) VALUES (1, '555')");
-    catalog.addColumn(QStringLiteral("contacts"), {QStringLiteral("Mobile"), FieldType::Text});
+    catalog.addColumn(QStringLiteral("contacts"), {QStringLiteral("Mobile"), FieldType::Text, {}, false});
     const std::optional<TableDescription> t = catalog.table(QStringLiteral("Contacts"));
     EXPECT_EQ(names(*t), (QStringList{"ContactsId", "PersonalInformationId", "ContactsDate", "Phone", "Fax", "Mobile"}));
     EXPECT_EQ(env.scalar("select Phone || '/' || coalesce(Mobile, 'none') from Contacts"), QVariant("555/none"));
@@ -147,8 +147,8 @@ TEST_F(CatalogTest, NamesTheDatabaseWouldRefuseAreRefusedWithAMessage)
     expectRefused([&] { catalog.createTable(recordTable(QStringLiteral("CONTACTS"), {})); }, taken);
     expectRefused([&] { catalog.createTable(recordTable(QStringLiteral("old contacts"), {})); }, taken);
     expectRefused([&] { catalog.createTable(recordTable(QStringLiteral("MemberInformation"), {})); }, taken);
-    expectRefused([&] { catalog.addColumn(QStringLiteral("Contacts"), {QStringLiteral("phone"), FieldType::Text}); }, taken);
-    expectRefused([&] { catalog.addColumn(QStringLiteral("Contacts"), {QStringLiteral("CONTACTSID"), FieldType::Text}); }, taken);
+    expectRefused([&] { catalog.addColumn(QStringLiteral("Contacts"), {QStringLiteral("phone"), FieldType::Text, {}, false}); }, taken);
+    expectRefused([&] { catalog.addColumn(QStringLiteral("Contacts"), {QStringLiteral("CONTACTSID"), FieldType::Text, {}, false}); }, taken);
     expectRefused([&] { catalog.createTable(recordTable(QStringLiteral("Visits"), {QStringLiteral("PersonalInformationID")})); },
                   QStringLiteral("twice"));
     // Names the database keeps for itself.
@@ -156,11 +156,11 @@ TEST_F(CatalogTest, NamesTheDatabaseWouldRefuseAreRefusedWithAMessage)
         SCOPED_TRACE(reserved);
         expectRefused([&] { catalog.createTable(recordTable(QString::fromUtf8(reserved), {})); }, QStringLiteral("reserved"));
     }
-    expectRefused([&] { catalog.createTable({QString(), {{QStringLiteral("a"), FieldType::Text}}}); }, QStringLiteral("name"));
-    expectRefused([&] { catalog.addColumn(QStringLiteral("Contacts"), {QString(), FieldType::Text}); }, QStringLiteral("name"));
-    expectRefused([&] { catalog.addColumn(QStringLiteral("Nowhere"), {QStringLiteral("x"), FieldType::Text}); },
+    expectRefused([&] { catalog.createTable({QString(), {{QStringLiteral("a"), FieldType::Text, {}, false}}}); }, QStringLiteral("name"));
+    expectRefused([&] { catalog.addColumn(QStringLiteral("Contacts"), {QString(), FieldType::Text, {}, false}); }, QStringLiteral("name"));
+    expectRefused([&] { catalog.addColumn(QStringLiteral("Nowhere"), {QStringLiteral("x"), FieldType::Text, {}, false}); },
                   QStringLiteral("Nowhere"));
-    expectRefused([&] { catalog.addColumn(QStringLiteral("Contacts"), {QStringLiteral("Key"), FieldType::Counter}); },
+    expectRefused([&] { catalog.addColumn(QStringLiteral("Contacts"), {QStringLiteral("Key"), FieldType::Counter, {}, false}); },
                   QStringLiteral("counter"));
     // Nothing of the refused tables was made.
     QStringList tables;
@@ -180,7 +180,7 @@ TEST_F(CatalogTest, AnyTypedNameIsQuotedAsAName)
         const QString caption = QString::fromUtf8(c);
         SCOPED_TRACE(c);
         catalog.createTable(recordTable(caption, {field}));
-        catalog.addColumn(caption, {caption, FieldType::Text});
+        catalog.addColumn(caption, {caption, FieldType::Text, {}, false});
         const std::optional<TableDescription> t = catalog.table(caption);
         ASSERT_TRUE(t);
         EXPECT_EQ(t->name, caption);

@@ -92,8 +92,9 @@ TEST(DatabaseFile, WhatIsNoDatabaseIsRefusedByName)
             EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(path))) << e.message().toStdString();
         }
         EXPECT_FALSE(connection.isOpen());
-        if (kind == QLatin1String("empty") || kind == QLatin1String("file"))
+        if (kind == QLatin1String("empty") || kind == QLatin1String("file")) {
             EXPECT_EQ(testing_support::readFile(path), c.content); // left as it was
+        }
         EXPECT_EQ(QFileInfo::exists(path), kind != QLatin1String("missing"));
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);

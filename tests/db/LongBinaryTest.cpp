@@ -300,7 +300,9 @@ TEST_F(LongBinaryTest, AWriteThatFailsAfterItsRowLeavesNoRowBehind)
                                                                                  : QStringLiteral("refused by a trigger")))
                         << e.message().toStdString();
                 }
-                if (shrinker) EXPECT_TRUE(shrinker->shrunk());
+                if (shrinker) {
+                    EXPECT_TRUE(shrinker->shrunk());
+                }
             }
             rs.cancelUpdate();
             if (transaction) transaction->commit();

@@ -36,7 +36,7 @@ protected:
 
     QList<FrmEventCalendar*> calendars() const { return main->findChildren<FrmEventCalendar*>(); }
 
-    FrmEventCalendar* openCalendar(FrmAddEvent* w, QPushButton* dateButton)
+    FrmEventCalendar* openCalendar(FrmAddEvent*, QPushButton* dateButton)
     {
         const auto before = calendars();
         QTest::mouseClick(dateButton, Qt::LeftButton);
