@@ -320,13 +320,19 @@ void DisplayMembers::butEditMember_Click()
 
 bool DisplayMembers::saveRow(const common::RowSave& save)
 {
+    if (!saveListRow(save, memberNotFoundText())) return false;
+    platform::message(this, QStringLiteral("Changes have been saved"), platform::kProductName, platform::Buttons::Ok,
+                      platform::Icon::Information);
+    return true;
+}
+
+bool DisplayMembers::saveListRow(const common::RowSave& save, const QString& notFound)
+{
     switch (common::saveEditedRows(this, {save})) {
     case common::SaveOutcome::Saved:
-        platform::message(this, QStringLiteral("Changes have been saved"), platform::kProductName,
-                          platform::Buttons::Ok, platform::Icon::Information);
         return true;
     case common::SaveOutcome::NotFound:
-        reportMemberNotFound();
+        platform::message(this, notFound, platform::kProductName, platform::Buttons::Ok, platform::Icon::Warning);
         return false;
     case common::SaveOutcome::Cancelled:
         return false;
