@@ -326,4 +326,11 @@ SaveOutcome saveEditedRows(QWidget* parent, const std::vector<RowSave>& rows)
     }
 }
 
+bool saveEditedRow(QWidget* parent, const RowSave& row, const std::function<void()>& tellNotFound)
+{
+    const SaveOutcome outcome = saveEditedRows(parent, {row});
+    if (outcome == SaveOutcome::NotFound) tellNotFound();
+    return outcome == SaveOutcome::Saved;
+}
+
 } // namespace common

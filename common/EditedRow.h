@@ -139,4 +139,8 @@ enum class SaveOutcome { Saved, NotFound, Cancelled };
 // any message shows.
 SaveOutcome saveEditedRows(QWidget* parent, const std::vector<RowSave>& rows);
 
+// The same for one row: true when it is saved. When it is gone, nothing is
+// written and `tellNotFound` says so; a save the user cancelled says nothing.
+bool saveEditedRow(QWidget* parent, const RowSave& row, const std::function<void()>& tellNotFound);
+
 } // namespace common

@@ -223,17 +223,11 @@ bool frmNewUser::updateUser()
 {
     // User name and password are never written here.
     const qlonglong key = db::wholeNumber(UserId, QStringLiteral("The user key")).toLongLong();
-    switch (common::saveEditedRows(this, {{m_user.get(), QStringLiteral("the user"), QStringLiteral("Security"),
-                                           {{QStringLiteral("SecurityId"), key}}, {}}})) {
-    case common::SaveOutcome::Saved:
-        return true;
-    case common::SaveOutcome::NotFound:
-        platform::message(this, QStringLiteral("The user was not found. Nothing was saved."), platform::kProgramTitle);
-        return false;
-    case common::SaveOutcome::Cancelled:
-        return false;
-    }
-    return false;
+    return common::saveEditedRow(
+        this, {m_user.get(), QStringLiteral("the user"), QStringLiteral("Security"), {{QStringLiteral("SecurityId"), key}}, {}},
+        [this] {
+            platform::message(this, QStringLiteral("The user was not found. Nothing was saved."), platform::kProgramTitle);
+        });
 }
 
 void frmNewUser::CmdUserName_Click()

@@ -182,20 +182,16 @@ void FrmAddEvent::insertEvent()
 bool FrmAddEvent::updateEvent()
 {
     const qlonglong key = db::wholeNumber(EventId, QStringLiteral("The event key")).toLongLong();
-    switch (common::saveEditedRows(this, {{m_event.get(), QStringLiteral("the event"), QStringLiteral("EventInformation"),
-                                           {{QStringLiteral("EventIdentification"), key}}, {}}})) {
-    case common::SaveOutcome::Saved:
-        return true;
-    case common::SaveOutcome::NotFound:
-        // Deleted since this window opened: nothing is written, and the
-        // typing stays.
-        platform::message(this, QStringLiteral("This event was not found in the database, so nothing was saved."),
-                          platform::kProgramTitle, platform::Buttons::Ok, platform::Icon::Warning);
-        return false;
-    case common::SaveOutcome::Cancelled:
-        return false;
-    }
-    return false;
+    // An event deleted since this window opened gets nothing written, and
+    // the typing stays.
+    return common::saveEditedRow(
+        this,
+        {m_event.get(), QStringLiteral("the event"), QStringLiteral("EventInformation"),
+         {{QStringLiteral("EventIdentification"), key}}, {}},
+        [this] {
+            platform::message(this, QStringLiteral("This event was not found in the database, so nothing was saved."),
+                              platform::kProgramTitle, platform::Buttons::Ok, platform::Icon::Warning);
+        });
 }
 
 void FrmAddEvent::openCalendar(QLineEdit* dateBox, const QString& caption)

@@ -328,16 +328,9 @@ bool DisplayMembers::saveRow(const common::RowSave& save)
 
 bool DisplayMembers::saveListRow(const common::RowSave& save, const QString& notFound)
 {
-    switch (common::saveEditedRows(this, {save})) {
-    case common::SaveOutcome::Saved:
-        return true;
-    case common::SaveOutcome::NotFound:
+    return common::saveEditedRow(this, save, [&] {
         platform::message(this, notFound, platform::kProductName, platform::Buttons::Ok, platform::Icon::Warning);
-        return false;
-    case common::SaveOutcome::Cancelled:
-        return false;
-    }
-    return false;
+    });
 }
 
 // ---------------------------------------------------------------- employer tab

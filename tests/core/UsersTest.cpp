@@ -461,13 +461,8 @@ TEST_F(UsersTest, EditModeAsksBeforeStoringOverANameChangedElsewhere)
         env.desktop.answers.push_back(a.answer);
         click(window->cmdOK);
 
-        ASSERT_EQ(env.desktop.messages.size(), 1u);
-        const auto& asked = env.desktop.messages[0];
-        EXPECT_EQ(asked.buttons, platform::Buttons::YesNoCancel);
-        EXPECT_TRUE(asked.text.contains(QLatin1String("Last Name")) && asked.text.contains(QLatin1String("Lee-Jones"))
-                    && asked.text.contains(QLatin1String("Lee-Smith")))
-            << asked.text.toStdString();
-        EXPECT_FALSE(asked.text.contains(QLatin1String("Middle Name"))) << "only the field both changed is asked about";
+        EXPECT_EQ(env.desktop.messages.size(), 1u);
+        expectAskedAbout(env.desktop, {"Last Name", "Lee-Jones", "Lee-Smith"}, {"Middle Name"});
         EXPECT_EQ(env.scalar(QStringLiteral("select UserLastName from Security")).toString(), QString::fromUtf8(a.lastName));
         EXPECT_EQ(env.scalar(QStringLiteral("select UserMiddleName from Security")).toString(), QString::fromUtf8(a.middleName));
         EXPECT_EQ(env.scalar(QStringLiteral("select UserFirstName from Security")).toString(), QStringLiteral("Ann"));

@@ -428,13 +428,8 @@ TEST_F(EventWindow, AFieldBothChangedIsStoredOverOnlyAfterAsking)
         env.desktop.answers.push_back(a.answer);
         save(w);
 
-        ASSERT_EQ(env.desktop.messages.size(), 1u);
-        const auto& asked = env.desktop.messages[0];
-        EXPECT_EQ(asked.buttons, platform::Buttons::YesNoCancel);
-        EXPECT_TRUE(asked.text.contains(QLatin1String("Description")) && asked.text.contains(QLatin1String("in the garden"))
-                    && asked.text.contains(QLatin1String("upstairs")))
-            << asked.text.toStdString();
-        EXPECT_FALSE(asked.text.contains(QLatin1String("Start Time"))) << "only the field both changed is asked about";
+        EXPECT_EQ(env.desktop.messages.size(), 1u);
+        expectAskedAbout(env.desktop, {"Description", "in the garden", "upstairs"}, {"Start Time"});
         EXPECT_EQ(storedOf(event, "EventDescription"), QString::fromUtf8(a.description));
         EXPECT_EQ(storedOf(event, "EventStartTime"), QString::fromUtf8(a.startTime));
         EXPECT_EQ(isOpenChild(w), !a.closed);

@@ -131,12 +131,8 @@ TEST_F(ListTabEdits, AFieldBothChangedIsStoredOverOnlyAfterAsking)
             env.desktop.answers.push_back(a.answer);
             click(w, tab.save);
 
-            ASSERT_EQ(env.desktop.messages.size(), 1u);
-            const auto& asked = env.desktop.messages[0];
-            EXPECT_EQ(asked.buttons, platform::Buttons::YesNoCancel);
-            EXPECT_TRUE(asked.text.contains(QLatin1String("theirs")) && asked.text.contains(QLatin1String("\"mine\"")))
-                << asked.text.toStdString();
-            EXPECT_FALSE(asked.text.contains(QLatin1String("mine too"))) << "only the field both changed is asked about";
+            EXPECT_EQ(env.desktop.messages.size(), 1u);
+            expectAskedAbout(env.desktop, {"theirs", "\"mine\""}, {"mine too"});
             EXPECT_EQ(stored(tab, tab.here), QString::fromUtf8(a.here));
             EXPECT_EQ(stored(tab, tab.elsewhere), QString::fromUtf8(a.elsewhere));
             // Saved: back to the list. Not saved: the typing is still there.
