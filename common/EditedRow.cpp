@@ -116,14 +116,29 @@ EditedRow::Field EditedRow::list(const QString& column, const QString& caption, 
 
 void EditedRow::dropStoredOnly(QComboBox* list)
 {
-    for (int i = list->count() - 1; i >= 0; --i)
-        if (list->itemData(i, kStoredOnlyRole).toBool()) list->removeItem(i);
+    // Removing the chosen entry would choose a neighbour, which the user
+    // never picked.
+    bool chosen = false;
+    for (int i = list->count() - 1; i >= 0; --i) {
+        if (!list->itemData(i, kStoredOnlyRole).toBool()) continue;
+        chosen = chosen || i == list->currentIndex();
+        list->removeItem(i);
+    }
+    if (chosen) list->setCurrentIndex(-1);
 }
 
 void EditedRow::dropStoredOnly(QListWidget* list)
 {
-    for (int i = list->count() - 1; i >= 0; --i)
-        if (list->item(i)->data(kStoredOnlyRole).toBool()) delete list->takeItem(i);
+    bool chosen = false;
+    for (int i = list->count() - 1; i >= 0; --i) {
+        if (!list->item(i)->data(kStoredOnlyRole).toBool()) continue;
+        chosen = chosen || list->item(i)->isSelected() || i == list->currentRow();
+        delete list->takeItem(i);
+    }
+    if (chosen) {
+        list->clearSelection();
+        list->setCurrentRow(-1);
+    }
 }
 
 EditedRow::EditedRow(std::vector<Field> fields) : m_fields(std::move(fields))

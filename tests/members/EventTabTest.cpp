@@ -207,12 +207,13 @@ TEST_F(EventTab, AnAssignedEventNoLongerOfferedIsShownAndKept)
     const struct {
         const char* stored;
         const char* shown; // the chosen entry's text
+        bool offered;      // an event's name
     } cases[] = {
-        {"Harvest Dance", "Harvest Dance"}, // renamed or deleted since
-        {"annual meeting", "Annual Meeting"},
-        {"Spring Picnic  ", "Spring Picnic"},
-        {"\u00C9T\u00C9 FEST", "\u00C9t\u00E9 Fest"},
-        {"Old Retreat", "Old Retreat"},
+        {"Harvest Dance", "Harvest Dance", false}, // renamed or deleted since
+        {"annual meeting", "Annual Meeting", true},
+        {"Spring Picnic  ", "Spring Picnic", true},
+        {"\u00C9T\u00C9 FEST", "\u00C9t\u00E9 Fest", true},
+        {"Old Retreat", "Old Retreat", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -230,8 +231,12 @@ TEST_F(EventTab, AnAssignedEventNoLongerOfferedIsShownAndKept)
         EXPECT_TRUE(env.desktop.messages.empty());
         EXPECT_EQ(env.scalar(QStringLiteral("select EventName from EventMemberInfo")), QVariant(QString::fromUtf8(c.stored)));
         EXPECT_EQ(env.scalar(QStringLiteral("select EventComments from EventMemberInfo")), QVariant(QStringLiteral("left early")));
-        // A name no event has was offered for that row only.
+        // A name no event has was offered for that row only; an event's
+        // name stays picked for the next assignment.
         EXPECT_EQ(w->lstEventSelect->count(), events);
+        click(w, "butAssignEvent");
+        EXPECT_EQ(picked(w), c.offered ? QString::fromUtf8(c.shown) : QString());
+        click(w, "cmdEventCancel");
 
         // Another event picked is stored by its own name.
         choose(w->lstEvent, 0, w->mnuEventsOptions, "mnuEditEvent");
