@@ -2,7 +2,6 @@
 
 #include "common/Artwork.h"
 #include "common/BusyCursor.h"
-#include "common/Controls.h"
 #include "core/CLsDataBaseConnection.h"
 #include "core/Module1.h"
 #include "db/Sql.h"
@@ -10,10 +9,7 @@
 #include "platform/Guard.h"
 #include "platform/Platform.h"
 
-#include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QTreeWidget>
 #include <cmath>
 #include <memory>
