@@ -76,8 +76,7 @@ EditedRow::Field EditedRow::box(const QString& column, const QString& caption, Q
 EditedRow::Field EditedRow::list(const QString& column, const QString& caption, QComboBox* list, bool ignoringCase)
 {
     auto show = [list, ignoringCase](const QString& stored) {
-        for (int i = list->count() - 1; i >= 0; --i)
-            if (list->itemData(i, kStoredOnlyRole).toBool()) list->removeItem(i);
+        dropStoredOnly(list);
         chooseStored(
             list->count(), stored, ignoringCase, [list](int i) { return list->itemText(i); },
             [list](int i) { list->setCurrentIndex(i); },
@@ -93,8 +92,7 @@ EditedRow::Field EditedRow::list(const QString& column, const QString& caption, 
                                  bool ignoringCase)
 {
     auto show = [list, ignoringCase](const QString& stored) {
-        for (int i = list->count() - 1; i >= 0; --i)
-            if (list->item(i)->data(kStoredOnlyRole).toBool()) delete list->takeItem(i);
+        dropStoredOnly(list);
         chooseStored(
             list->count(), stored, ignoringCase, [list](int i) { return list->item(i)->text(); },
             [list](int i) {
@@ -116,6 +114,33 @@ EditedRow::Field EditedRow::list(const QString& column, const QString& caption, 
     return {column, caption, [list] { return controls::selectedText(list); }, show};
 }
 
+void EditedRow::dropStoredOnly(QComboBox* list)
+{
+    // Removing the chosen entry would choose a neighbour, which the user
+    // never picked.
+    bool chosen = false;
+    for (int i = list->count() - 1; i >= 0; --i) {
+        if (!list->itemData(i, kStoredOnlyRole).toBool()) continue;
+        chosen = chosen || i == list->currentIndex();
+        list->removeItem(i);
+    }
+    if (chosen) list->setCurrentIndex(-1);
+}
+
+void EditedRow::dropStoredOnly(QListWidget* list)
+{
+    bool chosen = false;
+    for (int i = list->count() - 1; i >= 0; --i) {
+        if (!list->item(i)->data(kStoredOnlyRole).toBool()) continue;
+        chosen = chosen || list->item(i)->isSelected() || i == list->currentRow();
+        delete list->takeItem(i);
+    }
+    if (chosen) {
+        list->clearSelection();
+        list->setCurrentRow(-1);
+    }
+}
+
 EditedRow::EditedRow(std::vector<Field> fields) : m_fields(std::move(fields))
 {
     for (int i = 0; i < fieldCount(); ++i) {
@@ -126,8 +151,13 @@ EditedRow::EditedRow(std::vector<Field> fields) : m_fields(std::move(fields))
 
 void EditedRow::show(const db::Recordset& row)
 {
-    m_known = read(row);
+    show([&row](const QString& column) { return row.text(column); });
+}
+
+void EditedRow::show(const std::function<QString(const QString& column)>& storedText)
+{
     for (int i = 0; i < fieldCount(); ++i) {
+        m_known[i] = storedText(m_fields[size_t(i)].column);
         m_fields[size_t(i)].set(m_known[i]);
         m_shown[i] = current(i);
     }
@@ -142,6 +172,12 @@ void EditedRow::showNothing()
 }
 
 QString EditedRow::current(int field) const { return m_fields[size_t(field)].get(); }
+
+QVariant EditedRow::valueOf(int field) const
+{
+    const Field& f = m_fields[size_t(field)];
+    return f.value ? f.value(current(field)) : QVariant(current(field));
+}
 
 std::vector<int> EditedRow::changed() const
 {
@@ -184,7 +220,7 @@ qint64 EditedRow::update(db::Connection& connection, const QString& table, const
     QVariantList values;
     for (int i : fields) {
         assignments << db::quoteIdentifier(m_fields[size_t(i)].column) + QStringLiteral(" = ?");
-        values << current(i);
+        values << valueOf(i);
     }
     const QString sql = QStringLiteral("UPDATE ") + db::quoteIdentifier(table) + QStringLiteral(" SET ")
                         + assignments.join(QStringLiteral(", ")) + where(keys, values);
@@ -201,7 +237,7 @@ void EditedRow::insert(db::Connection& connection, const QString& table, const Q
     }
     for (int i = 0; i < fieldCount(); ++i) {
         columns << db::quoteIdentifier(m_fields[size_t(i)].column);
-        values << current(i);
+        values << valueOf(i);
     }
     QStringList marks;
     for (qsizetype i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
@@ -303,6 +339,13 @@ SaveOutcome saveEditedRows(QWidget* parent, const std::vector<RowSave>& rows)
             return SaveOutcome::Cancelled;
         }
     }
+}
+
+bool saveEditedRow(QWidget* parent, const RowSave& row, const std::function<void()>& tellNotFound)
+{
+    const SaveOutcome outcome = saveEditedRows(parent, {row});
+    if (outcome == SaveOutcome::NotFound) tellNotFound();
+    return outcome == SaveOutcome::Saved;
 }
 
 } // namespace common

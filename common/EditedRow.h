@@ -34,6 +34,8 @@ public:
         // What the control shows, and how a stored text is shown in it.
         std::function<QString()> get;
         std::function<void(const QString&)> set;
+        // How the control's text is written; without it, as the text itself.
+        std::function<QVariant(const QString&)> value = {};
     };
 
     // A line box.
@@ -47,6 +49,10 @@ public:
     static Field list(const QString& column, const QString& caption, QComboBox* list, bool ignoringCase = false);
     // A list box from which one entry is selected, matched as list() does.
     static Field list(const QString& column, const QString& caption, QListWidget* list, bool ignoringCase = false);
+    // Takes out of a list the entries that list() added for stored texts;
+    // a choice among them goes too.
+    static void dropStoredOnly(QComboBox* list);
+    static void dropStoredOnly(QListWidget* list);
 
     explicit EditedRow(std::vector<Field> fields);
 
@@ -56,6 +62,8 @@ public:
     // Shows the recordset's current row and takes it as the row the window
     // knows.
     void show(const db::Recordset& row);
+    // The same for a row handed over column by column.
+    void show(const std::function<QString(const QString& column)>& storedText);
     // No row: the controls stay as they are and the row is known as empty.
     void showNothing();
 
@@ -96,6 +104,9 @@ public:
     static db::Recordset select(db::Connection& connection, const QString& table, const QList<Key>& keys);
 
 private:
+    // What the field's control holds now, as it is written.
+    QVariant valueOf(int field) const;
+
     std::vector<Field> m_fields;
     QStringList m_known; // the stored texts, as last known
     QStringList m_shown; // what the controls showed then
@@ -127,5 +138,9 @@ enum class SaveOutcome { Saved, NotFound, Cancelled };
 // what is stored now. The caller says the outcome; the lock is gone before
 // any message shows.
 SaveOutcome saveEditedRows(QWidget* parent, const std::vector<RowSave>& rows);
+
+// The same for one row: true when it is saved. When it is gone, nothing is
+// written and `tellNotFound` says so; a save the user cancelled says nothing.
+bool saveEditedRow(QWidget* parent, const RowSave& row, const std::function<void()>& tellNotFound);
 
 } // namespace common

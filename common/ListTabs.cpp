@@ -60,6 +60,14 @@ void setControlTag(QObject* control, const QString& tag)
     control->setProperty(kTagProperty, tag);
 }
 
+std::function<QString(const QString& column)> cellsByColumn(const QTreeWidgetItem* row, const QStringList& columns)
+{
+    return [row, columns](const QString& column) {
+        const qsizetype cell = columns.indexOf(column);
+        return cell < 0 ? QString() : row->text(int(cell));
+    };
+}
+
 QString selectedRowKey(const QTreeWidget* list, const QString& what)
 {
     const QTreeWidgetItem* row = common::controls::selectedRow(list);

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <initializer_list>
 
 class QObject;
 class QPushButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 class QWidget;
 
 // Pieces shared by the tabs of the member record window. The list tabs
@@ -35,6 +37,10 @@ void setControlTag(QObject* control, const QString& tag);
 // (`what` names it in the message when it is not). Empty when no row is
 // selected.
 QString selectedRowKey(const QTreeWidget* list, const QString& what);
+
+// A listed row's cells by the column each shows: cell i shows columns[i].
+// An unknown column gives the empty text.
+std::function<QString(const QString& column)> cellsByColumn(const QTreeWidgetItem* row, const QStringList& columns);
 
 // The query for the stored version that the selected row of an attachment
 // list shows (the name as the row's text, the version in its third column),

@@ -2,6 +2,7 @@
 
 #include "common/BusyCursor.h"
 #include "common/Controls.h"
+#include "common/EditedRow.h"
 #include "core/CLsDataBaseConnection.h"
 #include "core/Passwords.h"
 #include "db/Sql.h"
@@ -116,6 +117,16 @@ frmNewUser::frmNewUser(QWidget* parent) : common::ChildForm(parent)
                    txtUserName, txtPassword, txtPasswordRetypes, CmdUserName,
                    CmdPassword, cmdOK, cmdClear, cmdCancel});
 
+    using common::EditedRow;
+    auto field = [](QLabel* caption, QLineEdit* box) {
+        EditedRow::Field f = EditedRow::box(box->property(kColumn).toString(), caption->text(), box);
+        f.value = nameValue;
+        return f;
+    };
+    m_user = std::make_unique<EditedRow>(
+        std::vector<EditedRow::Field>{field(lblFirstName, txtFirstName), field(lblMiddleName, txtMiddleName),
+                                      field(lblLastName, txtLastName), field(lblEMailAddress, txtEMailAddress)});
+
     connect(cmdOK, &QPushButton::clicked, this, &frmNewUser::cmdOK_Click);
     connect(cmdClear, &QPushButton::clicked, this, &frmNewUser::cmdClear_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmNewUser::closeForm);
@@ -158,11 +169,8 @@ void frmNewUser::load()
                        + QLatin1Char(' ') + rs.text(QStringLiteral("UserMiddleName")) + QLatin1Char(' ')
                        + rs.text(QStringLiteral("UserLastName")));
         // The password is kept only as a hash: edit mode shows none.
-        for (QLineEdit* box : {txtFirstName, txtMiddleName, txtLastName, txtUserName, txtEMailAddress}) {
-            const QString column = box->property(kColumn).toString();
-            box->setText(rs.text(column));
-            m_loaded.insert(column, box->text());
-        }
+        m_user->show(rs);
+        txtUserName->setText(rs.text(kUserNameColumn));
         rs.close();
         connection.DbClose();
     });
@@ -213,27 +221,13 @@ void frmNewUser::addUser()
 
 bool frmNewUser::updateUser()
 {
-    CLsDataBaseConnection connection;
-    db::Recordset rs = connection.CreateRecordset(QStringLiteral("select * from [Security] WHERE SecurityId = ")
-                                                  + db::wholeNumber(UserId, QStringLiteral("The user key")));
-    if (rs.eof()) {
-        connection.DbClose();
-        platform::message(this, QStringLiteral("The user was not found. Nothing was saved."), platform::kProgramTitle);
-        return false;
-    }
-    // Only what was changed here is written, so a change made meanwhile
-    // elsewhere to another field stays. User name and password never change.
-    bool changed = false;
-    for (QLineEdit* box : {txtFirstName, txtMiddleName, txtLastName, txtEMailAddress}) {
-        const QString column = box->property(kColumn).toString();
-        if (m_loaded.contains(column) && m_loaded.value(column) == box->text()) continue;
-        rs.setValue(column, nameValue(box->text()));
-        changed = true;
-    }
-    if (changed) rs.updateBatch();
-    rs.close();
-    connection.DbClose();
-    return true;
+    // User name and password are never written here.
+    const qlonglong key = db::wholeNumber(UserId, QStringLiteral("The user key")).toLongLong();
+    return common::saveEditedRow(
+        this, {m_user.get(), QStringLiteral("the user"), QStringLiteral("Security"), {{QStringLiteral("SecurityId"), key}}, {}},
+        [this] {
+            platform::message(this, QStringLiteral("The user was not found. Nothing was saved."), platform::kProgramTitle);
+        });
 }
 
 void frmNewUser::CmdUserName_Click()

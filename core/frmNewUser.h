@@ -3,16 +3,22 @@
 #include "common/ChildForm.h"
 #include "core/Randomizer.h"
 
-#include <QHash>
+#include <memory>
 
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace common {
+class EditedRow;
+}
+
 // The user window: adds a user, or edits one when the opener sets UserId.
 // Passwords are stored only as salted hashes; edit mode shows none and
-// changes neither the user name nor the password.
+// changes neither the user name nor the password. Edit mode writes only the
+// names changed here, and asks before it stores over one changed elsewhere
+// since the window loaded it.
 class frmNewUser : public common::ChildForm {
     Q_OBJECT
 public:
@@ -67,7 +73,6 @@ private:
     QList<QLineEdit*> textBoxes() const;
 
     QString FormMode;
-    // What edit mode loaded, by column, so that a save writes only what
-    // this window changed.
-    QHash<QString, QString> m_loaded;
+    // The names and the e-mail address as edit mode shows them.
+    std::unique_ptr<common::EditedRow> m_user;
 };

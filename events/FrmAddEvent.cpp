@@ -2,6 +2,7 @@
 
 #include "common/Controls.h"
 #include "common/Database.h"
+#include "common/EditedRow.h"
 #include "db/DateTime.h"
 #include "db/Sql.h"
 #include "events/FrmEventCalendar.h"
@@ -105,6 +106,17 @@ FrmAddEvent::FrmAddEvent(QWidget* parent) : common::ChildForm(parent)
                    txtEventStartTime, txtEventEndTime, cmdStartDate, cmdEndDate,
                    cmdSave, CmdClose, lstStartTime, lstEndTime});
 
+    using common::EditedRow;
+    m_event = std::make_unique<EditedRow>(std::vector<EditedRow::Field>{
+        EditedRow::box(QStringLiteral("EventName"), QStringLiteral("Event Name"), txtEventName),
+        EditedRow::box(QStringLiteral("EventDescription"), QStringLiteral("Description"), txtEventDescription),
+        EditedRow::box(QStringLiteral("EventStartTime"), QStringLiteral("Start Time"), txtEventStartTime),
+        EditedRow::box(QStringLiteral("EventEndTime"), QStringLiteral("End Time"), txtEventEndTime),
+        EditedRow::box(QStringLiteral("EventStartDate"), QStringLiteral("Start Date"), txtEventStartDate),
+        EditedRow::box(QStringLiteral("EventEndDate"), QStringLiteral("End Date"), txtEventEndDate),
+        EditedRow::list(QStringLiteral("EventStartTimeAmPm"), QStringLiteral("Start Am/Pm"), lstStartTime),
+        EditedRow::list(QStringLiteral("EventEndTimeAmPm"), QStringLiteral("End Am/Pm"), lstEndTime)});
+
     connect(cmdSave, &QPushButton::clicked, this, &FrmAddEvent::cmdSave_Click);
     connect(CmdClose, &QPushButton::clicked, this, &FrmAddEvent::closeForm);
     connect(cmdStartDate, &QPushButton::clicked, this,
@@ -134,48 +146,52 @@ void FrmAddEvent::closeEvent(QCloseEvent* event)
     if (event->isAccepted() && g_default == this) g_default = nullptr;
 }
 
+void FrmAddEvent::showStored(const std::function<QString(const QString& column)>& storedText)
+{
+    m_event->show(storedText);
+}
+
 void FrmAddEvent::cmdSave_Click()
 {
     bool saved = false;
-    bool gone = false;
     platform::guarded(this, QStringLiteral("The event could not be saved."), [&] {
         if (txtEventName->text().isEmpty() || txtEventDescription->toPlainText().isEmpty()) return;
-        const QString name = db::escapeText(txtEventName->text());
-        const QString description = db::escapeText(txtEventDescription->toPlainText());
-        const QString startTime = db::escapeText(txtEventStartTime->text());
-        const QString endTime = db::escapeText(txtEventEndTime->text());
-        const QString startDate = db::escapeText(txtEventStartDate->text());
-        const QString endDate = db::escapeText(txtEventEndDate->text());
-        const QString startAmPm = db::escapeText(chosenText(lstStartTime));
-        const QString endAmPm = db::escapeText(chosenText(lstEndTime));
         if (EventId.isEmpty()) {
-            const QString sep = QStringLiteral("', '");
-            common::runStatement(
-                QStringLiteral("INSERT INTO EventInformation (EventName, EventDescription, EventStartTime, ")
-                + QStringLiteral(" EventEndTime, EventStartDate, EventEndDate, EventStartTimeAmPm, EventEndTimeAmPm) values ")
-                + QStringLiteral(" ('") + name + sep + description + sep + startTime + sep + endTime + sep + startDate
-                + sep + endDate + sep + startAmPm + sep + endAmPm + QStringLiteral("')"));
+            insertEvent();
+            saved = true;
         } else {
-            // The update changes no row when the event was deleted since this
-            // window opened: nothing is written, and the typing stays.
-            gone = 0 == common::runStatement(
-                QStringLiteral("UPDATE EventInformation SET EventInformation.EventName = '") + name
-                + QStringLiteral("', EventInformation.EventDescription = '") + description
-                + QStringLiteral("', EventInformation.EventStartTime = '") + startTime
-                + QStringLiteral("', EventInformation.EventEndTime = '") + endTime
-                + QStringLiteral("', EventInformation.EventStartDate = '") + startDate
-                + QStringLiteral("', EventInformation.EventEndDate = '") + endDate
-                + QStringLiteral("', EventInformation.EventStartTimeAmPm = '") + startAmPm
-                + QStringLiteral("', EventInformation.EventEndTimeAmPm = '") + endAmPm
-                + QStringLiteral("' WHERE (EventInformation.EventIdentification=")
-                + db::wholeNumber(EventId, QStringLiteral("The event key")) + QStringLiteral(")"));
+            saved = updateEvent();
         }
-        saved = !gone;
     });
-    if (gone)
-        platform::message(this, QStringLiteral("This event was not found in the database, so nothing was saved."),
-                          platform::kProgramTitle, platform::Buttons::Ok, platform::Icon::Warning);
     if (saved) closeForm();
+}
+
+void FrmAddEvent::insertEvent()
+{
+    const QString sep = QStringLiteral("', '");
+    common::runStatement(
+        QStringLiteral("INSERT INTO EventInformation (EventName, EventDescription, EventStartTime, ")
+        + QStringLiteral(" EventEndTime, EventStartDate, EventEndDate, EventStartTimeAmPm, EventEndTimeAmPm) values ")
+        + QStringLiteral(" ('") + db::escapeText(txtEventName->text()) + sep
+        + db::escapeText(txtEventDescription->toPlainText()) + sep + db::escapeText(txtEventStartTime->text()) + sep
+        + db::escapeText(txtEventEndTime->text()) + sep + db::escapeText(txtEventStartDate->text()) + sep
+        + db::escapeText(txtEventEndDate->text()) + sep + db::escapeText(chosenText(lstStartTime)) + sep
+        + db::escapeText(chosenText(lstEndTime)) + QStringLiteral("')"));
+}
+
+bool FrmAddEvent::updateEvent()
+{
+    const qlonglong key = db::wholeNumber(EventId, QStringLiteral("The event key")).toLongLong();
+    // An event deleted since this window opened gets nothing written, and
+    // the typing stays.
+    return common::saveEditedRow(
+        this,
+        {m_event.get(), QStringLiteral("the event"), QStringLiteral("EventInformation"),
+         {{QStringLiteral("EventIdentification"), key}}, {}},
+        [this] {
+            platform::message(this, QStringLiteral("This event was not found in the database, so nothing was saved."),
+                              platform::kProgramTitle, platform::Buttons::Ok, platform::Icon::Warning);
+        });
 }
 
 void FrmAddEvent::openCalendar(QLineEdit* dateBox, const QString& caption)

@@ -2,7 +2,6 @@
 
 #include "common/Artwork.h"
 #include "common/BusyCursor.h"
-#include "common/Controls.h"
 #include "core/CLsDataBaseConnection.h"
 #include "core/Module1.h"
 #include "db/Sql.h"
@@ -10,10 +9,7 @@
 #include "platform/Guard.h"
 #include "platform/Platform.h"
 
-#include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QTreeWidget>
 #include <cmath>
 #include <memory>
@@ -231,13 +227,11 @@ void FrmEventExplorer::openEvent(const QTreeWidgetItem* row)
                       + row->text(StartDate) + QStringLiteral(" - ") + row->text(EndDate));
     event->tag = row->text(DateAdded);
     event->EventId = key;
-    event->txtEventDescription->setPlainText(row->text(Description));
-    event->txtEventEndDate->setText(row->text(EndDate));
-    event->txtEventName->setText(row->text(Name));
-    event->txtEventEndTime->setText(row->text(EndTime));
-    event->txtEventStartDate->setText(row->text(StartDate));
-    event->txtEventStartTime->setText(row->text(StartTime));
-    common::controls::chooseExactly(event->lstEndTime, row->text(EndAmPm));
-    common::controls::chooseExactly(event->lstStartTime, row->text(StartAmPm));
+    // The row's cells, each found by the column it shows.
+    event->showStored([row](const QString& column) {
+        for (int cell = 0; cell < int(std::size(kListColumns)); ++cell)
+            if (column == QLatin1String(kListColumns[cell].field)) return row->text(cell);
+        return QString();
+    });
     event.release()->showChild();
 }

@@ -320,18 +320,17 @@ void DisplayMembers::butEditMember_Click()
 
 bool DisplayMembers::saveRow(const common::RowSave& save)
 {
-    switch (common::saveEditedRows(this, {save})) {
-    case common::SaveOutcome::Saved:
-        platform::message(this, QStringLiteral("Changes have been saved"), platform::kProductName,
-                          platform::Buttons::Ok, platform::Icon::Information);
-        return true;
-    case common::SaveOutcome::NotFound:
-        reportMemberNotFound();
-        return false;
-    case common::SaveOutcome::Cancelled:
-        return false;
-    }
-    return false;
+    if (!saveListRow(save, memberNotFoundText())) return false;
+    platform::message(this, QStringLiteral("Changes have been saved"), platform::kProductName, platform::Buttons::Ok,
+                      platform::Icon::Information);
+    return true;
+}
+
+bool DisplayMembers::saveListRow(const common::RowSave& save, const QString& notFound)
+{
+    return common::saveEditedRow(this, save, [&] {
+        platform::message(this, notFound, platform::kProductName, platform::Buttons::Ok, platform::Icon::Warning);
+    });
 }
 
 // ---------------------------------------------------------------- employer tab

@@ -1,6 +1,7 @@
 #include "members/DisplayMembers.h"
 
 #include "common/Controls.h"
+#include "common/EditedRow.h"
 #include "common/ListTabs.h"
 #include "core/CLsDataBaseConnection.h"
 #include "db/Sql.h"
@@ -16,7 +17,9 @@ using namespace common::tabs;
 // took place. The event is picked by name from every event there is; the
 // assignment keeps a copy of the name, so renaming or deleting the event
 // later leaves it as it was. The save button's tag holds the key of the
-// assignment being edited.
+// assignment being edited. An edit writes only what was changed since the
+// row was listed; a name that is no longer an event's is shown as an entry
+// of its own and kept.
 
 namespace {
 
@@ -27,19 +30,10 @@ QString chosenEvent(const QListWidget* list)
     return chosen.isEmpty() ? QString() : chosen.first()->text();
 }
 
-// Chooses the entry named exactly `name`; none when no entry is.
-void chooseEvent(QListWidget* list, const QString& name)
-{
-    list->clearSelection();
-    list->setCurrentRow(-1);
-    for (int i = 0; i < list->count(); ++i) {
-        if (list->item(i)->text() == name) {
-            list->setCurrentRow(i);
-            list->scrollToItem(list->item(i));
-            return;
-        }
-    }
-}
+// The list's columns, cell by cell.
+const QStringList kEventCells = {QStringLiteral("EventMemberInfoId"),    QStringLiteral("EventName"),
+                                 QStringLiteral("EventActualStartTime"), QStringLiteral("EventActualEndTime"),
+                                 QStringLiteral("EventActualDate"),      QStringLiteral("EventComments")};
 
 } // namespace
 
@@ -115,6 +109,15 @@ void DisplayMembers::buildEventTab(QWidget* page)
     connect(mnuEditEvent, &QAction::triggered, this, &DisplayMembers::mnuEditEvent_Click);
     connect(mnuDeleteEvent, &QAction::triggered, this, &DisplayMembers::mnuDeleteEvent_Click);
 
+    // Event names compare without regard to case, as names do everywhere.
+    using common::EditedRow;
+    m_eventRow = std::make_unique<EditedRow>(std::vector<EditedRow::Field>{
+        EditedRow::list(kEventCells[1], QStringLiteral("Event"), lstEventSelect, true),
+        EditedRow::box(kEventCells[2], QStringLiteral("Actual Time Started"), txtEventActualTimeStarted),
+        EditedRow::box(kEventCells[3], QStringLiteral("Actual Time Finished"), txtEventActualTimeFinished),
+        EditedRow::box(kEventCells[4], QStringLiteral("Actual Date"), txtEventActualDate),
+        EditedRow::box(kEventCells[5], QStringLiteral("Comments"), txtEventComments)});
+
     showEventList();
 }
 
@@ -166,6 +169,8 @@ void DisplayMembers::showEventList()
              false);
     for (QLineEdit* box : {txtEventActualTimeStarted, txtEventActualTimeFinished, txtEventActualDate, txtEventComments})
         box->clear();
+    // A name shown only for the row that was edited is no pick for another.
+    common::EditedRow::dropStoredOnly(lstEventSelect);
     setShown({lstEvent, butAssignEvent, butCloseEvent}, true);
     setControlTag(CmdEventSave, QString());
 }
@@ -174,11 +179,7 @@ void DisplayMembers::mnuEditEvent_Click()
 {
     QTreeWidgetItem* row = selectedRow(lstEvent);
     if (!row) return;
-    chooseEvent(lstEventSelect, row->text(1));
-    txtEventActualTimeStarted->setText(row->text(2));
-    txtEventActualTimeFinished->setText(row->text(3));
-    txtEventActualDate->setText(row->text(4));
-    txtEventComments->setText(row->text(5));
+    m_eventRow->show(cellsByColumn(row, kEventCells));
     setControlTag(CmdEventSave, rowTag(row));
     showEventEntry();
 }
@@ -191,21 +192,19 @@ void DisplayMembers::CmdEventSave_Click()
             refuseInput(this, QStringLiteral("Invalid event name"));
             return false;
         }
+        const QString key = controlTag(CmdEventSave);
+        if (!key.isEmpty()) {
+            return saveListRow(
+                {m_eventRow.get(), QStringLiteral("the assigned event"), QStringLiteral("EventMemberInfo"),
+                 {{QStringLiteral("EventMemberInfoId"), db::wholeNumber(key, QStringLiteral("The event key")).toLongLong()}},
+                 {}},
+                QStringLiteral("This assigned event was not found in the database, so nothing was saved."));
+        }
         const QString event = db::escapeText(name);
         const QString started = db::escapeText(txtEventActualTimeStarted->text());
         const QString finished = db::escapeText(txtEventActualTimeFinished->text());
         const QString date = db::escapeText(txtEventActualDate->text());
         const QString comments = db::escapeText(txtEventComments->text());
-        const QString key = controlTag(CmdEventSave);
-        if (!key.isEmpty()) {
-            runStatement(QStringLiteral("UPDATE EventMemberInfo SET EventName = '") + event
-                         + QStringLiteral("', EventActualStartTime = '") + started
-                         + QStringLiteral("', EventActualEndTime = '") + finished + QStringLiteral("',")
-                         + QStringLiteral(" EventActualDate = '") + date + QStringLiteral("', EventComments = '")
-                         + comments + QStringLiteral("' WHERE (EventMemberInfoId =")
-                         + db::wholeNumber(key, QStringLiteral("The event key")) + QStringLiteral(");"));
-            return true;
-        }
         return insertUnderMember(QStringLiteral("INSERT INTO EventMemberInfo (MemberId, EventName, ")
                                  + QStringLiteral(" EventActualStartTime, EventActualEndTime, ")
                                  + QStringLiteral(" EventActualDate, EventComments) values (") + memberKey()

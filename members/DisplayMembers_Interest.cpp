@@ -1,6 +1,7 @@
 #include "members/DisplayMembers.h"
 
 #include "common/Controls.h"
+#include "common/EditedRow.h"
 #include "common/ListTabs.h"
 #include "core/CLsDataBaseConnection.h"
 #include "db/Sql.h"
@@ -13,7 +14,15 @@ using namespace common::tabs;
 
 // The Interest tab: the member's interests, added, edited and deleted. The
 // list and the entry boxes share the tab; the save button's tag holds the key
-// of the interest being edited.
+// of the interest being edited. An edit writes only what was changed in the
+// boxes since the row was listed.
+
+namespace {
+
+// The list's columns, cell by cell.
+const QStringList kInterestCells = {QStringLiteral("Interest"), QStringLiteral("InterestDescription")};
+
+} // namespace
 
 void DisplayMembers::buildInterestTab(QWidget* page)
 {
@@ -56,6 +65,11 @@ void DisplayMembers::buildInterestTab(QWidget* page)
     connect(CMdInterestCancel, &QPushButton::clicked, this, &DisplayMembers::showInterestList);
     connect(mnuInterestEdit, &QAction::triggered, this, &DisplayMembers::mnuInterestEdit_Click);
     connect(MnuDeleteInterest, &QAction::triggered, this, &DisplayMembers::MnuDeleteInterest_Click);
+
+    using common::EditedRow;
+    m_interestRow = std::make_unique<EditedRow>(std::vector<EditedRow::Field>{
+        EditedRow::box(kInterestCells[0], QStringLiteral("Interest"), txtInterest),
+        EditedRow::box(kInterestCells[1], QStringLiteral("Interest Description"), txtInterestDescription)});
 
     showInterestList();
 }
@@ -101,8 +115,7 @@ void DisplayMembers::mnuInterestEdit_Click()
 {
     QTreeWidgetItem* row = selectedRow(lstInterest);
     if (!row) return;
-    txtInterest->setText(row->text(0));
-    txtInterestDescription->setPlainText(row->text(1));
+    m_interestRow->show(cellsByColumn(row, kInterestCells));
     setControlTag(cmdAddInterest, rowTag(row));
     showInterestEntry();
 }
@@ -114,16 +127,16 @@ void DisplayMembers::cmdAddInterest_Click()
             refuseInput(this, QStringLiteral("Invalid Interest"));
             return false;
         }
-        const QString interest = db::escapeText(txtInterest->text());
-        const QString description = db::escapeText(txtInterestDescription->toPlainText());
         const QString key = controlTag(cmdAddInterest);
         if (!key.isEmpty()) {
-            runStatement(QStringLiteral("UPDATE MemberInterest SET MemberInterest.Interest = '") + interest
-                         + QStringLiteral("', MemberInterest.InterestDescription = '") + description
-                         + QStringLiteral("' WHERE (MemberInterest.MemberInterestId=")
-                         + db::wholeNumber(key, QStringLiteral("The interest key")) + QStringLiteral(");"));
-            return true;
+            return saveListRow({m_interestRow.get(), QStringLiteral("the interest"), QStringLiteral("MemberInterest"),
+                                {{QStringLiteral("MemberInterestId"),
+                                  db::wholeNumber(key, QStringLiteral("The interest key")).toLongLong()}},
+                                {}},
+                               QStringLiteral("This interest was not found in the database, so nothing was saved."));
         }
+        const QString interest = db::escapeText(txtInterest->text());
+        const QString description = db::escapeText(txtInterestDescription->toPlainText());
         return insertUnderMember(
             QStringLiteral("INSERT INTO MemberInterest (Interest, InterestDescription, MemberId) values ('") + interest
             + QStringLiteral("','") + description + QStringLiteral("',") + memberKey() + QStringLiteral(")"));

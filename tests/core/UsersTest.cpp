@@ -419,6 +419,7 @@ TEST_F(UsersTest, EditModeShowsNoPasswordAndNeverChangesNameOrPassword)
     env.exec(QStringLiteral("update Security set UserEMailAddress = 'new@x.org'"));
     type(window->txtMiddleName, QStringLiteral("Beth"));
     type(window->txtLastName, QStringLiteral("Lee-Smith"));
+    window->txtFirstName->clear(); // an emptied name is no name at all
     window->txtUserName->setText(QStringLiteral("changed"));
     window->txtPassword->setText(QStringLiteral("changed"));
     click(window->cmdOK);
@@ -428,10 +429,52 @@ TEST_F(UsersTest, EditModeShowsNoPasswordAndNeverChangesNameOrPassword)
     c.open(env.databasePath());
     db::Recordset rs = c.openRecordset(QStringLiteral("select * from Security"));
     EXPECT_EQ(rs.text(QStringLiteral("UserMiddleName")), QStringLiteral("Beth"));
+    EXPECT_TRUE(rs.value(QStringLiteral("UserFirstName")).isNull());
     EXPECT_EQ(rs.text(QStringLiteral("UserLastName")), QStringLiteral("Lee-Smith"));
     EXPECT_EQ(rs.text(QStringLiteral("UserEMailAddress")), QStringLiteral("new@x.org"));
     EXPECT_EQ(rs.text(QStringLiteral("UserName")), QStringLiteral("ann"));
     EXPECT_EQ(rs.text(QStringLiteral("UserPassword")), storedHash);
+}
+
+TEST_F(UsersTest, EditModeAsksBeforeStoringOverANameChangedElsewhere)
+{
+    const struct {
+        platform::Answer answer;
+        const char* lastName; // stored afterwards
+        const char* middleName;
+        bool closed;
+    } answers[] = {
+        {platform::Answer::Yes, "Lee-Smith", "Beth", true},
+        {platform::Answer::No, "Lee-Jones", "Beth", true},
+        {platform::Answer::Cancel, "Lee-Jones", "", false},
+    };
+    for (const auto& a : answers) {
+        SCOPED_TRACE(int(a.answer));
+        env.exec(QStringLiteral("delete from Security"));
+        const qint64 id = addUser(QStringLiteral("ann"), QStringLiteral("pw"),
+                                  {{"UserFirstName", "Ann"}, {"UserLastName", "Lee"}});
+        const QString storedHash = env.scalar(QStringLiteral("select UserPassword from Security")).toString();
+        frmNewUser* window = userWindow(QString::number(id));
+        env.exec(QStringLiteral("update Security set UserLastName = 'Lee-Jones'"));
+        type(window->txtLastName, QStringLiteral("Lee-Smith"));
+        type(window->txtMiddleName, QStringLiteral("Beth"));
+        env.desktop.answers.push_back(a.answer);
+        click(window->cmdOK);
+
+        EXPECT_EQ(env.desktop.messages.size(), 1u);
+        expectAskedAbout(env.desktop, {"Last Name", "Lee-Jones", "Lee-Smith"}, {"Middle Name"});
+        EXPECT_EQ(env.scalar(QStringLiteral("select UserLastName from Security")).toString(), QString::fromUtf8(a.lastName));
+        EXPECT_EQ(env.scalar(QStringLiteral("select UserMiddleName from Security")).toString(), QString::fromUtf8(a.middleName));
+        EXPECT_EQ(env.scalar(QStringLiteral("select UserFirstName from Security")).toString(), QStringLiteral("Ann"));
+        EXPECT_EQ(env.scalar(QStringLiteral("select UserPassword from Security")).toString(), storedHash);
+        EXPECT_EQ(isOpenChild(window), !a.closed);
+        if (!a.closed) {
+            EXPECT_EQ(window->txtLastName->text(), QStringLiteral("Lee-Smith"));
+            window->closeForm();
+        }
+        settle();
+        env.desktop.messages.clear();
+    }
 }
 
 TEST_F(UsersTest, EditModeOfAMissingUserSaysSoAndWritesNothing)

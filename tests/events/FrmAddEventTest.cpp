@@ -84,6 +84,43 @@ protected:
         return env.scalar(QStringLiteral("select %1 from EventInformation").arg(QLatin1String(column))).toString();
     }
 
+    QString storedOf(qint64 event, const char* column)
+    {
+        return env.scalar(QStringLiteral("select %1 from EventInformation where EventIdentification = %2")
+                              .arg(QLatin1String(column))
+                              .arg(event))
+            .toString();
+    }
+
+    // Opens the event in a fresh window as a user does: an event explorer,
+    // the event's letter, a double-click on its row. The explorer closes.
+    FrmAddEvent* openFromExplorer(qint64 event)
+    {
+        main->findChild<QAction*>(QStringLiteral("mnuEventExplorer"))->trigger();
+        settle();
+        FrmEventExplorer* explorer = childWindows<FrmEventExplorer>().value(0);
+        if (!explorer) {
+            ADD_FAILURE() << "no event explorer opened";
+            return nullptr;
+        }
+        const QList<FrmAddEvent*> before = childWindows<FrmAddEvent>();
+        testing_support::explorer::clickLetter(explorer->TreClassView, storedOf(event, "EventName").left(1));
+        QTreeWidget* list = explorer->LstStudenInformation;
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            if (list->topLevelItem(i)->text(0) != QString::number(event)) continue;
+            const QPoint row = list->visualItemRect(list->topLevelItem(i)).center();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row);
+            settle();
+        }
+        explorer->closeForm();
+        settle();
+        for (FrmAddEvent* w : childWindows<FrmAddEvent>())
+            if (!before.contains(w)) return w;
+        ADD_FAILURE() << "no event window opened";
+        return nullptr;
+    }
+
     MDIBaseForm* main = nullptr;
 };
 
@@ -186,13 +223,20 @@ TEST_F(EventWindow, AnEditUpdatesItsOwnRowOnly)
     const qint64 first = env.insert(QStringLiteral("EventInformation"), {{QStringLiteral("EventName"), QStringLiteral("Picnic")}});
     const qint64 second = env.insert(QStringLiteral("EventInformation"), {{QStringLiteral("EventName"), QStringLiteral("Gala")}});
 
+    // Opened as an explorer opens it: handed the stored row.
     auto* w = new FrmAddEvent;
     w->setCaption(QStringLiteral("Corvane Edit Event"));
     w->EventId = QString::number(second);
+    w->showStored([&](const QString& column) {
+        return env.scalar(QStringLiteral("select %1 from EventInformation where EventIdentification = %2")
+                              .arg(column)
+                              .arg(second))
+            .toString();
+    });
+    w->showChild();
     w->txtEventName->setText(QStringLiteral("Winter's Gala"));
     w->txtEventDescription->setPlainText(QStringLiteral("moved indoors"));
     w->lstEndTime->setCurrentIndex(0);
-    w->showChild();
     save(w);
 
     EXPECT_TRUE(env.desktop.messages.empty());
@@ -262,6 +306,140 @@ TEST_F(EventWindow, AnEditOfAnEventDeletedMeanwhileSavesNothingAndKeepsTheTyping
         EXPECT_EQ(w->txtEventDescription->toPlainText(), QStringLiteral("moved indoors"));
         w->closeForm();
         settle();
+    }
+}
+
+TEST_F(EventWindow, AnAmPmStoredAsNoEntryIsShownAndKept)
+{
+    const struct {
+        const char* stored;
+        const char* shown;
+    } cases[] = {
+        {"am", "am"},     // written by another program
+        {"PM ", "PM"},    // the entry's text, trailing blanks aside
+        {"Noon", "Noon"},
+        {"AM", "AM"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        const qint64 event = env.insert(QStringLiteral("EventInformation"),
+                                        {{QStringLiteral("EventName"), QStringLiteral("Gala")},
+                                         {QStringLiteral("EventDescription"), QStringLiteral("indoors")},
+                                         {QStringLiteral("EventStartTimeAmPm"), QString::fromUtf8(c.stored)},
+                                         {QStringLiteral("EventEndTimeAmPm"), QString::fromUtf8(c.stored)}});
+        FrmAddEvent* w = openFromExplorer(event);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->lstStartTime->currentText(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(w->lstEndTime->currentText(), QString::fromUtf8(c.shown));
+
+        // Saved with another change: both stay exactly as stored.
+        w->txtEventDescription->setPlainText(QStringLiteral("indoors, upstairs"));
+        save(w);
+        EXPECT_FALSE(isOpenChild(w));
+        EXPECT_EQ(storedOf(event, "EventDescription"), QStringLiteral("indoors, upstairs"));
+        EXPECT_EQ(storedOf(event, "EventStartTimeAmPm"), QString::fromUtf8(c.stored));
+        EXPECT_EQ(storedOf(event, "EventEndTimeAmPm"), QString::fromUtf8(c.stored));
+
+        // Another entry picked is stored as the entry's text.
+        w = openFromExplorer(event);
+        ASSERT_TRUE(w);
+        const QString another = QString::fromLatin1(c.shown == std::string("PM") ? "AM" : "PM");
+        w->lstStartTime->setCurrentIndex(w->lstStartTime->findText(another));
+        save(w);
+        EXPECT_EQ(storedOf(event, "EventStartTimeAmPm"), another);
+        EXPECT_EQ(storedOf(event, "EventEndTimeAmPm"), QString::fromUtf8(c.stored));
+        EXPECT_TRUE(env.desktop.messages.empty());
+        env.exec(QStringLiteral("delete from EventInformation"));
+    }
+}
+
+// Two windows on one event, or one window and another program: the change
+// made elsewhere comes first or last.
+TEST_F(EventWindow, EachSaveKeepsWhatTheOtherChanged)
+{
+    const struct {
+        const char* name;
+        bool anotherProgram;
+        bool thisWindowFirst;
+    } cases[] = {
+        {"the other window first", false, false},
+        {"this window first", false, true},
+        {"another program first", true, false},
+        {"another program last", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 event = env.insert(QStringLiteral("EventInformation"),
+                                        {{QStringLiteral("EventName"), QStringLiteral("Gala")},
+                                         {QStringLiteral("EventDescription"), QStringLiteral("indoors")},
+                                         {QStringLiteral("EventStartTime"), QStringLiteral("7:0")}});
+        FrmAddEvent* other = openFromExplorer(event);
+        FrmAddEvent* w = openFromExplorer(event);
+        ASSERT_TRUE(other && w);
+        other->txtEventDescription->setPlainText(QStringLiteral("in the garden"));
+        auto otherSaves = [&] {
+            if (c.anotherProgram)
+                env.exec(QStringLiteral("update EventInformation set EventDescription = 'in the garden'"));
+            else
+                save(other);
+        };
+        w->txtEventName->setText(QStringLiteral("Summer Gala"));
+        w->txtEventStartTime->setText(QStringLiteral("8:0"));
+        if (!c.thisWindowFirst) otherSaves();
+        save(w);
+        if (c.thisWindowFirst) otherSaves();
+
+        EXPECT_EQ(storedOf(event, "EventName"), QStringLiteral("Summer Gala"));
+        EXPECT_EQ(storedOf(event, "EventStartTime"), QStringLiteral("8:0"));
+        EXPECT_EQ(storedOf(event, "EventDescription"), QStringLiteral("in the garden"));
+        EXPECT_TRUE(env.desktop.messages.empty());
+        EXPECT_FALSE(isOpenChild(w));
+        if (c.anotherProgram) other->closeForm();
+        settle();
+        env.exec(QStringLiteral("delete from EventInformation"));
+    }
+}
+
+TEST_F(EventWindow, AFieldBothChangedIsStoredOverOnlyAfterAsking)
+{
+    const struct {
+        platform::Answer answer;
+        const char* description; // stored afterwards
+        const char* startTime;
+        bool closed;
+    } answers[] = {
+        {platform::Answer::Yes, "upstairs", "8:0", true},
+        {platform::Answer::No, "in the garden", "8:0", true},
+        {platform::Answer::Cancel, "in the garden", "7:0", false},
+    };
+    for (const auto& a : answers) {
+        SCOPED_TRACE(int(a.answer));
+        const qint64 event = env.insert(QStringLiteral("EventInformation"),
+                                        {{QStringLiteral("EventName"), QStringLiteral("Gala")},
+                                         {QStringLiteral("EventDescription"), QStringLiteral("indoors")},
+                                         {QStringLiteral("EventStartTime"), QStringLiteral("7:0")}});
+        FrmAddEvent* w = openFromExplorer(event);
+        ASSERT_TRUE(w);
+        env.exec(QStringLiteral("update EventInformation set EventDescription = 'in the garden'"));
+        env.desktop.messages.clear();
+        w->txtEventDescription->setPlainText(QStringLiteral("upstairs"));
+        w->txtEventStartTime->setText(QStringLiteral("8:0"));
+        env.desktop.answers.push_back(a.answer);
+        save(w);
+
+        EXPECT_EQ(env.desktop.messages.size(), 1u);
+        expectAskedAbout(env.desktop, {"Description", "in the garden", "upstairs"}, {"Start Time"});
+        EXPECT_EQ(storedOf(event, "EventDescription"), QString::fromUtf8(a.description));
+        EXPECT_EQ(storedOf(event, "EventStartTime"), QString::fromUtf8(a.startTime));
+        EXPECT_EQ(isOpenChild(w), !a.closed);
+        if (!a.closed) {
+            // Nothing saved: the window keeps what was typed.
+            EXPECT_EQ(w->txtEventDescription->toPlainText(), QStringLiteral("upstairs"));
+            w->closeForm();
+        }
+        settle();
+        env.exec(QStringLiteral("delete from EventInformation"));
     }
 }
 

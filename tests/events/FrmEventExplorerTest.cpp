@@ -454,7 +454,7 @@ TEST_F(EventExplorerTest, AnEventOpensFilledFromItsRowAndItsSaveShowsAfterAReloa
     EXPECT_EQ(e->txtEventStartTime->text(), QStringLiteral("11:0"));
     EXPECT_EQ(e->txtEventEndTime->text(), QStringLiteral("3:30"));
     EXPECT_EQ(e->lstStartTime->currentText(), QStringLiteral("AM"));
-    EXPECT_EQ(e->lstEndTime->currentIndex(), -1);
+    EXPECT_EQ(e->lstEndTime->currentText(), QStringLiteral("pm")); // shown as it is stored
     EXPECT_EQ(main->mdiArea()->activeSubWindow(), e->subWindow());
 
     // Changed and saved: the explorer is in front again and shows the new

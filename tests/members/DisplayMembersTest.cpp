@@ -315,13 +315,7 @@ TEST_F(SavesThatMeet, AFieldBothChangedIsStoredOverOnlyAfterAsking)
                 env.desktop.answers.push_back(answer.answer);
                 QTest::mouseClick(tab.update(w), Qt::LeftButton);
 
-                ASSERT_GE(env.desktop.messages.size(), 1u);
-                const auto& asked = env.desktop.messages[0];
-                EXPECT_EQ(asked.buttons, platform::Buttons::YesNoCancel);
-                EXPECT_TRUE(asked.text.contains(QLatin1String("City")) && asked.text.contains(QLatin1String("Springfield"))
-                            && asked.text.contains(QLatin1String("Shelbyville")))
-                    << asked.text.toStdString();
-                EXPECT_FALSE(asked.text.contains(QLatin1String("Zip"))) << "only the field both changed is asked about";
+                expectAskedAbout(env.desktop, {"City", "Springfield", "Shelbyville"}, {"Zip"});
                 EXPECT_EQ(stored(tab, id, QStringLiteral("City")), QString::fromUtf8(answer.city));
                 EXPECT_EQ(stored(tab, id, QStringLiteral("Zip")), QString::fromUtf8(answer.zip));
                 EXPECT_EQ(tab.city(w)->text(), QString::fromUtf8(answer.shownCity));

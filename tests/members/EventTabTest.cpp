@@ -173,13 +173,16 @@ TEST_F(EventTab, RenamingAnEventLeavesItsAssignmentsAsTheyWere)
     w->closeForm();
     settle();
 
-    // The event is renamed in the event window.
+    // The event is renamed in the event window, opened on it as the explorer opens it.
     auto* edit = new FrmAddEvent;
     edit->setCaption(QStringLiteral("Corvane Edit Event"));
     edit->EventId = QString::number(meeting);
+    edit->showStored([](const QString& column) {
+        return column == QLatin1String("EventName") ? QStringLiteral("Annual Meeting") : QString();
+    });
+    edit->showChild();
     edit->txtEventName->setText(QStringLiteral("General Assembly"));
     edit->txtEventDescription->setPlainText(QStringLiteral("renamed"));
-    edit->showChild();
     QTest::mouseClick(edit->cmdSave, Qt::LeftButton);
     settle();
     ASSERT_EQ(env.scalar(QStringLiteral("select EventName from EventInformation where EventIdentification = %1")
@@ -190,12 +193,60 @@ TEST_F(EventTab, RenamingAnEventLeavesItsAssignmentsAsTheyWere)
     ASSERT_EQ(w->lstEvent->topLevelItemCount(), 1);
     EXPECT_EQ(w->lstEvent->topLevelItem(0)->text(1), QStringLiteral("Annual Meeting"));
     EXPECT_EQ(env.scalar(QStringLiteral("select EventName from EventMemberInfo")), QVariant(QStringLiteral("Annual Meeting")));
-    // The old name is no longer offered, so the edit picks nothing and asks for an event.
+    // The old name is no longer offered; the edit still shows it and keeps it.
     choose(w->lstEvent, 0, w->mnuEventsOptions, "mnuEditEvent");
-    EXPECT_TRUE(picked(w).isEmpty());
+    EXPECT_EQ(picked(w), QStringLiteral("Annual Meeting"));
     click(w, "CmdEventSave");
-    EXPECT_EQ(env.desktop.lastMessage().text, QStringLiteral("Invalid event name"));
+    EXPECT_TRUE(env.desktop.messages.empty());
     EXPECT_EQ(env.scalar(QStringLiteral("select EventName from EventMemberInfo")), QVariant(QStringLiteral("Annual Meeting")));
+}
+
+TEST_F(EventTab, AnAssignedEventNoLongerOfferedIsShownAndKept)
+{
+    addEvent(QStringLiteral("\u00C9t\u00E9 Fest"), true);
+    const struct {
+        const char* stored;
+        const char* shown; // the chosen entry's text
+        bool offered;      // an event's name
+    } cases[] = {
+        {"Harvest Dance", "Harvest Dance", false}, // renamed or deleted since
+        {"annual meeting", "Annual Meeting", true},
+        {"Spring Picnic  ", "Spring Picnic", true},
+        {"\u00C9T\u00C9 FEST", "\u00C9t\u00E9 Fest", true},
+        {"Old Retreat", "Old Retreat", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        env.exec(QStringLiteral("delete from EventMemberInfo"));
+        env.insert(QStringLiteral("EventMemberInfo"), {{QStringLiteral("MemberId"), memberId},
+                                                       {QStringLiteral("EventName"), QString::fromUtf8(c.stored)},
+                                                       {QStringLiteral("EventComments"), QStringLiteral("came late")}});
+        DisplayMembers* w = open();
+        const int events = w->lstEventSelect->count();
+        choose(w->lstEvent, 0, w->mnuEventsOptions, "mnuEditEvent");
+        EXPECT_EQ(picked(w), QString::fromUtf8(c.shown));
+        w->txtEventComments->setText(QStringLiteral("left early"));
+        click(w, "CmdEventSave");
+
+        EXPECT_TRUE(env.desktop.messages.empty());
+        EXPECT_EQ(env.scalar(QStringLiteral("select EventName from EventMemberInfo")), QVariant(QString::fromUtf8(c.stored)));
+        EXPECT_EQ(env.scalar(QStringLiteral("select EventComments from EventMemberInfo")), QVariant(QStringLiteral("left early")));
+        // A name no event has was offered for that row only; an event's
+        // name stays picked for the next assignment.
+        EXPECT_EQ(w->lstEventSelect->count(), events);
+        click(w, "butAssignEvent");
+        EXPECT_EQ(picked(w), c.offered ? QString::fromUtf8(c.shown) : QString());
+        click(w, "cmdEventCancel");
+
+        // Another event picked is stored by its own name.
+        choose(w->lstEvent, 0, w->mnuEventsOptions, "mnuEditEvent");
+        const QString another = QString::fromLatin1(c.shown == std::string("Old Retreat") ? "Spring Picnic" : "Old Retreat");
+        pick(w, another);
+        click(w, "CmdEventSave");
+        EXPECT_EQ(env.scalar(QStringLiteral("select EventName from EventMemberInfo")), QVariant(another));
+        w->closeForm();
+        settle();
+    }
 }
 
 } // namespace

@@ -76,4 +76,15 @@ bool isOpenChild(const QWidget* window)
     return false;
 }
 
+void expectAskedAbout(const platform::ScriptedDesktop& desktop, const QStringList& named,
+                      const QStringList& unnamed)
+{
+    ASSERT_FALSE(desktop.messages.empty());
+    const auto& asked = desktop.messages.front();
+    EXPECT_EQ(asked.buttons, platform::Buttons::YesNoCancel);
+    for (const QString& text : named) EXPECT_TRUE(asked.text.contains(text)) << asked.text.toStdString();
+    for (const QString& text : unnamed)
+        EXPECT_FALSE(asked.text.contains(text)) << "only the fields both changed are asked about";
+}
+
 } // namespace testing_support

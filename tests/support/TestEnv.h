@@ -66,4 +66,10 @@ void click(QAbstractButton* button);
 // Whether a window is open among the main window's child windows.
 bool isOpenChild(const QWidget* window);
 
+// The first message shown asked, with Yes, No and Cancel, before storing
+// over fields changed elsewhere: its text names each of `named` and none of
+// `unnamed`.
+void expectAskedAbout(const platform::ScriptedDesktop& desktop, const QStringList& named,
+                      const QStringList& unnamed);
+
 } // namespace testing_support
