@@ -137,7 +137,9 @@ TEST_F(ListTabEdits, AFieldBothChangedIsStoredOverOnlyAfterAsking)
             EXPECT_EQ(stored(tab, tab.elsewhere), QString::fromUtf8(a.elsewhere));
             // Saved: back to the list. Not saved: the typing is still there.
             EXPECT_EQ(find<QPushButton>(w, QLatin1String(tab.save))->isVisible(), !a.saved);
-            if (!a.saved) EXPECT_EQ(tab.shownHere(w), QStringLiteral("mine"));
+            if (!a.saved) {
+                EXPECT_EQ(tab.shownHere(w), QStringLiteral("mine"));
+            }
             w->closeForm();
             settle();
         }
