@@ -81,7 +81,8 @@ QString selectedAttachmentQuery(const QTreeWidget* list, const QString& ownerCol
     if (!row) throw db::InputError(QStringLiteral("No attachment is selected in the list."));
     return QStringLiteral("select * from Attachments where AttachmentVersion = ")
            + db::wholeNumber(row->text(2), QStringLiteral("The version number"))
-           + QStringLiteral(" and AttachmentsName = '") + db::escapeText(row->text(0)) + QStringLiteral("' and ")
+           + QStringLiteral(" and folded(AttachmentsName) = folded('") + db::escapeText(row->text(0))
+           + QStringLiteral("') and ")
            + ownerColumn + QStringLiteral(" =") + ownerKey;
 }
 

@@ -100,17 +100,25 @@ void upload(db::Recordset& recordset, const QString& column, const QString& file
     recordset.setBlobFromFile(column, filePath);
 }
 
+HighestVersion highestAttachmentVersion(const QString& name)
+{
+    // Read from the name index alone, without visiting the stored files' rows.
+    return {QStringLiteral("SELECT max(AttachmentVersion) FROM Attachments WHERE folded(AttachmentsName) = folded(?)"),
+            {name}};
+}
+
 void storeVersion(db::Connection& connection, db::Recordset& table, const QString& column, const QString& filePath,
-                  const QString& versionsQuery, const QString& versionColumn,
+                  const HighestVersion& highest, const QString& versionColumn,
                   const std::function<void(db::Recordset&)>& fill)
 {
     db::Transaction transaction(connection);
     table.addNew();
     try {
-        db::Recordset versions = connection.openRecordset(versionsQuery);
+        db::Recordset versions = connection.query(highest.sql, highest.values);
+        const QVariant stored = versions.eof() ? QVariant() : versions.value(0);
         upload(table, column, filePath);
         fill(table);
-        table.setValue(versionColumn, versions.eof() ? 1 : versions.value(versionColumn).toLongLong() + 1);
+        table.setValue(versionColumn, stored.isNull() ? 1 : stored.toLongLong() + 1);
         common::BusyCursor busy;
         table.update();
     } catch (...) {

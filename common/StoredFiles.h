@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QVariantList>
 #include <functional>
 
 class QWidget;
@@ -46,14 +47,28 @@ QString copyPath(const QString& folder, const QString& storedName);
 // at once, before anything is written.
 void upload(db::Recordset& recordset, const QString& column, const QString& filePath);
 
+// How the highest stored version of a name is found: a statement of the
+// program's own (values bound to its `?` marks) whose one value is that
+// version, NULL when the name has none. Names compare as the program
+// compares them without regard to case (db::folded), so "Émile.doc" and
+// "émile.doc" are one name and count their versions together.
+struct HighestVersion {
+    QString sql;
+    QVariantList values;
+};
+
+// The highest version of an attachment's name, over every owner (members
+// and client records alike), so that a number is never given twice.
+HighestVersion highestAttachmentVersion(const QString& name);
+
 // Stores the file as a new row of `table` (a recordset on the whole table,
 // open on `connection`) with the next version of its name: the version that
-// the first row of `versionsQuery` holds in `versionColumn`, plus one, or 1
-// when it returns no row. `fill` sets the row's other columns. The version is
+// `highest` finds, plus one, or 1 when there is none. `fill` sets the row's
+// other columns, `versionColumn` is where the version goes. The version is
 // read and the row written in one transaction, so that no other upload can
 // take the same number in between; a failure writes nothing.
 void storeVersion(db::Connection& connection, db::Recordset& table, const QString& column, const QString& filePath,
-                  const QString& versionsQuery, const QString& versionColumn,
+                  const HighestVersion& highest, const QString& versionColumn,
                   const std::function<void(db::Recordset&)>& fill);
 
 // Refuses a recordset that stands on no row: the stored file is gone.

@@ -70,6 +70,9 @@ frmTip::frmTip(QWidget* parent) : QDialog(parent)
     platform::placeTwips(Label1, 690, 150, 2955, 375);
 
     lblTipText = label(Picture1, QStringLiteral("lblTipText"), QString());
+    // A tip is a line of plain text, whatever it looks like: "<b>" or "&amp;"
+    // in the file are shown as written, never read as markup.
+    lblTipText->setTextFormat(Qt::PlainText);
     lblTipText->setAutoFillBackground(true);
     lblTipText->setWordWrap(true);
     lblTipText->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -311,6 +311,12 @@ void Connection::open(const QString& databasePath)
         if ((check & 0xff) == SQLITE_BUSY || (check & 0xff) == SQLITE_LOCKED) throw BusyError(busyMessage(), check);
         throw Error(QStringLiteral("The file \"%1\" cannot be read as a database: %2.").arg(nativePath(databasePath), why), check);
     }
+    try {
+        detail::addFoldingFunction(handle);
+    } catch (...) {
+        sqlite3_close_v2(handle);
+        throw;
+    }
     // SQLite's default page cache (2 MB) serves best: stored files stream through
     // it, and a larger cache only costs fresh memory on every connection.
     sqlite3_exec(handle, "PRAGMA secure_delete = FAST;", nullptr, nullptr, nullptr);

@@ -11,4 +11,14 @@ namespace db {
 // and, through the database's folding function, in statements.
 QString folded(const QString& text);
 
+// The database's folding function: every connection the program opens knows
+// `folded(x)`, which gives folded(x) for a text (NULL stays NULL, a number
+// is taken as its text). Statements compare names with it on both sides:
+//   ... WHERE folded(UserName) = folded('zoë')
+//   ... GROUP BY folded(AttachmentsName)
+// It lives only on the program's connections and never in the schema (no
+// index, view or trigger names it), so that the sqlite3 shell and other
+// tools still read and write the file.
+inline constexpr const char* kFoldedFunction = "folded";
+
 } // namespace db

@@ -58,6 +58,9 @@ QString withNulSpelledOut(const QString& sql);
 // no join, grouping, compound or DISTINCT outside parentheses. Gives the
 // tokens of its column list [first, last), or nothing.
 std::optional<std::pair<int, int>> rowPerTableRow(const std::vector<Token>& tokens);
+
+// Teaches the connection the folding function (see Folding.h).
+void addFoldingFunction(sqlite3* db);
 } // namespace detail
 
 enum class ColumnKind { Text, Number, DateTime, YesNo, Blob };

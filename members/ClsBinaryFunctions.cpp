@@ -34,14 +34,12 @@ bool ClsBinaryFunctions::UpLoadBinary(const QString& fileName, const QString& pa
 {
     // The highest stored version, so that a number is never given twice,
     // also after a version has been deleted.
-    CLsDataBaseConnection versions;
-    db::Recordset highest = versions.CreateRecordset(
-        QStringLiteral("select max(AttachmentVersion) AS Highest from Attachments where AttachmentsName = '")
-        + db::escapeText(fileName) + QStringLiteral("'"));
-    const bool stored = !highest.isNull(QStringLiteral("Highest"));
-    const qint64 version = stored ? highest.value(QStringLiteral("Highest")).toLongLong() + 1 : 1;
-    highest.close();
-    versions.DbClose();
+    db::Connection versions = common::openConnection();
+    const storedfiles::HighestVersion query = storedfiles::highestAttachmentVersion(fileName);
+    const QVariant highest = versions.query(query.sql, query.values).value(0);
+    versions.close();
+    const bool stored = !highest.isNull();
+    const qint64 version = stored ? highest.toLongLong() + 1 : 1;
 
     recordset.addNew();
     try {

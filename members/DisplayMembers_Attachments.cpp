@@ -139,7 +139,7 @@ void DisplayMembers::LoadAttachmentList()
                              "Max([Attachments].[attachmentVersion]) AS AttachmentVersion, "
                              "Max(Attachments.AttachmentsId) AS AttachmentsId ")
                   + QStringLiteral(" From Attachments ") + QStringLiteral(" where MemberId=") + memberKey()
-                  + QStringLiteral(" GROUP BY Attachments.AttachmentsName ")
+                  + QStringLiteral(" GROUP BY folded(Attachments.AttachmentsName) ")
                   + QStringLiteral(" ORDER BY Attachments.AttachmentsName Desc")
             : QStringLiteral("select * from Attachments where MemberId=") + memberKey()
                   + QStringLiteral(" ORDER BY Attachments.AttachmentsName, Attachments.AttachmentVersion DESC;");
@@ -179,11 +179,10 @@ void DisplayMembers::storeAttachment(db::Connection& connection, db::Recordset& 
     // The member must still be there when its row is written.
     db::Transaction transaction(connection);
     if (!memberExists(connection)) throw db::InputError(memberNotFoundText());
-    // The highest version of the name, whoever owns it, comes first.
+    // The next version after the highest of the name, whoever owns it.
     storedfiles::storeVersion(connection, attachments, kAttachmentColumn, path,
-                              QStringLiteral("select * from Attachments where AttachmentsName = '") + db::escapeText(name)
-                                  + QStringLiteral("' ORDER BY AttachmentVersion desc"),
-                              QStringLiteral("AttachmentVersion"), [&](db::Recordset& row) {
+                              storedfiles::highestAttachmentVersion(name), QStringLiteral("AttachmentVersion"),
+                              [&](db::Recordset& row) {
                                   row.setValue(QStringLiteral("MemberId"), MemberId);
                                   row.setValue(QStringLiteral("AttachmentsName"), name);
                               });

@@ -1,6 +1,7 @@
 #include "members/LastNames.h"
 
 #include "db/Connection.h"
+#include "db/Folding.h"
 #include "db/Sql.h"
 
 #include <QMap>
@@ -56,20 +57,24 @@ bool likeMatches(const QString& name, const QString& pattern)
 QString comparisonForm(const QString& text)
 {
     // The compatibility decomposition splits "é" into "e" and its accent,
-    // and ligatures and wide forms into their plain letters.
+    // and ligatures and wide forms into their plain letters; with the
+    // accents gone, the program's one case folding does the rest.
     const QString decomposed = text.normalized(QString::NormalizationForm_KD);
-    QString form;
-    form.reserve(decomposed.size());
+    QString unmarked;
+    unmarked.reserve(decomposed.size());
     for (const char32_t c : decomposed.toUcs4()) {
         const QChar::Category category = QChar::category(c);
-        if (category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
-            || category == QChar::Mark_Enclosing)
-            continue;
-        const char32_t lower = QChar::toLower(c);
-        if (const char* plain = plainSpelling(lower))
+        if (category != QChar::Mark_NonSpacing && category != QChar::Mark_SpacingCombining
+            && category != QChar::Mark_Enclosing)
+            unmarked += QString::fromUcs4(&c, 1);
+    }
+    QString form;
+    form.reserve(unmarked.size());
+    for (const char32_t c : db::folded(unmarked).toUcs4()) {
+        if (const char* plain = plainSpelling(c))
             form += QLatin1String(plain);
         else
-            form += QString::fromUcs4(&lower, 1);
+            form += QString::fromUcs4(&c, 1);
     }
     return form.mid(leadingBlanks(form));
 }

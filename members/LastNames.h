@@ -19,8 +19,9 @@ class Connection;
 namespace lastnames {
 
 // The form in which last names and prefixes are compared: leading blanks
-// dropped, accents and other marks taken off, letters such as ß, æ or ø
-// spelled out plainly, all in lower case.
+// dropped, accents and other marks taken off, then case folded as the
+// program folds every name (db::folded), letters such as ß, æ or ø spelled
+// out plainly.
 QString comparisonForm(const QString& text);
 
 // Whether the last name falls under the prefix.

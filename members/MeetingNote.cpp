@@ -2,6 +2,7 @@
 
 #include "common/Database.h"
 #include "db/Connection.h"
+#include "db/Error.h"
 #include "db/Sql.h"
 
 #include <QTimeZone>
@@ -18,6 +19,17 @@ bool file(Owner owner, const QString& key, const Note& note)
                   : QStringLiteral("select PersonalInformationId from [Personal Information] "
                                    "where Active = 1 and PersonalInformationId = ")
                         + ownerKey;
+
+    // Without a date the note would be listed without its key, and could
+    // never be deleted; without a start time it has no duration.
+    const struct {
+        const QString& text;
+        const char* what;
+    } required[] = {{note.date, "date"}, {note.startTime, "start time"}};
+    for (const auto& r : required)
+        if (r.text.trimmed().isEmpty())
+            throw db::InputError(
+                QStringLiteral("The note has no %1, so it was not saved.").arg(QLatin1String(r.what)));
 
     db::Connection connection = common::openConnection();
     db::Transaction transaction(connection);

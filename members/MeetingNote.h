@@ -28,7 +28,8 @@ enum class Owner {
 // Writes the note under the owner with this key, in one transaction with
 // the check that the owner is still there. False when it is not: nothing is
 // written then. The date and times are converted as date/time values; text
-// that is neither is refused (db::InputError) and nothing is written.
+// that is neither, and a date or a start time that is empty or blank, is
+// refused (db::InputError) and nothing is written.
 bool file(Owner owner, const QString& key, const Note& note);
 
 // How long a note took, "hh:mm:ss": the hours and minutes count the minute

@@ -183,7 +183,8 @@ void frmMeeting::cmdSave_Click()
 {
     bool done = false;
     platform::guarded(this, QStringLiteral("The note could not be saved."), [&] {
-        if (txtEventStartTime->text().isEmpty()) {
+        // Blanks are no time: a note stored without one has no duration.
+        if (txtEventStartTime->text().trimmed().isEmpty()) {
             refuse(this, QStringLiteral("Invalid start time"));
             return;
         }
@@ -191,7 +192,7 @@ void frmMeeting::cmdSave_Click()
             refuse(this, QStringLiteral("Invalid event title"));
             return;
         }
-        if (txtEventEndTime->text().isEmpty()) txtEventEndTime->setText(currentTime());
+        if (txtEventEndTime->text().trimmed().isEmpty()) txtEventEndTime->setText(currentTime());
         if (!datesAreValid()) return;
         done = MemberId.isEmpty() ? handToClientPicker() : saveForMember();
     });
@@ -206,10 +207,14 @@ bool frmMeeting::datesAreValid()
     } boxes[] = {{txtEventDate, "note date"}, {txtEventStartTime, "start time"}, {txtEventEndTime, "end time"}};
     for (const auto& b : boxes) {
         const QString text = b.box->text();
-        if (text.trimmed().isEmpty() || db::parseDateTimeText(text)) continue;
+        const bool blank = text.trimmed().isEmpty();
+        if (!blank && db::parseDateTimeText(text)) continue;
+        // A note without a date is listed without its key, so it could never
+        // be deleted.
         platform::message(this,
-                          QStringLiteral("The %1 \"%2\" is not a date or a time, so the note was not saved.")
-                              .arg(QLatin1String(b.what), text),
+                          blank ? QStringLiteral("The %1 is empty, so the note was not saved.").arg(QLatin1String(b.what))
+                                : QStringLiteral("The %1 \"%2\" is not a date or a time, so the note was not saved.")
+                                      .arg(QLatin1String(b.what), text),
                           platform::kProgramTitle, platform::Buttons::Ok, platform::Icon::Warning);
         b.box->setFocus();
         b.box->selectAll();

@@ -73,8 +73,9 @@ private:
     void cmdSave_Click();
     void cmdClear_Click();
     void cmdPrint_Click();
-    // Date and times that cannot go into their columns are refused with a
-    // message naming the box; true when all three can be stored.
+    // Date and times that are empty or cannot go into their columns are
+    // refused with a message naming the box; true when all three can be
+    // stored.
     bool datesAreValid();
     // The note as the boxes and lists hold it.
     meetingnote::Note note() const;

@@ -97,6 +97,7 @@ public:
 
     QDateTime now() override { return QDateTime::currentDateTime(); }
     qint64 elapsedMs() override { return m_clock.elapsed(); }
+    LockKeys lockKeys() override { return systemLockKeys(); }
 
 private:
     QElapsedTimer m_clock;

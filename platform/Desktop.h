@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/LockKeys.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
@@ -58,6 +60,9 @@ public:
     virtual QDateTime now() = 0;
     // Milliseconds on a monotonic clock (unaffected by midnight or clock changes).
     virtual qint64 elapsedMs() = 0;
+
+    // Caps Lock, Num Lock and Insert as the window system tells them now.
+    virtual LockKeys lockKeys() = 0;
 };
 
 // The desktop in use: the real one unless a test installed another.

@@ -59,6 +59,10 @@ public:
     qint64 elapsedStep = 10;
     std::function<void(qint64)> onElapsed;
 
+    // What the window system says of the lock keys; an empty key is one it
+    // cannot tell (as Insert outside Windows).
+    LockKeys locks = {false, false, std::nullopt};
+
     // The last message shown, or an empty record.
     Shown lastMessage() const;
     QStringList messageTexts() const;
@@ -74,6 +78,7 @@ public:
                      const QVariant& value) override;
     QDateTime now() override { return clock; }
     qint64 elapsedMs() override;
+    LockKeys lockKeys() override { return locks; }
 
 private:
     QString fileDialog(bool save, const FileDialogRequest& request);

@@ -660,11 +660,10 @@ void DisplayInformation::upload()
             ownerMissing = true;
             return;
         }
-        // The highest version of the name, whoever owns it, comes first.
+        // The next version after the highest of the name, whoever owns it.
         storedfiles::storeVersion(connection, attachments, QStringLiteral("Attachments"), path,
-                                  QStringLiteral("select * from Attachments where AttachmentsName = '")
-                                      + db::escapeText(name) + QStringLiteral("' ORDER BY AttachmentVersion desc"),
-                                  QStringLiteral("AttachmentVersion"), [&](db::Recordset& row) {
+                                  storedfiles::highestAttachmentVersion(name), QStringLiteral("AttachmentVersion"),
+                                  [&](db::Recordset& row) {
                                       row.setValue(QStringLiteral("PersonalInformationId"), PersonalInformationId);
                                       row.setValue(QStringLiteral("AttachmentsName"), name);
                                   });

@@ -650,10 +650,12 @@ void frmDocumentExp::mnuUpLoadDocument_Click()
         if (savingTree) stored = writeStructure(connection);
         const int index = savingTree ? nodeIndex(node) : storedIndex(node);
         db::Recordset documents = connection.openRecordset(QStringLiteral("select * from Resources"));
+        // The newest version of the name within the node; the node's index
+        // narrows the rows before the names are compared.
         storedfiles::storeVersion(connection, documents, QStringLiteral("Document"), path,
-                                  QStringLiteral("select * from Resources where DocumentName = '") + db::escapeText(name)
-                                      + QStringLiteral("'  and ObjectIndex = ") + QString::number(index)
-                                      + QStringLiteral(" ORDER BY DocuemntVersion desc"),
+                                  {QStringLiteral("SELECT max(DocuemntVersion) FROM Resources "
+                                                  "WHERE ObjectIndex = ? AND folded(DocumentName) = folded(?)"),
+                                   {index, name}},
                                   QStringLiteral("DocuemntVersion"), [&](db::Recordset& row) {
                                       row.setValue(QStringLiteral("ObjectIndex"), index);
                                       row.setValue(QStringLiteral("DocumentName"), name);

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  qt6-base-dev libgl-dev qt6-pdf-dev
+  qt6-base-dev libgl-dev qt6-pdf-dev libx11-dev
   libsqlite3-dev libsodium-dev libgtest-dev
   fonts-dejavu-core xvfb xauth
 )

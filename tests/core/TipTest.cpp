@@ -119,6 +119,23 @@ TEST_F(TipTest, EveryLineIsATipBlankLinesIncluded)
     }
 }
 
+TEST_F(TipTest, ATipThatLooksLikeMarkupIsShownAsWritten)
+{
+    const QString line = QStringLiteral("Press <b>Ctrl+S</b> &amp; <i>save</i> <a href=\"x\">here</a>");
+    writeTips(line.toUtf8() + "\n");
+    frmTip* tip = open();
+    ASSERT_NE(tip, nullptr);
+    ASSERT_EQ(tip->lblTipText->text(), line);
+    // What the label paints is what a plain-text label beside it paints.
+    QLabel plain(line, tip->Picture1);
+    plain.setTextFormat(Qt::PlainText);
+    plain.setAutoFillBackground(true);
+    plain.setWordWrap(true);
+    plain.setAlignment(tip->lblTipText->alignment());
+    plain.setGeometry(tip->lblTipText->geometry());
+    EXPECT_EQ(tip->lblTipText->grab().toImage(), plain.grab().toImage());
+}
+
 TEST_F(TipTest, TheClockSeedsWhichTipComesFirst)
 {
     QByteArray contents;

@@ -114,6 +114,42 @@ TEST_F(UsersTest, LoginFindsTheNameWithoutRegardToCaseAndThePasswordWithRegardTo
     }
 }
 
+TEST_F(UsersTest, UserNamesFoldEveryLetterAccentedOnesIncluded)
+{
+    const qint64 zoe = addUser(QStringLiteral("zoë"), QStringLiteral("pw1"), {});
+    const qint64 emile = addUser(QStringLiteral("Émile"), QStringLiteral("pw2"), {});
+    const qint64 oneil = addUser(QStringLiteral("o'neil"), QStringLiteral("pw3"), {});
+    const struct {
+        const char* name;
+        const char* password;
+        qint64 user; // 0: refused
+    } cases[] = {
+        {"ZOË", "pw1", zoe},
+        {"Zoë", "pw1", zoe},
+        {"zoe", "pw1", 0},
+        {"émile", "pw2", emile},
+        {"ÉMILE", "pw2", emile},
+        {"O'NEIL", "pw3", oneil},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        env.desktop.messages.clear();
+        frmLogin* login = loginDialog();
+        login->txtUserName->insert(QString::fromUtf8(c.name)); // typed keys are ASCII only in tests
+        logIn(login, QString(), QString::fromUtf8(c.password));
+        MDIBaseForm* main = MDIBaseForm::instance();
+        if (c.user) {
+            EXPECT_TRUE(env.desktop.messages.empty()) << env.desktop.lastMessage().text.toStdString();
+            EXPECT_EQ(main->UserId(), QString::number(c.user));
+        } else {
+            EXPECT_EQ(env.desktop.messageTexts(), QStringList{QStringLiteral("Incorrect user name and/or password")});
+            login->close();
+            settle();
+        }
+        main->setUserId(QVariant());
+    }
+}
+
 TEST_F(UsersTest, TheCaptionJoinsTheNamesAndAMissingOneLeavesItsBlank)
 {
     const struct {

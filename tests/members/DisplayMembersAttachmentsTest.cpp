@@ -1,4 +1,5 @@
 #include "db/DateTime.h"
+#include "db/Folding.h"
 #include "tests/members/ListTabFixture.h"
 
 #include <QCheckBox>
@@ -103,10 +104,9 @@ protected:
         QList<qint64> out;
         db::Connection c;
         c.open(env.databasePath());
-        for (db::Recordset rs = c.openRecordset(
-                 QStringLiteral("select AttachmentVersion from Attachments where AttachmentsName = '%1' "
-                                "order by AttachmentsId")
-                     .arg(name));
+        for (db::Recordset rs = c.query(QStringLiteral("select AttachmentVersion from Attachments "
+                                                       "where folded(AttachmentsName) = folded(?) order by AttachmentsId"),
+                                        {name});
              !rs.eof(); rs.moveNext())
             out << rs.value(0).toLongLong();
         return out;
@@ -209,12 +209,35 @@ TEST_F(AttachmentsTab, VersionsCountOverEveryOwner)
 
 TEST_F(AttachmentsTab, NamesDifferingOnlyInCaseAreOneName)
 {
-    DisplayMembers* w = open(memberId);
-    add(w, file(QStringLiteral("1/Report.doc"), "first"));
-    add(w, file(QStringLiteral("2/report.doc"), "second"));
-    EXPECT_EQ(versions(QStringLiteral("REPORT.DOC")), (QList<qint64>{1, 2}));
-    ASSERT_EQ(rows(w).size(), 1u);
-    EXPECT_EQ(rows(w)[0].version, QStringLiteral("2"));
+    const struct {
+        const char* first;
+        const char* second;
+    } cases[] = {
+        {"Report.doc", "report.doc"},
+        {"Émile.doc", "émile.doc"},
+        {"ZOË.txt", "zoë.TXT"},
+        {"O'Neil.doc", "o'neil.DOC"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        const QString first = QString::fromUtf8(c.first);
+        const QString second = QString::fromUtf8(c.second);
+        DisplayMembers* w = open(member(first));
+        add(w, file(QStringLiteral("1/") + first, "first"));
+        add(w, file(QStringLiteral("2/") + second, "second"));
+        EXPECT_EQ(versions(first), (QList<qint64>{1, 2}));
+        EXPECT_EQ(versions(second), (QList<qint64>{1, 2}));
+        // One name in the list of current versions, and its row opens the
+        // newest version whichever spelling it shows.
+        const std::vector<Row> listed = rows(w);
+        ASSERT_EQ(listed.size(), 1u);
+        EXPECT_EQ(listed[0].version, QStringLiteral("2"));
+        EXPECT_EQ(db::folded(listed[0].name), db::folded(first));
+        choose(w, rowOf(w, listed[0].name, QStringLiteral("2")), w->MnuView);
+        ASSERT_FALSE(env.desktop.opened.isEmpty());
+        EXPECT_EQ(readFile(env.desktop.opened.last()), QByteArray("second"));
+        w->closeForm();
+    }
 }
 
 TEST_F(AttachmentsTab, DeletingOneVersionKeepsTheOthersAndFreesOnlyTheHighestNumber)

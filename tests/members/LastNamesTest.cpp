@@ -33,6 +33,7 @@ TEST(LastNames, ALastNameFallsUnderAPrefixWithoutRegardToCaseAccentsOrLeadingBla
         {"", "A", false},
         {"Smith", "", true},
         {"Борис", "б", true},
+        {"Σοφία", "ς", true},           // a final sigma is a sigma
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.lastName) + " under " + c.prefix);

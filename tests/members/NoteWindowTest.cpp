@@ -115,6 +115,7 @@ TEST_F(NoteWindow, SaveChecksTheStartTimeFirstThenTheTitle)
     const Case cases[] = {
         {"", "", "Invalid start time"},
         {"", "Call back", "Invalid start time"},
+        {" \t ", "Call back", "Invalid start time"},
         {"9:00", "", "Invalid event title"},
     };
     frmMeeting* note = openForMember();
@@ -125,6 +126,7 @@ TEST_F(NoteWindow, SaveChecksTheStartTimeFirstThenTheTitle)
         note->txtEventStartTime->setText(QString::fromUtf8(c.start));
         note->txtEventPurpose->setText(QString::fromUtf8(c.title));
         click(note, "cmdSave");
+        ASSERT_EQ(childWindows<frmMeeting>().size(), 1); // still open
         expectMessage(QString::fromUtf8(c.message), QStringLiteral("Marlowen"), platform::Icon::Critical);
         EXPECT_TRUE(note->txtEventEndTime->text().isEmpty());
         EXPECT_EQ(note->txtEventStartTime->text(), QString::fromUtf8(c.start));
@@ -160,6 +162,19 @@ TEST_F(NoteWindow, SaveFilesTheNoteUnderTheMemberWithTheEndTimeFilled)
     EXPECT_FALSE(stored(QStringLiteral("MeetingEnteredDate")).isNull());
 }
 
+TEST_F(NoteWindow, AnEndTimeOfBlanksIsFilledAsAnEmptyOneIs)
+{
+    frmMeeting* note = openForMember();
+    ASSERT_TRUE(note);
+    type(note, QStringLiteral("Call"), QString());
+    note->txtEventEndTime->setText(QStringLiteral("   "));
+    env.desktop.clock = QDateTime(QDate(2026, 12, 14), QTime(9, 12, 0));
+    click(note, "cmdSave");
+    EXPECT_TRUE(env.desktop.messages.empty()) << env.desktop.lastMessage().text.toStdString();
+    ASSERT_EQ(notes(), 1);
+    EXPECT_EQ(stored(QStringLiteral("MeetingEndTime")), QVariant(QDateTime(QDate(1899, 12, 30), QTime(9, 12, 0))));
+}
+
 TEST_F(NoteWindow, WithoutActiveEventsOrCategoriesTheListsStayEmptyAndSaveEmptyTexts)
 {
     env.exec(QStringLiteral("UPDATE EventInformation SET Active = No"));
@@ -186,6 +201,8 @@ TEST_F(NoteWindow, TextThatIsNoDateOrTimeIsRefusedAndTheNoteStaysAsTyped)
     };
     const Case cases[] = {
         {"txtEventDate", "13/45/2026", "The note date \"13/45/2026\" is not a date or a time, so the note was not saved."},
+        {"txtEventDate", "", "The note date is empty, so the note was not saved."},
+        {"txtEventDate", "   ", "The note date is empty, so the note was not saved."},
         {"txtEventStartTime", "after lunch", "The start time \"after lunch\" is not a date or a time, so the note was not saved."},
         {"txtEventEndTime", "25:61", "The end time \"25:61\" is not a date or a time, so the note was not saved."},
     };
@@ -203,6 +220,7 @@ TEST_F(NoteWindow, TextThatIsNoDateOrTimeIsRefusedAndTheNoteStaysAsTyped)
             click(note, "cmdSave");
 
             expectMessage(QString::fromUtf8(c.message), QStringLiteral("Corvane Solo"), platform::Icon::Warning);
+            ASSERT_EQ(childWindows<frmMeeting>().size(), 1); // still open
             EXPECT_TRUE(note->isVisible());
             EXPECT_EQ(box->text(), QString::fromUtf8(c.typed));
             EXPECT_EQ(note->txtEventNotes->toPlainText(), QStringLiteral("kept"));
@@ -337,6 +355,37 @@ TEST_F(NoteWindow, ClosingThePickerWritesNothingAndARecordDeletedMeanwhileIsRefu
     ASSERT_EQ(notes(), 1);
     EXPECT_EQ(stored(QStringLiteral("PersonalInformationId")), QVariant(second));
     EXPECT_EQ(stored(QStringLiteral("MeetingSubject")), QVariant(QStringLiteral("kept")));
+}
+
+TEST_F(NoteWindow, ThePickerFilesNoNoteWithoutADateOrAStartTime)
+{
+    addClient(QStringLiteral("Ann"), QStringLiteral("B"), QStringLiteral("Young"));
+    const struct {
+        const char* date;
+        const char* start;
+        const char* why;
+    } cases[] = {
+        {"", "9:00:00 AM", "The note has no date, so it was not saved."},
+        {"  ", "9:00:00 AM", "The note has no date, so it was not saved."},
+        {"12/14/2026", " ", "The note has no start time, so it was not saved."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("[") + c.date + "] [" + c.start + "]");
+        env.desktop.messages.clear();
+        auto* picker = new frmSelectClient;
+        picker->EventDate = QString::fromUtf8(c.date);
+        picker->EventStartTime = QString::fromUtf8(c.start);
+        picker->EventEndTime = QStringLiteral("9:30:00 AM");
+        picker->EventPurpose = QStringLiteral("Walk-in");
+        picker->showChild();
+        settle();
+        click(picker, "cmdOK");
+        expectMessage(QString::fromUtf8(c.why), QStringLiteral("Corvane Solo"), platform::Icon::Warning);
+        EXPECT_EQ(notes(), 0);
+        ASSERT_EQ(childWindows<frmSelectClient>().size(), 1);
+        picker->closeForm();
+        settle();
+    }
 }
 
 TEST_F(NoteWindow, WithoutAnActiveClientRecordTheNoteStaysOpenWithWhatWasTyped)

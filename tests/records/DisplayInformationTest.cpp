@@ -653,6 +653,14 @@ TEST_F(RecordViewTest, UploadsTakeTheHighestVersionOfTheNamePlusOneOverEveryOwne
     EXPECT_EQ(listed, (std::vector<std::pair<QString, QString>>{{"a.doc", "7"}, {"a.doc", "6"}, {"b.doc", "1"}}));
     EXPECT_EQ(state(w->cmdCancel), QStringLiteral("-"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from Attachments where PersonalInformationId = %1 and MemberId is null").arg(id)), 3);
+
+    // Accented capitals are the same name too.
+    env.exec("insert into Attachments (AttachmentsName, AttachmentVersion, MemberId) values ('émile''s.doc', 2, 7)");
+    env.desktop.files.push_back(file(QStringLiteral("ÉMILE'S.DOC"), "accented"));
+    click(w->cmdEdit);
+    EXPECT_TRUE(env.desktop.messages.empty()) << env.desktop.lastMessage().text.toStdString();
+    EXPECT_EQ(text(QStringLiteral("select AttachmentVersion from Attachments where AttachmentsName = 'ÉMILE''S.DOC'")),
+              QStringLiteral("3"));
 }
 
 TEST_F(RecordViewTest, AttachmentsAreSavedAndViewedFromTheRightClickMenu)

@@ -331,10 +331,13 @@ TEST_F(LibraryTest, VersionsCountWithinOneNodeWhateverTheLetterCase)
     w->TreClassView->setCurrentItem(x);
     w->mnuUpLoadDocument_Click();
     upload(w, y, QStringLiteral("O'Neil report.doc"), "elsewhere");
+    // Accented capitals fold as well.
+    upload(w, y, QStringLiteral("émile.doc"), "accented");
+    upload(w, y, QStringLiteral("ÉMILE.DOC"), "ACCENTED");
     EXPECT_TRUE(env.desktop.messages.empty()) << env.desktop.lastMessage().text.toStdString();
 
     const std::vector<std::pair<QString, qint64>> expected = {
-        {"first", 1}, {"second", 2}, {"third", 3}, {"elsewhere", 1}};
+        {"first", 1}, {"second", 2}, {"third", 3}, {"elsewhere", 1}, {"accented", 1}, {"ACCENTED", 2}};
     db::Connection conn;
     conn.open(env.databasePath());
     db::Recordset rs = conn.openRecordset(QStringLiteral("select * from Resources order by DocumentId"));
@@ -350,7 +353,7 @@ TEST_F(LibraryTest, VersionsCountWithinOneNodeWhateverTheLetterCase)
     // Cancelling the dialog writes nothing.
     env.desktop.files.push_back(QString());
     w->mnuUpLoadDocument_Click();
-    EXPECT_EQ(count("select count(*) from Resources"), 4);
+    EXPECT_EQ(count("select count(*) from Resources"), 6);
 
     // The list shows a node's documents with their four columns.
     click(w, x);
