@@ -6,6 +6,9 @@
 
 int main(int argc, char** argv)
 {
+    // The tests read and write text in UTF-8 whatever the caller's locale.
+    qputenv("LC_ALL", "C.UTF-8");
+    qputenv("LANG", "C.UTF-8");
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     // Regional forms are fixed, so dates, times and money read the same everywhere.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
