@@ -172,8 +172,8 @@ void DisplayMembers::showEventList()
 
 void DisplayMembers::mnuEditEvent_Click()
 {
-    QTreeWidgetItem* row = selectedRow(lstEvent);
-    if (!row) return;
+    if (!anyRowSelected(this, lstEvent, QStringLiteral("event"))) return;
+    const QTreeWidgetItem* row = selectedRow(lstEvent);
     chooseEvent(lstEventSelect, row->text(1));
     txtEventActualTimeStarted->setText(row->text(2));
     txtEventActualTimeFinished->setText(row->text(3));

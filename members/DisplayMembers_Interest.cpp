@@ -99,8 +99,8 @@ void DisplayMembers::showInterestList()
 
 void DisplayMembers::mnuInterestEdit_Click()
 {
-    QTreeWidgetItem* row = selectedRow(lstInterest);
-    if (!row) return;
+    if (!anyRowSelected(this, lstInterest, QStringLiteral("interest"))) return;
+    const QTreeWidgetItem* row = selectedRow(lstInterest);
     txtInterest->setText(row->text(0));
     txtInterestDescription->setPlainText(row->text(1));
     setControlTag(cmdAddInterest, rowTag(row));
