@@ -168,6 +168,23 @@ TEST_F(ContentSearch, AFailureReachesTheCallerAndLeavesNoScratchCopy)
     EXPECT_THROW(scan.cmdOpendb(QStringLiteral("phrase"), QStringLiteral("SELECT * FROM NoSuchTable")), db::Error);
 }
 
+TEST_F(ContentSearch, ACopyLeftByASearchThatWasKilledGoesAtTheNextSearchAndAtStartUp)
+{
+    // What a search ended from outside leaves: part of a copy.
+    const QString left = env.path(QStringLiteral("temp/Search/half written.doc"));
+    writeFile(left, "part of a stored file");
+    writeFile(env.path(QStringLiteral("temp/Search/.hidden")), "x");
+    QDir().mkpath(env.path(QStringLiteral("temp/Search/kept folder")));
+    store(QStringLiteral("other.txt"), "nothing to find");
+    EXPECT_TRUE(search(QStringLiteral("phrase")).empty());
+    EXPECT_TRUE(scratchFiles().isEmpty());
+    EXPECT_TRUE(QDir(env.path(QStringLiteral("temp/Search/kept folder"))).exists());
+
+    writeFile(left, "part of a stored file");
+    env.mainWindow();
+    EXPECT_TRUE(scratchFiles().isEmpty());
+}
+
 TEST_F(ContentSearch, TheUnusedMembersStoreFetchAndViewAFile)
 {
     const QString source = writeFile(env.path(QStringLiteral("notes.txt")), QByteArray("line one\nline two"));
