@@ -119,6 +119,10 @@ TEST_F(SelectedRowCommands, SayNothingIsSelectedAndDoNothing)
         explorer::clickLetter(w->TreClassView, QStringLiteral("G"));
         return {w, w->LstStudenInformation};
     };
+    auto recordView = [this]() -> std::pair<QWidget*, QTreeWidget*> {
+        DisplayInformation* w = openRecordView();
+        return {w, w ? w->ListView1 : nullptr};
+    };
     auto library = [this]() -> std::pair<QWidget*, QTreeWidget*> {
         auto* w = openFromMenu<frmDocumentExp>("mnuDoc");
         return {w, w->TreClassView};
@@ -147,16 +151,10 @@ TEST_F(SelectedRowCommands, SayNothingIsSelectedAndDoNothing)
         {"member: Delete note", "MeetingInfo", note, memberTab("Notes", "lstPhoneNotes"), entry("mnuDeleteNote"),
          nothing.arg("note")},
         {"record: View attachment", "Attachments", recordAttachment,
-         [this]() -> std::pair<QWidget*, QTreeWidget*> {
-             DisplayInformation* w = openRecordView();
-             return {w, w ? w->ListView1 : nullptr};
-         },
+         recordView,
          entry("MnuView"), nothing.arg("attachment")},
         {"record: Save attachment as", "Attachments", recordAttachment,
-         [this]() -> std::pair<QWidget*, QTreeWidget*> {
-             DisplayInformation* w = openRecordView();
-             return {w, w ? w->ListView1 : nullptr};
-         },
+         recordView,
          entry("MnuSaveAs"), nothing.arg("attachment")},
         {"member explorer: Delete Member", "MemberInformation",
          {{QStringLiteral("LastName"), QStringLiteral("Lane")}}, memberExplorer, toolbar("Delete Member"),
