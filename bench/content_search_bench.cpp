@@ -6,11 +6,13 @@
 // the others.
 //
 //   content_search_bench [files=1000] [megabytes per file=1] [runs=5] [large file megabytes=500] [text|binary]
+//                        [phrase]
 //
 // Works in a fresh program folder under the system's temporary folder, with
 // a database made from the shipped schema. The files are text of ordinary
 // words (or random bytes); one in ten holds the phrase, in another letter
-// case than the one searched for. The search and the tools run in turn, and
+// case than the one searched for (a phrase given on the command line is
+// stored in upper case, in UTF-8). The search and the tools run in turn, and
 // the median of each is printed.
 
 #include "common/Database.h"
@@ -39,8 +41,8 @@ using bench::memory;
 using bench::median;
 using bench::resetPeakMemory;
 
-const QString kPhrase = QStringLiteral("Quarterly Membership Renewal");
-const QByteArray kStoredPhrase = "quarterly MEMBERSHIP renewal";
+QString kPhrase = QStringLiteral("Quarterly Membership Renewal");
+QByteArray kStoredPhrase = "quarterly MEMBERSHIP renewal";
 
 QByteArray randomPool(qint64 size)
 {
@@ -131,6 +133,10 @@ int main(int argc, char** argv)
     const int runs = args.size() > 3 ? args[3].toInt() : 5;
     const qint64 largeSize = (args.size() > 4 ? args[4].toLongLong() : 500) * 1024 * 1024;
     const bool binary = args.size() > 5 && args[5] == QLatin1String("binary");
+    if (args.size() > 6) {
+        kPhrase = args[6];
+        kStoredPhrase = kPhrase.toUpper().toUtf8();
+    }
     auto pool = [binary](qint64 size) { return binary ? randomPool(size) : textPool(size); };
 
     QTemporaryDir home;

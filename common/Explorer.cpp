@@ -3,6 +3,7 @@
 #include "common/Artwork.h"
 #include "common/Controls.h"
 #include "common/Database.h"
+#include "common/ListTabs.h"
 #include "db/DateTime.h"
 #include "db/Error.h"
 #include "db/Recordset.h"
@@ -369,13 +370,17 @@ void ListOrder::showInformation(const QString& count)
     m_panes.LblMemberInformation->setText(m_prefix + count + m_sentence);
 }
 
-bool deleteSelectedRows(QWidget* window, QTreeWidget* list, const QString& question, const QString& statement,
-                        const QString& keyName)
+bool deleteSelectedRows(QWidget* window, QTreeWidget* list, const QString& kind, const QString& question,
+                        const QString& statement, const QString& keyName)
 {
-    if (list->topLevelItemCount() == 0) return false;
+    if (list->topLevelItemCount() == 0) {
+        tabs::anyRowSelected(window, list, kind);
+        return false;
+    }
     const platform::Answer answer = platform::message(window, question, platform::kProductName,
                                                       platform::Buttons::YesNo, platform::Icon::None);
     if (answer != platform::Answer::Yes) return false;
+    if (!tabs::anyRowSelected(window, list, kind)) return true;
 
     QList<QPair<QTreeWidgetItem*, QString>> doomed;
     try {
@@ -397,8 +402,10 @@ bool deleteSelectedRows(QWidget* window, QTreeWidget* list, const QString& quest
     return true;
 }
 
-void forEachSelectedRow(const QTreeWidget* list, const std::function<void(const QTreeWidgetItem* row)>& open)
+void forEachSelectedRow(QWidget* window, const QTreeWidget* list, const QString& kind,
+                        const std::function<void(const QTreeWidgetItem* row)>& open)
 {
+    if (!tabs::anyRowSelected(window, list, kind)) return;
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* row = list->topLevelItem(i);
         if (row->isSelected()) open(row);

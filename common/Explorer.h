@@ -199,16 +199,19 @@ private:
 // followed by the key of each selected row, in list order, on one
 // connection. Every key is checked to be a whole number before the first
 // statement runs; a key that is not is said, and nothing is deleted.
-// Nothing happens on an empty list. Each deleted row leaves the list as its
-// statement runs, so the list never shows a row that is gone, also where the
-// caller's reload cannot tell which letter the list shows (after a refresh,
-// no letter is chosen). Returns whether the statements ran (the caller then
-// reloads).
-bool deleteSelectedRows(QWidget* window, QTreeWidget* list, const QString& question, const QString& statement,
-                        const QString& keyName);
+// An empty list asks nothing; it, and a Yes with no row selected, say that
+// no `kind` is selected, and nothing is deleted. Each deleted row leaves the
+// list as its statement runs, so the list never shows a row that is gone,
+// also where the caller's reload cannot tell which letter the list shows
+// (after a refresh, no letter is chosen). Returns whether the question was
+// answered Yes (the caller then reloads).
+bool deleteSelectedRows(QWidget* window, QTreeWidget* list, const QString& kind, const QString& question,
+                        const QString& statement, const QString& keyName);
 
-// Runs `open` for each selected row, from the first row to the last.
-void forEachSelectedRow(const QTreeWidget* list, const std::function<void(const QTreeWidgetItem* row)>& open);
+// Runs `open` for each selected row, from the first row to the last; with
+// none selected, says that no `kind` is.
+void forEachSelectedRow(QWidget* window, const QTreeWidget* list, const QString& kind,
+                        const std::function<void(const QTreeWidgetItem* row)>& open);
 
 // ---------------------------------------------------------------- the splitter
 

@@ -68,17 +68,22 @@ std::function<QString(const QString& column)> cellsByColumn(const QTreeWidgetIte
     };
 }
 
-QString selectedRowKey(const QTreeWidget* list, const QString& what)
+QTreeWidgetItem* rowToActOn(const QTreeWidget* list, const QString& kind)
 {
-    const QTreeWidgetItem* row = common::controls::selectedRow(list);
-    if (!row) return QString();
-    return db::wholeNumber(common::controls::rowTag(row), what);
+    QTreeWidgetItem* row = common::controls::selectedRow(list);
+    if (!row) throw db::InputError(QStringLiteral("No %1 is selected in the list.").arg(kind));
+    return row;
+}
+
+bool anyRowSelected(QWidget* window, const QTreeWidget* list, const QString& kind)
+{
+    // Said as every refused input is.
+    return platform::guarded(window, QString(), [&] { rowToActOn(list, kind); });
 }
 
 QString selectedAttachmentQuery(const QTreeWidget* list, const QString& ownerColumn, const QString& ownerKey)
 {
-    const QTreeWidgetItem* row = common::controls::selectedRow(list);
-    if (!row) throw db::InputError(QStringLiteral("No attachment is selected in the list."));
+    const QTreeWidgetItem* row = rowToActOn(list, QStringLiteral("attachment"));
     return QStringLiteral("select * from Attachments where AttachmentVersion = ")
            + db::wholeNumber(row->text(2), QStringLiteral("The version number"))
            + QStringLiteral(" and folded(AttachmentsName) = folded('") + db::escapeText(row->text(0))
@@ -105,8 +110,9 @@ bool attempt(QWidget* parent, const QString& whatFailed, const std::function<boo
 void deleteSelectedRow(QWidget* window, const RowDelete& command)
 {
     const bool deleted = attempt(window, QStringLiteral("The %1 could not be deleted.").arg(command.kind), [&] {
-        const QString key = selectedRowKey(command.list, QStringLiteral("The %1 key").arg(command.kind));
-        if (key.isEmpty() || !confirmDelete(window, command.kind)) return false;
+        const QTreeWidgetItem* row = rowToActOn(command.list, command.kind);
+        const QString key = db::wholeNumber(common::controls::rowTag(row), QStringLiteral("The %1 key").arg(command.kind));
+        if (!confirmDelete(window, command.kind)) return false;
         common::runStatement(command.statement(key));
         return true;
     });

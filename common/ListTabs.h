@@ -33,10 +33,17 @@ void fitColumns(QTreeWidget* list);
 QString controlTag(const QObject* control);
 void setControlTag(QObject* control, const QString& tag);
 
-// The key kept in the selected row's data slot, checked to be a whole number
-// (`what` names it in the message when it is not). Empty when no row is
-// selected.
-QString selectedRowKey(const QTreeWidget* list, const QString& what);
+// A command that acts on the selected row checks the selection before it
+// reads anything from the row. With none selected it says so and does
+// nothing: "No interest is selected in the list." (`kind` names what a row
+// is). Every list of the program that has such commands uses these two.
+
+// The first selected row of `list`; with none, db::InputError saying so.
+QTreeWidgetItem* rowToActOn(const QTreeWidget* list, const QString& kind);
+
+// Whether a row of `list` is selected; when none is, the user is told so
+// first.
+bool anyRowSelected(QWidget* window, const QTreeWidget* list, const QString& kind);
 
 // A listed row's cells by the column each shows: cell i shows columns[i].
 // An unknown column gives the empty text.
@@ -73,8 +80,9 @@ struct RowDelete {
     bool tellBeforeReload = false;
 };
 
-// Deletes the selected row after asking: nothing without a selected row or
-// on No; on Yes runs the statement, reloads the list and says it is done.
+// Deletes the selected row after asking: without a selected row it says so
+// and asks nothing; on No nothing happens; on Yes it runs the statement,
+// reloads the list and says it is done.
 void deleteSelectedRow(QWidget* window, const RowDelete& command);
 
 // A save refused for its input: OK button, critical icon, the product name.

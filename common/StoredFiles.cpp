@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QStorageInfo>
 
 namespace storedfiles {
 
@@ -172,7 +173,24 @@ void downloadScratch(const db::Recordset& recordset, const QString& column, cons
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) throw failed(out.errorString());
     try {
         recordset.readBlob(column, [&](QByteArrayView piece) {
-            if (out.write(piece.data(), piece.size()) != piece.size()) throw failed(out.errorString());
+            // A disk that fills up takes part of a piece without a word; only
+            // writing the rest tells why it stopped.
+            for (qsizetype done = 0; done < piece.size();) {
+                const qint64 n = out.write(piece.data() + done, piece.size() - done);
+                if (n > 0) {
+                    done += n;
+                    continue;
+                }
+                const QString folder = QFileInfo(targetPath).absolutePath();
+                const QStorageInfo disk(folder);
+                if (out.error() == QFileDevice::ResourceError
+                    || (disk.isValid() && disk.bytesAvailable() < piece.size() - done))
+                    throw db::Error(QStringLiteral("The disk that holds the folder \"%1\" is full: the copy of \"%2\" "
+                                                   "could not be written there.\r\nMake room on that disk, then try "
+                                                   "again.")
+                                        .arg(shown(folder), QFileInfo(targetPath).fileName()));
+                throw failed(out.errorString());
+            }
             written(piece);
         });
     } catch (...) {
@@ -203,6 +221,15 @@ QString viewQueried(QWidget* parent, const QString& query, const QString& column
     }
     connection.close();
     return path;
+}
+
+void emptySearchFolder()
+{
+    const QDir search(platform::programPath(QStringLiteral("temp/Search")));
+    if (!search.exists()) return;
+    // The copies are plain files; links and devices are none of ours.
+    for (const QFileInfo& entry : search.entryInfoList(QDir::Files | QDir::Hidden))
+        if (entry.isFile() && !entry.isSymLink()) QFile::remove(entry.filePath());
 }
 
 void emptyTempFolder()

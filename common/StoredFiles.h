@@ -99,6 +99,13 @@ QString view(QWidget* parent, const db::Recordset& recordset, const QString& col
 // own.
 QString viewQueried(QWidget* parent, const QString& query, const QString& column, const QString& storedName);
 
+// Deletes every file in "temp/Search": the copy that a search ended from
+// outside (the program killed) left behind. Each search and the program's
+// start run it, so the folder holds nothing between searches. Subfolders
+// and what is not a plain file (links, devices) stay; a file that cannot be
+// deleted is left without a word.
+void emptySearchFolder();
+
 // Deletes every file in "temp" when the program ends. Hidden files,
 // subfolders and what they hold stay; a file that cannot be deleted (open
 // in another program) is left behind without a word.

@@ -209,6 +209,8 @@ void MDIBaseForm::showEvent(QShowEvent* event)
 
 void MDIBaseForm::load()
 {
+    // A search ended from outside (the program killed) left its copy behind.
+    storedfiles::emptySearchFolder();
     platform::guarded(this, QStringLiteral("The member explorer could not be opened."), [this] {
         auto* explorer = new FrmDataBaseExplorer;
         explorer->showChild();

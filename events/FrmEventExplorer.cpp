@@ -194,7 +194,7 @@ void FrmEventExplorer::Toolbar1_ButtonClick(const QString& description)
 
 void FrmEventExplorer::DeleteSelectedEvents()
 {
-    if (!deleteSelectedRows(this, LstStudenInformation,
+    if (!deleteSelectedRows(this, LstStudenInformation, QStringLiteral("event"),
                             QStringLiteral("You are about to delete the selected event\r\nDo you want to proceed?"),
                             QStringLiteral("delete * from EventInformation where EventIdentification = "),
                             QStringLiteral("The event key")))
@@ -208,7 +208,8 @@ void FrmEventExplorer::LstStudenInformation_KeyUp(int key)
 {
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return;
     platform::openingWindows(this, [this] {
-        forEachSelectedRow(LstStudenInformation, [this](const QTreeWidgetItem* row) { openEvent(row); });
+        forEachSelectedRow(this, LstStudenInformation, QStringLiteral("event"),
+                           [this](const QTreeWidgetItem* row) { openEvent(row); });
     });
 }
 

@@ -89,6 +89,7 @@ db::Recordset ClsBinaryFunctions::cmdOpendb(const QString& phrase, const QString
     Text2Text = phrase;
     Check1Value = 0;
     const QString folder = storedfiles::searchFolder();
+    storedfiles::emptySearchFolder();
     for (; !rs.eof(); rs.moveNext()) {
         // One scratch copy at a time, under the stored name made plain.
         m_path = storedfiles::copyPath(folder, rs.text(QStringLiteral("AttachmentsName")));
@@ -122,6 +123,6 @@ void ClsBinaryFunctions::PrepareSearchText()
     QString prepared = Text2Text.mid(first, last - first);
     if (prepared.size() > 2 && prepared.startsWith(QLatin1Char('"')) && prepared.endsWith(QLatin1Char('"')))
         prepared = prepared.mid(1, prepared.size() - 2);
-    // Files hold text in the system's 8-bit encoding; the scan compares bytes.
-    m_prepared = prepared.toLocal8Bit();
+    // The scan looks for it in every encoding a file may hold it in.
+    m_prepared = prepared;
 }

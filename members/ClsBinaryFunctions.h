@@ -58,6 +58,6 @@ private:
     void PrepareSearchText();
 
     QString m_path;
-    QByteArray m_prepared;
+    QString m_prepared;
     bool m_hit = false;
 };

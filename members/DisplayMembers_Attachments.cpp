@@ -251,7 +251,8 @@ QString DisplayMembers::selectedVersionQuery() const
 void DisplayMembers::MnuView_Click()
 {
     platform::guarded(this, QStringLiteral("The attachment could not be opened."), [this] {
-        storedfiles::viewQueried(this, selectedVersionQuery(), kAttachmentColumn, selectedRow(lstAttachement)->text(0));
+        const QTreeWidgetItem* row = common::tabs::rowToActOn(lstAttachement, QStringLiteral("attachment"));
+        storedfiles::viewQueried(this, selectedVersionQuery(), kAttachmentColumn, row->text(0));
     });
 }
 
@@ -260,11 +261,12 @@ void DisplayMembers::MnuSaveAs_Click()
     // Only a cancelled dialog is silent; a save that fails says why, and a
     // failed write leaves no half file.
     platform::guarded(this, QStringLiteral("The file was not saved."), [this] {
+        const QTreeWidgetItem* row = common::tabs::rowToActOn(lstAttachement, QStringLiteral("attachment"));
         db::Connection connection = common::openConnection();
         db::Recordset rs = connection.openRecordset(selectedVersionQuery());
         storedfiles::requireStoredFile(rs);
         // The stored name is proposed as a plain name, never as a path.
-        CommonDialog1.fileName = storedfiles::plainFileName(selectedRow(lstAttachement)->text(0));
+        CommonDialog1.fileName = storedfiles::plainFileName(row->text(0));
         const QString path = platform::desktop().saveFile(this, CommonDialog1);
         if (!path.isEmpty()) {
             CommonDialog1.fileName = path;

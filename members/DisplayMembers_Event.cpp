@@ -177,8 +177,8 @@ void DisplayMembers::showEventList()
 
 void DisplayMembers::mnuEditEvent_Click()
 {
-    QTreeWidgetItem* row = selectedRow(lstEvent);
-    if (!row) return;
+    if (!anyRowSelected(this, lstEvent, QStringLiteral("event"))) return;
+    const QTreeWidgetItem* row = selectedRow(lstEvent);
     m_eventRow->show(cellsByColumn(row, kEventCells));
     setControlTag(CmdEventSave, rowTag(row));
     showEventEntry();

@@ -113,8 +113,8 @@ void DisplayMembers::showInterestList()
 
 void DisplayMembers::mnuInterestEdit_Click()
 {
-    QTreeWidgetItem* row = selectedRow(lstInterest);
-    if (!row) return;
+    if (!anyRowSelected(this, lstInterest, QStringLiteral("interest"))) return;
+    const QTreeWidgetItem* row = selectedRow(lstInterest);
     m_interestRow->show(cellsByColumn(row, kInterestCells));
     setControlTag(cmdAddInterest, rowTag(row));
     showInterestEntry();

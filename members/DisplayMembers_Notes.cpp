@@ -130,8 +130,8 @@ void DisplayMembers::lstPhoneNotes_DblClick(QTreeWidgetItem* row)
 
 void DisplayMembers::mnuEditNotes_Click()
 {
+    if (!anyRowSelected(this, lstPhoneNotes, QStringLiteral("note"))) return;
     const QTreeWidgetItem* row = selectedRow(lstPhoneNotes);
-    if (!row) return;
     platform::message(this, rowTag(row), platform::kProgramTitle, platform::Buttons::Ok, platform::Icon::None);
 }
 

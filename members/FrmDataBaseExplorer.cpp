@@ -239,7 +239,7 @@ void FrmDataBaseExplorer::Toolbar1_ButtonClick(const QString& description)
 
 void FrmDataBaseExplorer::DeleteSelectedMembers()
 {
-    if (!deleteSelectedRows(this, LstStudenInformation,
+    if (!deleteSelectedRows(this, LstStudenInformation, QStringLiteral("member"),
                             QStringLiteral("You are about to delete the selected members\r\nDo you want to proceed?"),
                             QStringLiteral("delete * from memberinformation where MemberId = "),
                             QStringLiteral("The member key")))
@@ -252,11 +252,11 @@ void FrmDataBaseExplorer::DeleteSelectedMembers()
 void FrmDataBaseExplorer::LstStudenInformation_KeyUp(int key)
 {
     platform::openingWindows(this, [this, key] {
-        if (LstStudenInformation->topLevelItemCount() == 0) return;
         if (key == Qt::Key_Delete)
             DeleteSelectedMembers();
         else if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            forEachSelectedRow(LstStudenInformation, [this](const QTreeWidgetItem* row) { openMember(row); });
+            forEachSelectedRow(this, LstStudenInformation, QStringLiteral("member"),
+                               [this](const QTreeWidgetItem* row) { openMember(row); });
     });
 }
 

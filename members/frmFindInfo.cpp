@@ -281,6 +281,9 @@ void frmFindInfo::cmdSearch_Click()
                               platform::Buttons::Ok, platform::Icon::Critical);
             return;
         }
+        // From here the earlier results are gone: a search that fails
+        // leaves the list empty rather than looking current.
+        prepareResults();
         if (content) {
             ClsBinaryFunctions search;
             db::Recordset found;
@@ -288,12 +291,10 @@ void frmFindInfo::cmdSearch_Click()
                 common::BusyCursor busy;
                 found = search.cmdOpendb(txtSearchString->text(), sql);
             }
-            prepareResults();
             showResults(found, QStringLiteral("DocumentId"), QStringLiteral("DocumentName"), QStringLiteral("Version"));
         } else {
             CLsDataBaseConnection data;
             db::Recordset rs = data.CreateRecordset(sql);
-            prepareResults();
             showResults(rs, QStringLiteral("AttachmentsId"), QStringLiteral("AttachmentsName"),
                         QStringLiteral("AttachmentVersion"));
             rs.close();

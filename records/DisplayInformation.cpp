@@ -516,8 +516,8 @@ void DisplayInformation::MnuSaveAs_Click()
 void DisplayInformation::MnuView_Click()
 {
     platform::guarded(this, QStringLiteral("The attachment could not be opened."), [this] {
-        storedfiles::viewQueried(this, selectedVersionQuery(), QStringLiteral("Attachments"),
-                                 selectedRow(ListView1)->text(0));
+        const QTreeWidgetItem* row = common::tabs::rowToActOn(ListView1, QStringLiteral("attachment"));
+        storedfiles::viewQueried(this, selectedVersionQuery(), QStringLiteral("Attachments"), row->text(0));
     });
 }
 

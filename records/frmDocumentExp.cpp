@@ -464,7 +464,7 @@ bool frmDocumentExp::eventFilter(QObject* watched, QEvent* event)
 void frmDocumentExp::startRenaming()
 {
     QTreeWidgetItem* node = selectedNode();
-    if (!node) return;
+    if (!node) throw db::InputError(QStringLiteral("Select the library or category to rename first."));
     EditingRoot = isRoot(node);
     if (!node->text(0).isEmpty()) {
         OldNodeText = node->text(0);

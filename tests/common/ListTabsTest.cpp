@@ -4,8 +4,8 @@ using namespace testing_support;
 
 namespace {
 
-// The three list tabs open their pop-up menu, ask before a delete and do
-// nothing without a chosen row in the same way.
+// The three list tabs open their pop-up menu, ask before a delete and,
+// without a chosen row, say so and do nothing, in the same way.
 struct Tab {
     const char* caption;
     const char* table;
@@ -61,7 +61,7 @@ TEST_F(ListTabs, RightClickOpensTheMenuOnlyOverAListWithRows)
     }
 }
 
-TEST_F(ListTabs, MenuCommandsWithoutAChosenRowDoNothing)
+TEST_F(ListTabs, MenuCommandsWithoutAChosenRowSaySoAndDoNothing)
 {
     for (const Tab& tab : kTabs) {
         SCOPED_TRACE(tab.caption);
@@ -70,11 +70,15 @@ TEST_F(ListTabs, MenuCommandsWithoutAChosenRowDoNothing)
         auto* list = find<QTreeWidget>(w, QLatin1String(tab.list));
         ASSERT_TRUE(list);
         list->clearSelection();
+        env.desktop.messages.clear();
         env.desktop.answers = {platform::Answer::Yes};
         for (const char* entry : tab.entries) find<QAction>(w, QLatin1String(entry))->trigger();
         settle();
 
-        EXPECT_TRUE(env.desktop.messages.empty());
+        // Asked nothing; each entry said so.
+        EXPECT_EQ(env.desktop.messageTexts(),
+                  QStringList(qsizetype(tab.entries.size()),
+                              QStringLiteral("No %1 is selected in the list.").arg(QLatin1String(tab.kind))));
         EXPECT_EQ(env.scalar(QStringLiteral("select count(*) from %1").arg(QLatin1String(tab.table))).toInt(), 1);
         EXPECT_TRUE(list->isVisible()) << "the tab left its list";
         env.desktop.answers.clear();

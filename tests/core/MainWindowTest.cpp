@@ -127,8 +127,9 @@ TEST_F(MainWindowTest, ClosingEmptiesTempButLeavesFoldersAndHiddenFiles)
     writeFile(env.path(QStringLiteral("temp/report.doc")), "a");
     writeFile(env.path(QStringLiteral("temp/no extension")), "b");
     writeFile(env.path(QStringLiteral("temp/.hidden")), "c");
-    writeFile(env.path(QStringLiteral("temp/Search/scratch.txt")), "d");
     MDIBaseForm* main = env.mainWindow();
+    // Written after the start, which empties the search's folder.
+    writeFile(env.path(QStringLiteral("temp/Search/scratch.txt")), "d");
     main->findChild<QAction*>(QStringLiteral("mnuExit"))->trigger();
     settle();
     EXPECT_EQ(MDIBaseForm::existingInstance(), nullptr);

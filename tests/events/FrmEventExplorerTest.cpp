@@ -407,8 +407,9 @@ TEST_F(EventExplorerTest, DeletingEveryEventOfALetterEmptiesListAndCount)
     addEvent(QStringLiteral("Kite Day"));
     FrmEventExplorer* w = openExplorer();
     QTest::keyClick(w->LstStudenInformation, Qt::Key_Delete);
-    clickDeleteButton(w); // an empty list asks nothing
-    EXPECT_TRUE(env.desktop.messages.empty());
+    clickDeleteButton(w); // an empty list asks nothing, and says why nothing happens
+    EXPECT_EQ(env.desktop.messageTexts(), QStringList({"No event is selected in the list."}));
+    env.desktop.messages.clear();
 
     clickLetter(w, QStringLiteral("K"));
     clickRow(w, 0);

@@ -68,6 +68,8 @@ TEST_F(ContentSearch, PhrasesAsTyped)
     store(QStringLiteral("edges.txt"), "budget ... final");
     store(QStringLiteral("wide.txt"), QByteArray("z\0a\0n\0y\0", 8)); // "zany" in 16-bit text
     store(QStringLiteral("stutter.txt"), "AAAB");
+    store(QStringLiteral("utf8.txt"), "Le CAF\xc3\x89 du coin");
+    store(QStringLiteral("western.txt"), "Caf\xe9 au lait"); // Windows-1252
 
     const struct {
         const char* phrase;
@@ -80,17 +82,20 @@ TEST_F(ContentSearch, PhrasesAsTyped)
         {"\"\"", {}},                                  // two double quotes, as they stand
         {"\"hello\"", {"quote.txt"}},                  // quotes removed: hello
         {"\"\"hello\"\"", {"quote.txt"}},              // one pair removed: "hello"
-        {"", {"minutes.txt", "quote.txt", "empty.txt", "edges.txt", "wide.txt", "stutter.txt"}},
-        {"   ", {"minutes.txt", "quote.txt", "empty.txt", "edges.txt", "wide.txt", "stutter.txt"}},
+        {"", {"minutes.txt", "quote.txt", "empty.txt", "edges.txt", "wide.txt", "stutter.txt", "utf8.txt", "western.txt"}},
+        {"   ", {"minutes.txt", "quote.txt", "empty.txt", "edges.txt", "wide.txt", "stutter.txt", "utf8.txt", "western.txt"}},
         {"BUDGET", {"edges.txt"}},                     // on the first byte
         {"Final", {"edges.txt"}},                      // on the last byte
         {"budget ... final!", {}},                     // one byte longer than the file
         {"zany", {}},                                  // not in the 16-bit text
         {"Z", {"wide.txt"}},                           // one character is
         {"aab", {"stutter.txt"}},                      // inside a failed attempt
+        {"café", {"utf8.txt", "western.txt"}},         // accented letters in either case and encoding
+        {"CAFÉ", {"utf8.txt", "western.txt"}},
+        {"cafe", {}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(names(search(QString::fromLatin1(c.phrase))), c.found) << '[' << c.phrase << ']';
+        EXPECT_EQ(names(search(QString::fromUtf8(c.phrase))), c.found) << '[' << c.phrase << ']';
         EXPECT_TRUE(scratchFiles().isEmpty()) << c.phrase;
     }
 }
@@ -166,6 +171,23 @@ TEST_F(ContentSearch, AFailureReachesTheCallerAndLeavesNoScratchCopy)
     EXPECT_TRUE(scratchFiles().isEmpty());
 
     EXPECT_THROW(scan.cmdOpendb(QStringLiteral("phrase"), QStringLiteral("SELECT * FROM NoSuchTable")), db::Error);
+}
+
+TEST_F(ContentSearch, ACopyLeftByASearchThatWasKilledGoesAtTheNextSearchAndAtStartUp)
+{
+    // What a search ended from outside leaves: part of a copy.
+    const QString left = env.path(QStringLiteral("temp/Search/half written.doc"));
+    writeFile(left, "part of a stored file");
+    writeFile(env.path(QStringLiteral("temp/Search/.hidden")), "x");
+    QDir().mkpath(env.path(QStringLiteral("temp/Search/kept folder")));
+    store(QStringLiteral("other.txt"), "nothing to find");
+    EXPECT_TRUE(search(QStringLiteral("phrase")).empty());
+    EXPECT_TRUE(scratchFiles().isEmpty());
+    EXPECT_TRUE(QDir(env.path(QStringLiteral("temp/Search/kept folder"))).exists());
+
+    writeFile(left, "part of a stored file");
+    env.mainWindow();
+    EXPECT_TRUE(scratchFiles().isEmpty());
 }
 
 TEST_F(ContentSearch, TheUnusedMembersStoreFetchAndViewAFile)

@@ -8,13 +8,16 @@ namespace {
 
 using members::contentscan::contains;
 
-bool scan(const QByteArray& bytes, const QByteArray& phrase, bool ignoreCase)
+bool scan(const QByteArray& bytes, const QString& phrase, bool ignoreCase)
 {
     QByteArray data = bytes;
     QBuffer file(&data);
     file.open(QIODevice::ReadOnly);
     return contains(file, phrase, ignoreCase);
 }
+
+// A phrase of bytes below 0x80, each one character.
+QString ascii(const QByteArray& bytes) { return QString::fromLatin1(bytes); }
 
 QByteArray utf16(const char* text)
 {
@@ -58,7 +61,7 @@ TEST(ContentScan, Cases)
         {"longer than a page, missing", QByteArray(200000, 'q'), QByteArray(150000, 'q') + "z", false, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(scan(c.bytes, c.phrase, c.ignoreCase), c.found) << c.what;
+        EXPECT_EQ(scan(c.bytes, ascii(c.phrase), c.ignoreCase), c.found) << c.what;
 }
 
 // Against the plain search of the folded bytes, on random files of a small
@@ -77,9 +80,9 @@ TEST(ContentScan, AgreesWithAPlainSearchAcrossPageEdges)
         // Often put it across the first page's end.
         if (round % 2) bytes.replace(64 * 1024 - random.bounded(qsizetype(phrase.size())) - 1, phrase.size(), phrase.toLower());
 
-        const bool expected = members::contentscan::upperCased(bytes).contains(members::contentscan::upperCased(phrase));
-        ASSERT_EQ(scan(bytes, phrase, true), expected) << "round " << round << " phrase " << phrase.constData();
-        ASSERT_EQ(scan(bytes, phrase, false), bytes.contains(phrase)) << "round " << round;
+        const bool expected = bytes.toUpper().contains(phrase.toUpper());
+        ASSERT_EQ(scan(bytes, ascii(phrase), true), expected) << "round " << round << " phrase " << phrase.constData();
+        ASSERT_EQ(scan(bytes, ascii(phrase), false), bytes.contains(phrase)) << "round " << round;
     }
 }
 
@@ -98,25 +101,98 @@ TEST(ContentScan, FindsThePhraseHoweverTheFileIsCutIntoPieces)
             bytes.replace(random.bounded(bytes.size() - phrase.size() + 1), phrase.size(), phrase.toLower());
         const int largest = 1 + int(random.bounded(2 * int(phrase.size()) + 3));
 
-        members::contentscan::Scanner ignoring(phrase, true);
-        members::contentscan::Scanner keeping(phrase, false);
+        members::contentscan::Scanner ignoring(ascii(phrase), true);
+        members::contentscan::Scanner keeping(ascii(phrase), false);
         for (qsizetype at = 0; at < bytes.size();) {
             const qsizetype n = std::min<qsizetype>(random.bounded(largest + 1), bytes.size() - at);
             ignoring.feed(QByteArrayView(bytes).sliced(at, n));
             keeping.feed(QByteArrayView(bytes).sliced(at, n));
             at += n;
         }
-        const bool expected = members::contentscan::upperCased(bytes).contains(members::contentscan::upperCased(phrase));
+        const bool expected = bytes.toUpper().contains(phrase.toUpper());
         ASSERT_EQ(ignoring.found(), expected) << "round " << round << " phrase " << phrase.constData();
         ASSERT_EQ(keeping.found(), bytes.contains(phrase)) << "round " << round << " phrase " << phrase.constData();
     }
 }
 
-TEST(ContentScan, UpperCasesAsciiLettersOnlyUnderUtf8)
+// Letters beyond ASCII, in files written in UTF-8 or in Windows-1252: the
+// phrase's case is ignored as the program's case folding has it.
+TEST(ContentScan, LettersBeyondAsciiInUtf8AndWindows1252)
 {
-    EXPECT_EQ(members::contentscan::upperCased("Hello, World! 123 z{"), QByteArray("HELLO, WORLD! 123 Z{"));
-    // Under UTF-8 no single byte beyond ASCII is a letter.
-    EXPECT_EQ(members::contentscan::upperCased("\xc3\xa9"), QByteArray("\xc3\xa9"));
+    const struct {
+        const char* what;
+        const char* phrase; // UTF-8
+        QByteArray bytes;
+        bool ignoreCase;
+        bool found;
+    } cases[] = {
+        {"UTF-8, upper case", "café", "Le CAF\xc3\x89 du coin", true, true},
+        {"UTF-8, capital first", "café", "Caf\xc3\xa9", true, true},
+        {"UTF-8, as typed", "café", "au caf\xc3\xa9.", true, true},
+        {"UTF-8, phrase in upper case", "CAFÉ", "au caf\xc3\xa9.", true, true},
+        {"Windows-1252, upper case", "café", "Le CAF\xc9 du coin", true, true},
+        {"Windows-1252, capital first", "café", "Caf\xe9", true, true},
+        {"Windows-1252, as typed", "café", "au caf\xe9.", true, true},
+        {"another accent", "café", "caf\xc3\xa8 caf\xe8", true, false},
+        {"no accent", "café", "cafe CAFE", true, false},
+        {"case kept, UTF-8", "café", "CAF\xc3\x89 caf\xc3\xa9", false, true},
+        {"case kept, other case only", "café", "CAF\xc3\x89 CAF\xc9", false, false},
+        {"case kept, Windows-1252", "café", "caf\xe9", false, true},
+        {"Windows-1252 above 0x7F: OE ligature", "œuvre", "\x8cUVRE", true, true},
+        {"Windows-1252 above 0x7F: S caron", "Škoda", "\x9akoda", true, true},
+        {"Windows-1252 above 0x7F: Y diaeresis", "ÿ", "\x9f", true, true},
+        {"Greek, final sigma", "σοφίας", "\xce\xa3\xce\x9f\xce\xa6\xce\x8a\xce\x91\xce\xa3", true, true},
+        {"Cyrillic", "привет", "\xd0\x9f\xd0\xa0\xd0\x98\xd0\x92\xd0\x95\xd0\xa2", true, true},
+        {"capital sharp s", "straße", "STRA\xe1\xba\x9e" "E", true, true},
+        {"long s folds to s", "class", "cla\xc5\xbfs", true, true},
+        {"Kelvin sign folds to k", "kilo", "\xe2\x84\xaaILO", true, true},
+        {"Angstrom sign folds to a ring", "å", "\xe2\x84\xab", true, true},
+        // A Windows-1252 "Ã" is the first byte of a UTF-8 "Ã".
+        {"one spelling begins another, UTF-8", "ãb", "x\xc3\x83" "B", true, true},
+        {"one spelling begins another, Windows-1252", "ãb", "x\xc3" "B", true, true},
+        {"one spelling begins another, neither", "ãb", "x\xc3\x83\x83" "B", true, false},
+        {"accents only", "éé", "\xc3\x89\xe9", true, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(scan(c.bytes, QString::fromUtf8(c.phrase), c.ignoreCase), c.found) << c.what;
+}
+
+// Against every byte sequence that writes the phrase, on random files of
+// those sequences' bytes, handed over in pieces of any size.
+TEST(ContentScan, FindsAccentedPhrasesHoweverTheFileIsCutIntoPieces)
+{
+    const QString phrase = QStringLiteral("\u00e9t\u00c9s");
+    // é and É in UTF-8 and Windows-1252, t in both cases, s also as the long s.
+    const QList<QByteArray> letter = {"\xc3\xa9", "\xc3\x89", "\xe9", "\xc9"};
+    const QList<QByteArray> tee = {"t", "T"};
+    const QList<QByteArray> ess = {"s", "S", "\xc5\xbf"};
+    QList<QByteArray> spellings;
+    for (const QByteArray& a : letter)
+        for (const QByteArray& b : tee)
+            for (const QByteArray& c : letter)
+                for (const QByteArray& d : ess) spellings << a + b + c + d;
+    const QByteArray alphabet = "\xc3\xa9\x89\xc9tTes\xc5\xbf";
+
+    QRandomGenerator random(20260301);
+    for (int round = 0; round < 400; ++round) {
+        QByteArray bytes(qsizetype(random.bounded(0, 400)), Qt::Uninitialized);
+        for (char& b : bytes) b = alphabet[random.bounded(int(alphabet.size()))];
+        if (round % 2) {
+            const QByteArray put = spellings[random.bounded(int(spellings.size()))];
+            if (bytes.size() >= put.size()) bytes.replace(random.bounded(bytes.size() - put.size() + 1), put.size(), put);
+        }
+        bool expected = false;
+        for (const QByteArray& s : spellings) expected = expected || bytes.contains(s);
+
+        members::contentscan::Scanner scanner(phrase, true);
+        const int largest = 1 + int(random.bounded(12));
+        for (qsizetype at = 0; at < bytes.size();) {
+            const qsizetype n = std::min<qsizetype>(random.bounded(largest + 1), bytes.size() - at);
+            scanner.feed(QByteArrayView(bytes).sliced(at, n));
+            at += n;
+        }
+        ASSERT_EQ(scanner.found(), expected) << "round " << round << " " << bytes.toHex().constData();
+    }
 }
 
 } // namespace

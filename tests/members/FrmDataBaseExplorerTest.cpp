@@ -534,7 +534,7 @@ INSTANTIATE_TEST_SUITE_P(Triggers, ExplorerDeleteTest,
                                            DeleteCase{"KeyNo", true, Answer::No}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ExplorerTest, DeleteOnAnEmptyListAsksNothing)
+TEST_F(ExplorerTest, DeleteOnAnEmptyListAsksNothingAndSaysNoMemberIsSelected)
 {
     addMember(QStringLiteral("Brown"));
     FrmDataBaseExplorer* w = openExplorer();
@@ -542,7 +542,8 @@ TEST_F(ExplorerTest, DeleteOnAnEmptyListAsksNothing)
     clickDeleteButton(w);
     clickLetter(w, QStringLiteral("Z"));
     QTest::keyClick(w->LstStudenInformation, Qt::Key_Delete);
-    EXPECT_TRUE(env.desktop.messages.empty());
+    EXPECT_EQ(env.desktop.messageTexts(), QStringList(3, QStringLiteral("No member is selected in the list.")));
+    EXPECT_EQ(env.desktop.unanswered, 0);
     EXPECT_EQ(memberCount(), 1);
 }
 
@@ -555,6 +556,7 @@ TEST_F(ExplorerTest, YesWithNoRowSelectedDeletesNothingAndReloads)
     addMember(QStringLiteral("Black")); // shows once the list and the tree reload
     env.desktop.answers.push_back(Answer::Yes);
     clickDeleteButton(w);
+    EXPECT_EQ(env.desktop.lastMessage().text, QStringLiteral("No member is selected in the list."));
     EXPECT_EQ(memberCount(), 2);
     EXPECT_EQ(w->LstStudenInformation->topLevelItemCount(), 2);
     EXPECT_EQ(w->LblMemberInformation->text(), QStringLiteral("Member Information - 2"));

@@ -14,6 +14,12 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <memory>
+#if defined(Q_OS_UNIX)
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
 using namespace testing_support;
 using platform::Answer;
 
@@ -274,6 +280,98 @@ TEST_F(FindWindow, ContentSearchAsksThenListsTheFilesHoldingThePhrase)
     contentFind(w, QStringLiteral("nowhere"));
     EXPECT_EQ(headers(w->lstViewResults).size(), 3);
     EXPECT_EQ(w->lstViewResults->topLevelItemCount(), 0);
+}
+
+#if defined(Q_OS_UNIX)
+// Makes writing a file beyond `bytes` fail part way, as a disk does when it
+// fills up: the write takes what fits and the next one fails.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+#endif
+
+TEST_F(FindWindow, AFailedSearchSaysWhyAndLeavesTheListEmpty)
+{
+    const QString search = env.path(QStringLiteral("temp/Search"));
+    const QString folder = QDir::toNativeSeparators(search);
+    const struct {
+        const char* what;
+        // Whether this computer can break it so.
+        bool possible;
+        // Breaks what the search needs; returns what undoes it.
+        std::function<std::function<void()>()> breakIt;
+        // What the message says.
+        QStringList says;
+    } cases[] = {
+        {"the search folder cannot be made", true,
+         [&] {
+             QDir(search).removeRecursively();
+             writeFile(search, "in the way");
+             return std::function<void()>([&] {
+                 QFile::remove(search);
+                 QDir().mkpath(search);
+             });
+         },
+         {QStringLiteral("The folder \"%1\" could not be created.").arg(folder)}},
+        // Writing there fails as on a full disk.
+        {"the disk is full", QFile::exists(QStringLiteral("/dev/full")),
+         [&] {
+             QFile::link(QStringLiteral("/dev/full"), search + QStringLiteral("/big.txt"));
+             return std::function<void()>([] {});
+         },
+         {QStringLiteral("The disk that holds the folder \"%1\" is full").arg(folder),
+          QStringLiteral("\"big.txt\"")}},
+#if defined(Q_OS_UNIX)
+        {"the disk fills up part way through a copy", true,
+         [&] {
+             auto limit = std::make_shared<FileSizeLimit>(100000);
+             return std::function<void()>([limit]() mutable { limit.reset(); });
+         },
+         {folder, QStringLiteral("big.txt")}},
+#endif
+    };
+    attach(1, QStringLiteral("big.txt"), QByteArray(1000000, 'x') + "needle");
+    frmFindInfo* w = open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.possible) continue;
+        contentFind(w, QStringLiteral("needle"));
+        ASSERT_EQ(w->lstViewResults->topLevelItemCount(), 1);
+        env.desktop.messages.clear();
+
+        std::function<void()> undo = c.breakIt();
+        contentFind(w, QStringLiteral("needle"));
+        undo();
+
+        ASSERT_EQ(env.desktop.messages.size(), 2u); // the warning, then the failure
+        const QString said = env.desktop.lastMessage().text;
+        EXPECT_TRUE(said.startsWith(QStringLiteral("The search could not be completed."))) << said.toStdString();
+        for (const QString& part : c.says) EXPECT_TRUE(said.contains(part)) << said.toStdString();
+        EXPECT_FALSE(said.contains(QStringLiteral("Unknown error"))) << said.toStdString();
+        EXPECT_EQ(headers(w->lstViewResults).size(), 3);
+        EXPECT_EQ(w->lstViewResults->topLevelItemCount(), 0) << "earlier results still listed";
+        EXPECT_TRUE(QDir(search).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty());
+    }
+    // The window goes on searching.
+    contentFind(w, QStringLiteral("needle"));
+    EXPECT_EQ(w->lstViewResults->topLevelItemCount(), 1);
 }
 
 TEST_F(FindWindow, AVersionThatIsNoWholeNumberIsRefusedAndNothingRuns)
