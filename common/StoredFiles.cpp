@@ -130,6 +130,36 @@ void storeVersion(db::Connection& connection, db::Recordset& table, const QStrin
     transaction.commit();
 }
 
+namespace {
+
+using Failure = std::function<db::Error(const QString& why)>;
+
+// Why writing `what` into the file failed: a full disk is said as such,
+// naming its folder; `still` is the number of bytes that were still to go.
+db::Error writeFailure(const QFileDevice& out, const QString& what, qint64 still, const Failure& failed)
+{
+    const QString folder = QFileInfo(out.fileName()).absolutePath();
+    const QStorageInfo disk(folder);
+    if (out.error() == QFileDevice::ResourceError || (disk.isValid() && still > 0 && disk.bytesAvailable() < still))
+        return db::Error(QStringLiteral("The disk that holds the folder \"%1\" is full: %2 could not be written "
+                                        "there.\r\nMake room on that disk, then try again.")
+                             .arg(shown(folder), what));
+    return failed(out.errorString());
+}
+
+// Writes the whole piece. A disk that fills up takes part of a piece without
+// a word; only writing the rest tells why it stopped.
+void writeWhole(QFileDevice& out, QByteArrayView piece, const QString& what, const Failure& failed)
+{
+    for (qsizetype done = 0; done < piece.size();) {
+        const qint64 n = out.write(piece.data() + done, piece.size() - done);
+        if (n <= 0) throw writeFailure(out, what, piece.size() - done, failed);
+        done += n;
+    }
+}
+
+} // namespace
+
 void requireStoredFile(const db::Recordset& recordset)
 {
     if (recordset.eof() || recordset.bof())
@@ -152,13 +182,9 @@ void download(const db::Recordset& recordset, const QString& column, const QStri
     // Written beside the target and renamed over it only when complete.
     QSaveFile out(targetPath);
     if (!out.open(QIODevice::WriteOnly)) throw failed(out.errorString());
-    try {
-        recordset.copyBlobTo(column, out);
-    } catch (const db::Error&) {
-        if (out.error() != QFileDevice::NoError) throw failed(out.errorString());
-        throw;
-    }
-    if (!out.commit()) throw failed(out.errorString());
+    const QString what = QStringLiteral("\"%1\"").arg(QFileInfo(targetPath).fileName());
+    recordset.readBlob(column, [&](QByteArrayView piece) { writeWhole(out, piece, what, failed); });
+    if (!out.commit()) throw writeFailure(out, what, 0, failed);
 }
 
 void downloadScratch(const db::Recordset& recordset, const QString& column, const QString& targetPath,
@@ -172,25 +198,9 @@ void downloadScratch(const db::Recordset& recordset, const QString& column, cons
     QFile out(targetPath);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) throw failed(out.errorString());
     try {
+        const QString what = QStringLiteral("the copy of \"%1\"").arg(QFileInfo(targetPath).fileName());
         recordset.readBlob(column, [&](QByteArrayView piece) {
-            // A disk that fills up takes part of a piece without a word; only
-            // writing the rest tells why it stopped.
-            for (qsizetype done = 0; done < piece.size();) {
-                const qint64 n = out.write(piece.data() + done, piece.size() - done);
-                if (n > 0) {
-                    done += n;
-                    continue;
-                }
-                const QString folder = QFileInfo(targetPath).absolutePath();
-                const QStorageInfo disk(folder);
-                if (out.error() == QFileDevice::ResourceError
-                    || (disk.isValid() && disk.bytesAvailable() < piece.size() - done))
-                    throw db::Error(QStringLiteral("The disk that holds the folder \"%1\" is full: the copy of \"%2\" "
-                                                   "could not be written there.\r\nMake room on that disk, then try "
-                                                   "again.")
-                                        .arg(shown(folder), QFileInfo(targetPath).fileName()));
-                throw failed(out.errorString());
-            }
+            writeWhole(out, piece, what, failed);
             written(piece);
         });
     } catch (...) {

@@ -1,6 +1,7 @@
 #include "common/Database.h"
 #include "common/StoredFiles.h"
 #include "db/Error.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
@@ -150,6 +151,29 @@ TEST_F(StoredFilesTest, AFailedSaveLeavesTheExistingFileAsItWas)
     EXPECT_EQ(readFile(target), QByteArray("old bytes"));
     EXPECT_TRUE(QDir(env.folder()).entryList({QStringLiteral("*kept*")}, QDir::Files | QDir::Hidden).size() == 1);
 }
+
+#if defined(Q_OS_UNIX)
+// A disk that fills up part way through a save takes part of a piece without
+// a word: the user still learns why, and no part of a file is left.
+TEST_F(StoredFilesTest, ASaveThatRunsOutOfRoomSaysWhyAndLeavesNoPartOfTheFile)
+{
+    db::Recordset rs = store(QByteArray(300000, 'x'));
+    const QString target = env.path(QStringLiteral("saved.bin"));
+    QString message;
+    {
+        FileSizeLimit limit(100000);
+        try {
+            storedfiles::download(rs, QStringLiteral("Attachments"), target);
+        } catch (const db::Error& e) {
+            message = e.message();
+        }
+    }
+    EXPECT_TRUE(message.contains(QStringLiteral("saved.bin"))) << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("Unknown error"))) << message.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_TRUE(QDir(env.folder()).entryList({QStringLiteral("saved*")}, QDir::Files | QDir::Hidden).isEmpty());
+}
+#endif
 
 TEST_F(StoredFilesTest, FoldersAreCreatedByWhatWritesIntoThem)
 {

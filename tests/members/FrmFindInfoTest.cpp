@@ -1,5 +1,6 @@
 #include "core/MDIBaseForm.h"
 #include "members/frmFindInfo.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestEnv.h"
 
 #include <QAction>
@@ -16,8 +17,6 @@
 
 #include <memory>
 #if defined(Q_OS_UNIX)
-#include <csignal>
-#include <sys/resource.h>
 #endif
 
 using namespace testing_support;
@@ -282,30 +281,6 @@ TEST_F(FindWindow, ContentSearchAsksThenListsTheFilesHoldingThePhrase)
     EXPECT_EQ(w->lstViewResults->topLevelItemCount(), 0);
 }
 
-#if defined(Q_OS_UNIX)
-// Makes writing a file beyond `bytes` fail part way, as a disk does when it
-// fills up: the write takes what fits and the next one fails.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
-#endif
 
 TEST_F(FindWindow, AFailedSearchSaysWhyAndLeavesTheListEmpty)
 {
