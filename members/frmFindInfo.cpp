@@ -240,13 +240,15 @@ bool frmFindInfo::contentMode() const { return optSearchSummary[1]->isChecked();
 QString frmFindInfo::searchQuery() const
 {
     const QString phrase = db::escapeText(txtSearchString->text());
+    // The summary is compared without regard to the case of any letter.
     Filters query = contentMode() ? Filters(QStringLiteral("SELECT * FROM Attachments"), false)
                     : optSearchExactPhrase[0]->isChecked()
-                        ? Filters(QStringLiteral("SELECT * FROM Attachments WHERE AttachmentDescription = '") + phrase
-                                      + QStringLiteral("'"),
+                        ? Filters(QStringLiteral("SELECT * FROM Attachments WHERE folded(AttachmentDescription) = folded('")
+                                      + phrase + QStringLiteral("')"),
                                   true)
-                        : Filters(QStringLiteral("SELECT * FROM Attachments WHERE AttachmentDescription like '%")
-                                      + phrase + QStringLiteral("%'"),
+                        : Filters(QStringLiteral("SELECT * FROM Attachments WHERE folded(AttachmentDescription) like "
+                                                 "folded('%")
+                                      + phrase + QStringLiteral("%')"),
                                   true);
     if (optSearchClient[1]->isChecked()) {
         query.add(QStringLiteral("MemberId = ") + db::wholeNumber(MemberId, QStringLiteral("The member key")));

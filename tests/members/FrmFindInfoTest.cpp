@@ -194,13 +194,13 @@ TEST_F(FindWindow, FiltersJoinInTheirOrder)
         {0, Chosen, true, false, "SELECT * FROM Attachments WHERE MemberId = " + id + " AND AttachmentExtension = 'pdf'"},
         {0, Chosen, true, true,
          "SELECT * FROM Attachments WHERE MemberId = " + id + " AND AttachmentExtension = 'pdf' AND AttachmentVersion = 3"},
-        {1, All, false, false, "SELECT * FROM Attachments WHERE AttachmentDescription = 'O''Neil 50%'"},
-        {2, All, false, false, "SELECT * FROM Attachments WHERE AttachmentDescription like '%O''Neil 50%%'"},
+        {1, All, false, false, "SELECT * FROM Attachments WHERE folded(AttachmentDescription) = folded('O''Neil 50%')"},
+        {2, All, false, false, "SELECT * FROM Attachments WHERE folded(AttachmentDescription) like folded('%O''Neil 50%%')"},
         {1, Current, true, true,
-         "SELECT * FROM Attachments WHERE AttachmentDescription = 'O''Neil 50%' AND MemberId = 7 AND "
+         "SELECT * FROM Attachments WHERE folded(AttachmentDescription) = folded('O''Neil 50%') AND MemberId = 7 AND "
          "AttachmentExtension = 'pdf' AND AttachmentVersion = 3"},
         {2, Chosen, false, true,
-         "SELECT * FROM Attachments WHERE AttachmentDescription like '%O''Neil 50%%' AND MemberId = " + id
+         "SELECT * FROM Attachments WHERE folded(AttachmentDescription) like folded('%O''Neil 50%%') AND MemberId = " + id
              + " AND AttachmentVersion = 3"},
     };
     w->txtSearchString->setText(QStringLiteral("O'Neil 50%"));
@@ -381,6 +381,17 @@ TEST_F(FindWindow, SummarySearchListsWhatItsQuerySelects)
     click(w->optSearchExactPhrase[0]);
     click(w->cmdSearch);
     EXPECT_EQ(rows(w->lstViewResults), (QList<QStringList>{{QString::number(b), "b.txt", "2"}}));
+
+    // Accented letters are found whatever their case.
+    const qint64 d = attach(1, QStringLiteral("d.txt"), "x", 1, QVariant(), QStringLiteral("ÉTÉ"));
+    const qint64 e = attach(1, QStringLiteral("e.txt"), "x", 1, QVariant(), QStringLiteral("Réunion d'été"));
+    w->txtSearchString->setText(QStringLiteral("été"));
+    click(w->cmdSearch);
+    EXPECT_EQ(rows(w->lstViewResults), (QList<QStringList>{{QString::number(d), "d.txt", "1"}}));
+    click(w->optSearchExactPhrase[1]);
+    click(w->cmdSearch);
+    EXPECT_EQ(rows(w->lstViewResults), (QList<QStringList>{{QString::number(d), "d.txt", "1"},
+                                                           {QString::number(e), "e.txt", "1"}}));
 }
 
 TEST_F(FindWindow, DoubleClickOpensTheFoundFileThroughTheDesktop)
