@@ -44,7 +44,7 @@ FrmAddEditMember::FrmAddEditMember(QWidget* parent) : common::ChildForm(parent)
 {
     setObjectName(QStringLiteral("FrmAddEditMember"));
     setWindowTitle(QStringLiteral("Corvane Add/Edit Member Infromation"));
-    setFixedSize(platform::twipsToPixels(10725), platform::twipsToPixels(6615));
+    setSizeTwips(10725, 6615, Measure::Inside, Sizing::Fixed);
 
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
@@ -275,7 +275,7 @@ frmAddInterest::frmAddInterest(QWidget* parent) : common::ChildForm(parent)
 {
     setObjectName(QStringLiteral("frmAddInterest"));
     setWindowTitle(QStringLiteral("Corvane Member's Interest"));
-    setFixedSize(platform::twipsToPixels(3540), platform::twipsToPixels(4695));
+    setSizeTwips(3540, 4695, Measure::Inside, Sizing::Fixed);
 
     Frame1 = frame(this, QStringLiteral("Frame1"), QStringLiteral("Member Interest"));
     txtInterestName = textBox(Frame1, QStringLiteral("txtInterestName"));

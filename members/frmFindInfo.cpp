@@ -52,7 +52,7 @@ frmFindInfo::frmFindInfo(QWidget* parent) : common::ChildForm(parent)
     setObjectName(QStringLiteral("frmFindInfo"));
     setWindowTitle(QStringLiteral("Corvane Search"));
     // The window keeps one size: its outer size is 5775 x 9360 twips.
-    setFixedSize(platform::twipsToPixels(5655), platform::twipsToPixels(8895));
+    setSizeTwips(5775, 9360, Measure::Outside, Sizing::Fixed);
     // Seven frames share a narrow window of one size: a point smaller than
     // the desktop's font, every caption shows whole.
     QFont compact = font();
