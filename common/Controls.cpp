@@ -2,7 +2,12 @@
 
 #include "platform/Platform.h"
 
+#include <QCheckBox>
 #include <QHeaderView>
+#include <QLayout>
+#include <QRadioButton>
+#include <QStyle>
+#include <algorithm>
 
 namespace common::controls {
 
@@ -164,6 +169,67 @@ QAction* menuSeparator(QMenu* menu, const QString& name)
     QAction* a = menu->addSeparator();
     a->setObjectName(name);
     return a;
+}
+
+// ---------------------------------------------------------------- captions
+
+namespace {
+
+// The width a control needs to show its caption whole; -1 for a control
+// without a caption of its own.
+int captionWidth(const QWidget* control)
+{
+    if (const auto* l = qobject_cast<const QLabel*>(control)) {
+        if (l->text().isEmpty() || l->wordWrap()) return -1;
+        return l->sizeHint().width();
+    }
+    if (const auto* b = qobject_cast<const QAbstractButton*>(control)) {
+        if (b->text().isEmpty()) return -1;
+        QString shown = b->text();
+        shown.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&'));
+        shown.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+        const QStyle* style = b->style();
+        const int text = b->fontMetrics().horizontalAdvance(shown);
+        if (qobject_cast<const QRadioButton*>(b))
+            return text + style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, b)
+                 + style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, b) + 4;
+        if (qobject_cast<const QCheckBox*>(b))
+            return text + style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, b)
+                 + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, b) + 4;
+        return text + style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b)
+             + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+    }
+    if (const auto* g = qobject_cast<const QGroupBox*>(control)) {
+        // A frame without a layout of its own asks for its title's room alone.
+        if (g->title().isEmpty() || g->layout()) return -1;
+        return g->minimumSizeHint().width();
+    }
+    return -1;
+}
+
+bool laidOut(const QWidget* control)
+{
+    const QWidget* parent = control->parentWidget();
+    return parent && parent->layout() && parent->layout()->indexOf(const_cast<QWidget*>(control)) >= 0;
+}
+
+} // namespace
+
+void fitCaption(QWidget* control)
+{
+    QFont font = control->parentWidget() ? control->parentWidget()->font() : control->font();
+    if (font.pointSizeF() <= 0) return;
+    control->setFont(font);
+    while (font.pointSizeF() > 7 && captionWidth(control) > control->width()) {
+        font.setPointSizeF(std::max(7.0, font.pointSizeF() - 0.5));
+        control->setFont(font);
+    }
+}
+
+void fitCaptions(QWidget* window)
+{
+    for (QWidget* control : window->findChildren<QWidget*>())
+        if (!laidOut(control) && captionWidth(control) > control->width()) fitCaption(control);
 }
 
 } // namespace common::controls

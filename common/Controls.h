@@ -48,6 +48,15 @@ void setRowTag(QTreeWidgetItem* row, const QVariant& tag);
 // The first selected row; nullptr when no row is selected.
 QTreeWidgetItem* selectedRow(const QTreeWidget* list);
 
+// Controls placed at their design places keep their design widths. Where a
+// caption (of a label, button, option, check box or frame) is wider than its
+// control in the desktop's font, that control takes a smaller size of its
+// container's font, down to 7 points, rather than losing the caption's end.
+void fitCaption(QWidget* control);
+// fitCaption() for every caption among the window's controls that its
+// container does not lay out.
+void fitCaptions(QWidget* window);
+
 // A pop-up menu (never shown in a menu bar) and its entries.
 QMenu* popupMenu(QWidget* parent, const QString& name, const QString& caption);
 QAction* menuEntry(QMenu* menu, const QString& name, const QString& caption);
