@@ -77,7 +77,7 @@ void buildPanes(Panes& p, QWidget* window, const Design& design)
     p.Picture1->setObjectName(QStringLiteral("Picture1"));
     p.Picture1->setAutoFillBackground(true);
     p.Picture1->setBackgroundRole(QPalette::Mid);
-    p.Picture1->setCursor(Qt::SplitHCursor);
+    p.Picture1->setCursor(Qt::SizeHorCursor);
     platform::placeTwips(p.Picture1, 2580, 480, 30, 7635);
 
     p.LstStudenInformation = controls::reportList(window, QStringLiteral("LstStudenInformation"), true);
