@@ -171,6 +171,47 @@ QAction* menuSeparator(QMenu* menu, const QString& name)
     return a;
 }
 
+// ---------------------------------------------------------------- places
+
+namespace {
+
+// Keeps a control at its place within an ancestor while the containers
+// between them move.
+class PlaceWithin : public QObject {
+public:
+    PlaceWithin(QWidget* control, QWidget* origin, const QRect& place)
+        : QObject(control), m_control(control), m_origin(origin), m_place(place)
+    {
+        for (QWidget* w = control->parentWidget(); w && w != origin; w = w->parentWidget()) w->installEventFilter(this);
+        apply();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Show) apply();
+        return false;
+    }
+
+private:
+    void apply()
+    {
+        const QPoint offset = m_control->parentWidget()->mapTo(m_origin, QPoint(0, 0));
+        m_control->setGeometry(m_place.translated(-offset));
+    }
+
+    QWidget* m_control;
+    QWidget* m_origin;
+    QRect m_place;
+};
+
+} // namespace
+
+void placeTwipsWithin(QWidget* control, QWidget* origin, double left, double top, double width, double height)
+{
+    new PlaceWithin(control, origin, platform::twipsRect(left, top, width, height));
+}
+
 // ---------------------------------------------------------------- captions
 
 namespace {
@@ -207,10 +248,19 @@ int captionWidth(const QWidget* control)
     return -1;
 }
 
+// Whether the layout, or one nested in it, places the widget.
+bool places(const QLayout* layout, const QWidget* w)
+{
+    for (int i = 0; layout && i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == w || places(item->layout(), w)) return true;
+    }
+    return false;
+}
+
 bool laidOut(const QWidget* control)
 {
-    const QWidget* parent = control->parentWidget();
-    return parent && parent->layout() && parent->layout()->indexOf(const_cast<QWidget*>(control)) >= 0;
+    return control->parentWidget() && places(control->parentWidget()->layout(), control);
 }
 
 } // namespace

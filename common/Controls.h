@@ -48,6 +48,11 @@ void setRowTag(QTreeWidgetItem* row, const QVariant& tag);
 // The first selected row; nullptr when no row is selected.
 QTreeWidgetItem* selectedRow(const QTreeWidget* list);
 
+// Places a control at a design place in twips given within `origin`, one of
+// its ancestors (a tab control, whose pages begin below its tabs), and keeps
+// it there when the containers between them are laid out anew.
+void placeTwipsWithin(QWidget* control, QWidget* origin, double left, double top, double width, double height);
+
 // Controls placed at their design places keep their design widths. Where a
 // caption (of a label, button, option, check box or frame) is wider than its
 // control in the desktop's font, that control takes a smaller size of its

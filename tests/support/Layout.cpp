@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -84,9 +85,30 @@ void expectPlaces(const QWidget* window, std::initializer_list<Place> places)
     }
 }
 
+namespace {
+
+// A hidden control that a layout places has no place of its own until it shows.
+// Whether the layout, or one nested in it, places the widget.
+bool places(const QLayout* layout, const QWidget* w)
+{
+    for (int i = 0; layout && i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == w || places(item->layout(), w)) return true;
+    }
+    return false;
+}
+
+bool unplaced(const QWidget* w, const QWidget* window)
+{
+    return !w->isVisibleTo(window) && w->parentWidget() && places(w->parentWidget()->layout(), w);
+}
+
+} // namespace
+
 void expectCaptionsWhole(const QWidget* window)
 {
     for (const QWidget* w : window->findChildren<QWidget*>()) {
+        if (unplaced(w, window)) continue;
         const int needed = neededWidth(w);
         if (needed < 0) continue;
         EXPECT_LE(needed, w->width()) << w->metaObject()->className() << " " << w->objectName().toStdString()
