@@ -283,8 +283,8 @@ frmAddInterest::frmAddInterest(QWidget* parent) : common::ChildForm(parent)
     txtInterestDescription->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     txtInterestDescription->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     txtInterestDescription->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    Command1 = button(this, QStringLiteral("Command1"), QStringLiteral("Add"));
-    Command2 = button(this, QStringLiteral("Command2"), QStringLiteral("Cancel"));
+    Command1 = button(Frame1, QStringLiteral("Command1"), QStringLiteral("Add"));
+    Command2 = button(Frame1, QStringLiteral("Command2"), QStringLiteral("Cancel"));
 
     auto* fields = new QVBoxLayout(Frame1);
     QLabel* interest = label(Frame1, QStringLiteral("lblInterestName"), QStringLiteral("Interest"));
@@ -295,10 +295,11 @@ frmAddInterest::frmAddInterest(QWidget* parent) : common::ChildForm(parent)
     fields->addWidget(txtInterestName);
     fields->addWidget(description);
     fields->addWidget(txtInterestDescription, 1);
+    // The buttons belong to the frame, below the boxes.
+    fields->addWidget(common::tabs::commandRow(Frame1, {Command1, Command2}));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Frame1, 1);
-    layout->addWidget(common::tabs::commandRow(this, {Command1, Command2}));
 
     // "Add" has nothing to do.
     connect(Command2, &QPushButton::clicked, this, &frmAddInterest::closeForm);

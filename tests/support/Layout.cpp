@@ -73,8 +73,9 @@ void expectPlaces(const QWidget* window, std::initializer_list<Place> places)
         const QPoint at = control->mapTo(container, QPoint(0, 0));
         EXPECT_LE(std::abs(at.x() - px(p.left)), 1) << "left " << at.x() << " px, not " << px(p.left);
         EXPECT_LE(std::abs(at.y() - px(p.top)), 1) << "top " << at.y() << " px, not " << px(p.top);
-        EXPECT_LE(std::abs(control->width() - px(p.width)), 1)
-            << "width " << control->width() << " px, not " << px(p.width);
+        if (p.width > 0)
+            EXPECT_LE(std::abs(control->width() - px(p.width)), 1)
+                << "width " << control->width() << " px, not " << px(p.width);
         if (p.height <= 0) continue;
         const bool oneLineBox = qobject_cast<const QLineEdit*>(control) || qobject_cast<const QComboBox*>(control);
         const int height = control->height();

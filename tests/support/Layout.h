@@ -12,7 +12,7 @@ namespace testing_support {
 
 // A control's design place: its object name, and left, top, width and
 // height in twips within `within` (an ancestor's object name), or within
-// its parent when that is empty. A height of 0 is not checked.
+// its parent when that is empty. A width or height of 0 is not checked.
 struct Place {
     const char* name;
     double left, top, width, height;
