@@ -8,6 +8,8 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <algorithm>
+#include <cmath>
+#include <map>
 
 namespace common::controls {
 
@@ -265,21 +267,61 @@ bool laidOut(const QWidget* control)
 
 } // namespace
 
+namespace {
+
+// The fonts a caption may take, widest first: its container's font, then
+// that font's condensed face at the same size and at smaller sizes, down to
+// 7 points.
+QFont captionFont(QFont font, int step)
+{
+    if (step == 0) return font;
+    font.setStretch(QFont::SemiCondensed);
+    font.setPointSizeF(std::max(7.0, font.pointSizeF() - 0.5 * (step - 1)));
+    return font;
+}
+
+int lastStep(const QFont& font) { return 1 + int(std::ceil((font.pointSizeF() - 7) / 0.5)); }
+
+QFont containerFont(const QWidget* control)
+{
+    return control->parentWidget() ? control->parentWidget()->font() : control->font();
+}
+
+// Gives the control the first of those fonts its caption fits in (the last
+// one when none is wide enough); returns which one.
+int fitFont(QWidget* control)
+{
+    const QFont font = containerFont(control);
+    if (font.pointSizeF() <= 0) return 0;
+    int step = 0;
+    control->setFont(font);
+    while (step < lastStep(font) && captionWidth(control) > control->width())
+        control->setFont(captionFont(font, ++step));
+    return step;
+}
+
+} // namespace
+
 void fitCaption(QWidget* control)
 {
-    QFont font = control->parentWidget() ? control->parentWidget()->font() : control->font();
-    if (font.pointSizeF() <= 0) return;
-    control->setFont(font);
-    while (font.pointSizeF() > 7 && captionWidth(control) > control->width()) {
-        font.setPointSizeF(std::max(7.0, font.pointSizeF() - 0.5));
-        control->setFont(font);
-    }
+    fitFont(control);
 }
 
 void fitCaptions(QWidget* window)
 {
-    for (QWidget* control : window->findChildren<QWidget*>())
-        if (!laidOut(control) && captionWidth(control) > control->width()) fitCaption(control);
+    // The options of one group share the font the widest of them needs.
+    std::map<QWidget*, int> groupSteps;
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        if (laidOut(control) || captionWidth(control) <= control->width()) continue;
+        const int step = fitFont(control);
+        if (qobject_cast<QRadioButton*>(control)) {
+            int& groupStep = groupSteps[control->parentWidget()];
+            groupStep = std::max(groupStep, step);
+        }
+    }
+    for (const auto& [group, step] : groupSteps)
+        for (QRadioButton* option : group->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+            if (!laidOut(option)) option->setFont(captionFont(group->font(), step));
 }
 
 } // namespace common::controls

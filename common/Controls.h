@@ -55,11 +55,12 @@ void placeTwipsWithin(QWidget* control, QWidget* origin, double left, double top
 
 // Controls placed at their design places keep their design widths. Where a
 // caption (of a label, button, option, check box or frame) is wider than its
-// control in the desktop's font, that control takes a smaller size of its
-// container's font, down to 7 points, rather than losing the caption's end.
+// control in the desktop's font, that control takes the font's condensed
+// face, at smaller sizes down to 7 points where needed, rather than losing
+// the caption's end.
 void fitCaption(QWidget* control);
 // fitCaption() for every caption among the window's controls that its
-// container does not lay out.
+// container does not lay out; the options of one group share one font.
 void fitCaptions(QWidget* window);
 
 // A pop-up menu (never shown in a menu bar) and its entries.
