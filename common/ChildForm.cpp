@@ -9,6 +9,7 @@ namespace common {
 
 namespace {
 QPointer<QMdiArea> g_workspace;
+std::function<void(QMdiSubWindow*)> g_oversizedWindowHandler;
 
 // The frame of a child window in the main window, in twips: its borders and
 // its title bar at the desktop's usual font.
@@ -18,6 +19,11 @@ constexpr double kAssumedFrameHeight = 420;
 
 void setWorkspace(QMdiArea* workspace) { g_workspace = workspace; }
 QMdiArea* workspace() { return g_workspace; }
+
+void setOversizedWindowHandler(std::function<void(QMdiSubWindow*)> handler)
+{
+    g_oversizedWindowHandler = std::move(handler);
+}
 
 ChildForm::ChildForm(QWidget* parent) : QWidget(parent)
 {
@@ -64,6 +70,11 @@ void ChildForm::showChild()
         m_subWindow->show();
         m_subWindow->raise();
         if (area) area->setActiveSubWindow(m_subWindow);
+        // A window of one fixed size cannot be made smaller to fit.
+        const QSize room = area ? area->viewport()->size() : QSize();
+        if (m_sizing == Sizing::Fixed && g_oversizedWindowHandler && area
+            && (m_subWindow->width() > room.width() || m_subWindow->height() > room.height()))
+            g_oversizedWindowHandler(m_subWindow);
     } else {
         show();
         raise();

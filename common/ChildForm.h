@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 class QMdiArea;
 
@@ -14,6 +15,10 @@ namespace common {
 // own) a child window shows as a window of its own.
 void setWorkspace(QMdiArea* workspace);
 QMdiArea* workspace();
+// What the main window does with a window of one fixed size that opens
+// larger than the workspace shows: it makes room, so that the window shows
+// whole.
+void setOversizedWindowHandler(std::function<void(QMdiSubWindow*)> handler);
 
 // A window that lives inside the main window. The opener creates it, sets
 // its public members, and shows it with showChild(). Its load step runs

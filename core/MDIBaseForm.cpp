@@ -63,7 +63,10 @@ MDIBaseForm::MDIBaseForm(QWidget* parent) : QMainWindow(parent)
     // opened from), not to the oldest window.
     m_mdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setCentralWidget(m_mdiArea);
-    if (g_instance == this) common::setWorkspace(m_mdiArea);
+    if (g_instance == this) {
+        common::setWorkspace(m_mdiArea);
+        common::setOversizedWindowHandler([this](QMdiSubWindow* frame) { showWhole(frame); });
+    }
 
     buildMenus();
     buildToolbar();
@@ -91,7 +94,10 @@ void MDIBaseForm::centreOnScreen(const QScreen* screen)
 
 MDIBaseForm::~MDIBaseForm()
 {
-    if (g_instance == this) g_instance = nullptr;
+    if (g_instance == this) {
+        g_instance = nullptr;
+        common::setOversizedWindowHandler({});
+    }
 }
 
 void MDIBaseForm::buildMenus()
@@ -322,7 +328,6 @@ void MDIBaseForm::Toolbar1_ButtonClick(const QString& key)
             auto* search = new frmFindInfo;
             search->MemberId = QString();
             search->showChild();
-            growToShow(search->subWindow());
         });
     }
 }
@@ -448,7 +453,6 @@ void MDIBaseForm::openClientRecord(QString personalName, QString mode, qlonglong
             });
         });
         record->showChild();
-        showWhole(record->subWindow());
     });
 }
 
@@ -457,6 +461,5 @@ void MDIBaseForm::mnuDatabaseEditor_Click()
     platform::openingWindows(this, [this] {
         auto* designer = new DatabaseGenerator;
         designer->showChild();
-        showWhole(designer->subWindow());
     });
 }

@@ -1,3 +1,4 @@
+#include "core/MDIBaseForm.h"
 #include "members/DisplayMembers.h"
 #include "tests/support/Layout.h"
 #include "tests/support/TestEnv.h"
@@ -6,6 +7,8 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -63,6 +66,9 @@ TEST_F(DisplayMembersTest, TheTabsStandAtTheirDesignPlacesAndTheListsKeepTheirDe
                                                {QStringLiteral("Attachments"), QByteArray("x")}});
     DisplayMembers* w = open(id);
     EXPECT_EQ(w->size(), twipsSize(8715, 7920)) << "the client area";
+    // Taller than the main window's workspace at its design size: the main
+    // window makes room, and the window shows whole.
+    EXPECT_TRUE(MDIBaseForm::instance()->mdiArea()->viewport()->rect().contains(w->subWindow()->geometry()));
     expectPlaces(w, {{"SSTab1", 60, 120, 8550, 7695}});
 
     w->SSTab1->setCurrentIndex(4); // "Attachements"
