@@ -11,6 +11,7 @@
 
 #include <QHeaderView>
 #include <QTabWidget>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -295,8 +296,11 @@ frmAddInterest::frmAddInterest(QWidget* parent) : common::ChildForm(parent)
     fields->addWidget(txtInterestName);
     fields->addWidget(description);
     fields->addWidget(txtInterestDescription, 1);
-    // The buttons belong to the frame, below the boxes.
-    fields->addWidget(common::tabs::commandRow(Frame1, {Command1, Command2}));
+    // The buttons belong to the frame, side by side below the boxes.
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Command1);
+    buttons->addWidget(Command2);
+    fields->addLayout(buttons);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Frame1, 1);

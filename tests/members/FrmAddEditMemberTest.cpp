@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -418,7 +419,8 @@ TEST_F(NewMember, TheInterestWindowOnlyCloses)
     EXPECT_EQ(w->size(), twipsSize(3540, 4695));
     for (QPushButton* b : {w->Command1, w->Command2}) {
         ASSERT_TRUE(w->Frame1->isAncestorOf(b)) << b->objectName().toStdString();
-        EXPECT_TRUE(w->Frame1->rect().contains(QRect(b->mapTo(w->Frame1, QPoint(0, 0)), b->size())));
+        EXPECT_TRUE(w->Frame1->layout()->contentsRect().contains(QRect(b->mapTo(w->Frame1, QPoint(0, 0)), b->size())))
+            << "within the frame's borders";
     }
     expectCaptionsWhole(w);
     QPointer<frmAddInterest> alive(w);
