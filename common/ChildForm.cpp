@@ -100,7 +100,8 @@ void ChildForm::setSizeTwips(double width, double height, Measure measure, Sizin
 
 QSize ChildForm::windowFrame() const
 {
-    if (!m_subWindow) return QSize(platform::twipsToPixels(kAssumedFrameWidth), platform::twipsToPixels(kAssumedFrameHeight));
+    if (!m_subWindow)
+        return QSize(platform::twipsToPixels(kAssumedFrameWidth), platform::twipsToPixels(kAssumedFrameHeight));
     const QMargins margins = m_subWindow->contentsMargins();
     return QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
 }

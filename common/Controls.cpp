@@ -265,10 +265,6 @@ bool laidOut(const QWidget* control)
     return control->parentWidget() && places(control->parentWidget()->layout(), control);
 }
 
-} // namespace
-
-namespace {
-
 // The fonts a caption may take, widest first: its container's font, then
 // that font's condensed face at the same size and at smaller sizes, down to
 // 7 points.
