@@ -9,10 +9,21 @@ namespace common {
 
 namespace {
 QPointer<QMdiArea> g_workspace;
-}
+std::function<void(QMdiSubWindow*)> g_oversizedWindowHandler;
+
+// The frame of a child window in the main window, in twips: its borders and
+// its title bar at the desktop's usual font.
+constexpr double kAssumedFrameWidth = 120;
+constexpr double kAssumedFrameHeight = 420;
+} // namespace
 
 void setWorkspace(QMdiArea* workspace) { g_workspace = workspace; }
 QMdiArea* workspace() { return g_workspace; }
+
+void setOversizedWindowHandler(std::function<void(QMdiSubWindow*)> handler)
+{
+    g_oversizedWindowHandler = std::move(handler);
+}
 
 ChildForm::ChildForm(QWidget* parent) : QWidget(parent)
 {
@@ -47,6 +58,8 @@ void ChildForm::showChild()
     if (!m_subWindow && area) {
         m_subWindow = area->addSubWindow(this);
         m_subWindow->setAttribute(Qt::WA_DeleteOnClose);
+        // Now that the frame is known, an outside size gives the client area.
+        if (!m_designSize.isEmpty()) applySize();
         m_subWindow->setWindowIcon(windowIcon());
         // A window of one fixed size has nothing to maximize.
         if (minimumSize() == maximumSize())
@@ -57,6 +70,11 @@ void ChildForm::showChild()
         m_subWindow->show();
         m_subWindow->raise();
         if (area) area->setActiveSubWindow(m_subWindow);
+        // A window of one fixed size cannot be made smaller to fit.
+        const QSize room = area ? area->viewport()->size() : QSize();
+        if (m_sizing == Sizing::Fixed && g_oversizedWindowHandler && area
+            && (m_subWindow->width() > room.width() || m_subWindow->height() > room.height()))
+            g_oversizedWindowHandler(m_subWindow);
     } else {
         show();
         raise();
@@ -71,10 +89,37 @@ void ChildForm::closeForm()
         close();
 }
 
-void ChildForm::setClientSizeTwips(double width, double height)
+void ChildForm::setSizeTwips(double width, double height, Measure measure, Sizing sizing)
 {
-    m_clientSize = QSize(platform::twipsToPixels(width), platform::twipsToPixels(height));
-    resize(m_clientSize);
+    m_designSize = QSizeF(width, height);
+    m_measure = measure;
+    m_sizing = sizing;
+    applySize();
+    if (m_subWindow) m_subWindow->adjustSize();
+}
+
+QSize ChildForm::windowFrame() const
+{
+    if (!m_subWindow)
+        return QSize(platform::twipsToPixels(kAssumedFrameWidth), platform::twipsToPixels(kAssumedFrameHeight));
+    const QMargins margins = m_subWindow->contentsMargins();
+    return QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+}
+
+void ChildForm::applySize()
+{
+    const QSize frame = windowFrame();
+    QSize size(platform::twipsToPixels(m_designSize.width()), platform::twipsToPixels(m_designSize.height()));
+    if (m_measure == Measure::Outside) size -= frame;
+    m_clientSize = size;
+    if (m_sizing == Sizing::Fixed) {
+        setFixedSize(size);
+        // The frame keeps its size too, so that no border drag opens a band
+        // around the window.
+        if (m_subWindow) m_subWindow->setFixedSize(size + frame);
+    } else {
+        resize(size);
+    }
 }
 
 QSize ChildForm::sizeHint() const

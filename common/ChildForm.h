@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 class QMdiArea;
 
@@ -14,6 +15,10 @@ namespace common {
 // own) a child window shows as a window of its own.
 void setWorkspace(QMdiArea* workspace);
 QMdiArea* workspace();
+// What the main window does with a window of one fixed size that opens
+// larger than the workspace shows: it makes room, so that the window shows
+// whole.
+void setOversizedWindowHandler(std::function<void(QMdiSubWindow*)> handler);
 
 // A window that lives inside the main window. The opener creates it, sets
 // its public members, and shows it with showChild(). Its load step runs
@@ -41,22 +46,38 @@ public:
 
     QMdiSubWindow* subWindow() const { return m_subWindow; }
 
-    // The client size set with setClientSizeTwips(), so that the window's
-    // frame opens around it; otherwise what the layout asks for.
+    // The client size set with setSizeTwips(), so that the window's frame
+    // opens around it; otherwise what the layout asks for.
     QSize sizeHint() const override;
+
+    // What a window's design size measures: the client area inside its
+    // frame, or the whole window, title bar and borders included.
+    enum class Measure { Inside, Outside };
+    // Whether the user may change the window's size.
+    enum class Sizing { Free, Fixed };
 
 protected:
     // The window's load step.
     virtual void load() {}
-    // The client area the window opens with, in twips; the window's frame
-    // adds to it.
-    void setClientSizeTwips(double width, double height);
+    // The size the window opens with (and keeps, when fixed), in twips. An
+    // outside size takes off the frame the window has in the main window;
+    // until it is placed there (or when it shows on its own) the frame of
+    // the main window's child windows is assumed.
+    void setSizeTwips(double width, double height, Measure measure, Sizing sizing = Sizing::Free);
 
 private:
+    // The width and height that the window's frame adds, in pixels.
+    QSize windowFrame() const;
+    // Gives the window its design size.
+    void applySize();
+
     bool m_loaded = false;
     bool m_loading = false;
     QPointer<QMdiSubWindow> m_subWindow;
     QSize m_clientSize;
+    QSizeF m_designSize; // twips; empty until setSizeTwips()
+    Measure m_measure = Measure::Inside;
+    Sizing m_sizing = Sizing::Free;
 };
 
 } // namespace common

@@ -48,6 +48,21 @@ void setRowTag(QTreeWidgetItem* row, const QVariant& tag);
 // The first selected row; nullptr when no row is selected.
 QTreeWidgetItem* selectedRow(const QTreeWidget* list);
 
+// Places a control at a design place in twips given within `origin`, one of
+// its ancestors (a tab control, whose pages begin below its tabs), and keeps
+// it there when the containers between them are laid out anew.
+void placeTwipsWithin(QWidget* control, QWidget* origin, double left, double top, double width, double height);
+
+// Controls placed at their design places keep their design widths. Where a
+// caption (of a label, button, option, check box or frame) is wider than its
+// control in the desktop's font, that control takes the font's condensed
+// face, at smaller sizes down to 7 points where needed, rather than losing
+// the caption's end.
+void fitCaption(QWidget* control);
+// fitCaption() for every caption among the window's controls that its
+// container does not lay out; the options of one group share one font.
+void fitCaptions(QWidget* window);
+
 // A pop-up menu (never shown in a menu bar) and its entries.
 QMenu* popupMenu(QWidget* parent, const QString& name, const QString& caption);
 QAction* menuEntry(QMenu* menu, const QString& name, const QString& caption);

@@ -78,7 +78,7 @@ void buildPanes(Panes& p, QWidget* window, const Design& design)
     p.Picture1->setObjectName(QStringLiteral("Picture1"));
     p.Picture1->setAutoFillBackground(true);
     p.Picture1->setBackgroundRole(QPalette::Mid);
-    p.Picture1->setCursor(Qt::SplitHCursor);
+    p.Picture1->setCursor(Qt::SizeHorCursor);
     platform::placeTwips(p.Picture1, 2580, 480, 30, 7635);
 
     p.LstStudenInformation = controls::reportList(window, QStringLiteral("LstStudenInformation"), true);
@@ -249,22 +249,11 @@ QTreeWidgetItem* selectedNode(const QTreeWidget* tree)
     return selected.isEmpty() ? nullptr : selected.first();
 }
 
-void fitCaption(QLabel* caption)
-{
-    QFont font = caption->parentWidget() ? caption->parentWidget()->font() : caption->font();
-    if (font.pointSizeF() <= 0) return;
-    const QString text = caption->text();
-    const int room = caption->contentsRect().width() - 2 * caption->indent();
-    while (font.pointSizeF() > 7 && QFontMetrics(font).horizontalAdvance(text) > room)
-        font.setPointSizeF(std::max(7.0, font.pointSizeF() - 0.5));
-    caption->setFont(font);
-}
-
 void setListingCaption(QLabel* caption, const QString& text)
 {
     caption->setText(text);
     caption->setToolTip(text);
-    fitCaption(caption);
+    controls::fitCaption(caption);
 }
 
 // ---------------------------------------------------------------- the list
@@ -437,7 +426,7 @@ void dragSplitter(const Panes& p, Qt::MouseButtons buttons, double xTwips, doubl
     setLeftWidth(p.LstStudenInformation, listLeft, listWidth);
     setLeftWidth(p.LblMemberInformation, listLeft, listWidth);
     setLeftWidth(p.LblMemberListing, toTwips(p.LblMemberListing->x()), w);
-    fitCaption(p.LblMemberListing);
+    controls::fitCaption(p.LblMemberListing);
 }
 
 } // namespace common::explorer

@@ -118,10 +118,9 @@ QString letterCountText(const QTreeWidgetItem* node);
 // The tree's selected node; nullptr when none is.
 QTreeWidgetItem* selectedNode(const QTreeWidget* tree);
 
-// The caption over the tree is wider than the tree in most desktop fonts:
-// it takes a smaller size, down to 7 points, rather than losing its end.
-void fitCaption(QLabel* caption);
-// Gives the caption over the tree its text, in full as its tip, fitted.
+// Gives the caption over the tree its text, in full as its tip. The caption
+// is wider than the tree in most desktop fonts: it takes a smaller size,
+// down to 7 points, rather than losing its end (controls::fitCaption).
 void setListingCaption(QLabel* caption, const QString& text);
 
 // ---------------------------------------------------------------- the list

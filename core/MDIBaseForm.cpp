@@ -63,7 +63,10 @@ MDIBaseForm::MDIBaseForm(QWidget* parent) : QMainWindow(parent)
     // opened from), not to the oldest window.
     m_mdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setCentralWidget(m_mdiArea);
-    if (g_instance == this) common::setWorkspace(m_mdiArea);
+    if (g_instance == this) {
+        common::setWorkspace(m_mdiArea);
+        common::setOversizedWindowHandler([this](QMdiSubWindow* frame) { showWhole(frame); });
+    }
 
     buildMenus();
     buildToolbar();
@@ -76,18 +79,25 @@ MDIBaseForm::MDIBaseForm(QWidget* parent) : QMainWindow(parent)
     m_statusBar->addWidget(panel);
     setStatusBar(m_statusBar);
 
-    // Client area 11880 x 8310 twips, centred on the screen.
-    resize(platform::twipsToPixels(11880), platform::twipsToPixels(8310) + menuBar()->sizeHint().height()
-                                               + m_toolbar->sizeHint().height() + m_statusBar->sizeHint().height());
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - rect().center());
-    }
+    // A client area of 11880 x 8310 twips below the menu bar (toolbar,
+    // workspace and status bar), centred on the screen.
+    resize(platform::twipsToPixels(11880), platform::twipsToPixels(8310) + menuBar()->sizeHint().height());
+    centreOnScreen(QGuiApplication::primaryScreen());
+}
+
+void MDIBaseForm::centreOnScreen(const QScreen* screen)
+{
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
 }
 
 MDIBaseForm::~MDIBaseForm()
 {
-    if (g_instance == this) g_instance = nullptr;
+    if (g_instance == this) {
+        g_instance = nullptr;
+        common::setOversizedWindowHandler({});
+    }
 }
 
 void MDIBaseForm::buildMenus()
@@ -135,10 +145,9 @@ void MDIBaseForm::buildMenus()
     QMenu* admin = menu(tools, "mnuAdmin", QStringLiteral("Administrative"), true);
     action(admin, "mnuAddNewUser", QStringLiteral("Add New User"), true, &MDIBaseForm::mnuAddNewUser_Click);
 
+    // The open child windows, listed anew each time the menu opens.
     m_windowsMenu = menu(nullptr, "mnuWindows", QStringLiteral("Windows"), true);
     connect(m_windowsMenu, &QMenu::aboutToShow, this, &MDIBaseForm::fillWindowsMenu);
-    // The menu needs an entry to open at all; it is rebuilt before it shows.
-    fillWindowsMenu();
 
     QMenu* help = menu(nullptr, "mnuHelp", QStringLiteral("Help"), false);
     action(help, "mnuWhoAmI", QStringLiteral("Who Am I"), true, &MDIBaseForm::mnuWhoAmI_Click);
@@ -179,7 +188,6 @@ void MDIBaseForm::fillWindowsMenu()
             if (w) m_mdiArea->setActiveSubWindow(w);
         });
     }
-    if (windows.isEmpty()) m_windowsMenu->addAction(QStringLiteral("(no windows open)"))->setEnabled(false);
 }
 
 // ---------------------------------------------------------------- current user
@@ -203,6 +211,8 @@ void MDIBaseForm::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (!m_loaded) {
         m_loaded = true;
+        // The window's frame is known once it shows: centred with it.
+        QTimer::singleShot(0, this, [this] { centreOnScreen(screen()); });
         load();
     }
 }
@@ -214,16 +224,16 @@ void MDIBaseForm::load()
     platform::guarded(this, QStringLiteral("The member explorer could not be opened."), [this] {
         auto* explorer = new FrmDataBaseExplorer;
         explorer->showChild();
-        growToShow(explorer->subWindow());
+        fitInWorkspace(explorer->subWindow());
     });
 }
 
 void MDIBaseForm::growToShow(QWidget* child)
 {
     if (!child) return;
-    // A window larger than the workspace (the first one is, at the window's
-    // design size): grow (as far as the screen allows) so it shows whole,
-    // inside the workspace's own frame.
+    // A window of one fixed size larger than the workspace (the search
+    // window, the record view, the designer): grow (as far as the screen
+    // allows) so it shows whole, inside the workspace's own frame.
     const QSize missing =
         (child->frameGeometry().size() - m_mdiArea->contentsRect().size()).expandedTo(QSize(0, 0));
     if (missing.width() == 0 && missing.height() == 0) return;
@@ -235,7 +245,7 @@ void MDIBaseForm::growToShow(QWidget* child)
         const QSize decoration = frameGeometry().size() - size();
         wanted = wanted.boundedTo(area.size() - decoration);
         resize(wanted);
-        move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+        centreOnScreen(screen);
     } else {
         resize(wanted);
     }
@@ -320,7 +330,6 @@ void MDIBaseForm::Toolbar1_ButtonClick(const QString& key)
             auto* search = new frmFindInfo;
             search->MemberId = QString();
             search->showChild();
-            growToShow(search->subWindow());
         });
     }
 }
@@ -336,6 +345,7 @@ void MDIBaseForm::MnuExplorer_Click()
         auto* explorer = new FrmDataBaseExplorer;
         explorer->UserLevel = UserLevel;
         explorer->showChild();
+        fitInWorkspace(explorer->subWindow());
     });
 }
 
@@ -445,7 +455,6 @@ void MDIBaseForm::openClientRecord(QString personalName, QString mode, qlonglong
             });
         });
         record->showChild();
-        showWhole(record->subWindow());
     });
 }
 
@@ -454,6 +463,5 @@ void MDIBaseForm::mnuDatabaseEditor_Click()
     platform::openingWindows(this, [this] {
         auto* designer = new DatabaseGenerator;
         designer->showChild();
-        showWhole(designer->subWindow());
     });
 }

@@ -9,6 +9,7 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QScreen;
 class QStatusBar;
 class QToolBar;
 
@@ -93,6 +94,7 @@ private:
     void buildMenus();
     void buildToolbar();
     void load();
+    void centreOnScreen(const QScreen* screen);
     void growToShow(QWidget* child);
     // Shows a window that is larger than the workspace whole, top left.
     void showWhole(QMdiSubWindow* frame);

@@ -36,8 +36,7 @@ frmNewUser::frmNewUser(QWidget* parent) : common::ChildForm(parent)
     setObjectName(QStringLiteral("frmNewUser"));
     setWindowTitle(QStringLiteral("Corvane Add New User"));
     // The window keeps one size whatever the user does.
-    setClientSizeTwips(8730, 6135);
-    setFixedSize(platform::twipsToPixels(8730), platform::twipsToPixels(6135));
+    setSizeTwips(8730, 6135, Measure::Outside, Sizing::Fixed);
 
     Frame1 = frame(this, QStringLiteral("Frame1"), QStringLiteral("Personal Information"));
     lblFirstName = label(Frame1, QStringLiteral("lblFirstName"), QStringLiteral("First Name"));

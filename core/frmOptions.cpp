@@ -24,8 +24,7 @@ frmOptions::frmOptions(QWidget* parent) : common::ChildForm(parent)
 {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("Corvane Options"));
-    setClientSizeTwips(6150, 4920);
-    setFixedSize(platform::twipsToPixels(6150), platform::twipsToPixels(4920));
+    setSizeTwips(6150, 4920, Measure::Inside, Sizing::Fixed);
 
     tbsOptions = new QTabWidget(this);
     tbsOptions->setObjectName(QStringLiteral("tbsOptions"));

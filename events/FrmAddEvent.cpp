@@ -39,7 +39,7 @@ FrmAddEvent::FrmAddEvent(QWidget* parent) : common::ChildForm(parent)
 {
     setObjectName(QStringLiteral("FrmAddEvent"));
     setWindowTitle(QStringLiteral("Corvane Add Event"));
-    setFixedSize(platform::twipsToPixels(8280), platform::twipsToPixels(4725));
+    setSizeTwips(8280, 4725, Measure::Inside, Sizing::Fixed);
 
     Frame1 = frame(this, QStringLiteral("Frame1"), QStringLiteral("Event Information"));
     platform::placeTwips(Frame1, 60, 60, 8175, 4635);

@@ -14,7 +14,7 @@ FrmEventCalendar::FrmEventCalendar(QWidget* parent) : common::ChildForm(parent)
 {
     setObjectName(QStringLiteral("FrmEventCalendar"));
     setWindowTitle(QStringLiteral("Corvane Event Calendar"));
-    setFixedSize(platform::twipsToPixels(4440), platform::twipsToPixels(3435));
+    setSizeTwips(4440, 3435, Measure::Inside, Sizing::Fixed);
 
     frEventCalendar = common::controls::frame(this, QStringLiteral("frEventCalendar"), QStringLiteral("Event Calendar"));
     platform::placeTwips(frEventCalendar, 60, 60, 4335, 3315);

@@ -51,7 +51,7 @@ FrmEventExplorer::FrmEventExplorer(QWidget* parent) : common::ChildForm(parent)
     setObjectName(QStringLiteral("FrmEventExplorer"));
     setWindowTitle(QStringLiteral("Corvane Event Explorer"));
     setWindowIcon(common::artwork::windowIcon());
-    setClientSizeTwips(13470, 8580);
+    setSizeTwips(13470, 8580, Measure::Inside);
 
     buildPanes(*this, this, {.width = 13470,
                                 .height = 8580,

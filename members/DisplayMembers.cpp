@@ -81,7 +81,7 @@ DisplayMembers::DisplayMembers(QWidget* parent) : common::ChildForm(parent)
 {
     setObjectName(QStringLiteral("DisplayMembers"));
     setWindowTitle(QStringLiteral("Corvane Member Information"));
-    setFixedSize(platform::twipsToPixels(8715), platform::twipsToPixels(7920));
+    setSizeTwips(8715, 7920, Measure::Inside, Sizing::Fixed);
 
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));

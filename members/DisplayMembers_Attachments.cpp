@@ -89,9 +89,9 @@ private:
 
 void DisplayMembers::buildAttachmentsTab(QWidget* page)
 {
-    // The page begins below the tab strip, so the frame sits near its top.
+    // The frame's place is within the tab control, whose page begins below the tabs.
     Frame4 = frame(page, QStringLiteral("Frame4"), QStringLiteral("Member's Attachments"));
-    platform::placeTwips(Frame4, 120, 120, 7995, 6375);
+    placeTwipsWithin(Frame4, SSTab1, 120, 1020, 7995, 6375);
 
     lstAttachement = reportList(Frame4, QStringLiteral("lstAttachement"));
     platform::placeTwips(lstAttachement, 120, 240, 7710, 5475);
@@ -112,12 +112,7 @@ void DisplayMembers::buildAttachmentsTab(QWidget* page)
     butCLoseAttachment = closeButton(Frame4, QStringLiteral("butCLoseAttachment"));
     platform::placeTwips(butCLoseAttachment, 5745, 5880, 1575, 375);
 
-    // The check box ends a little before "Add Attachment", and grows to the
-    // left when its caption needs more room in this font.
-    QRect box = Check1->geometry();
-    box.setRight(std::min(box.right(), butAddAttachement->x() - platform::twipsToPixels(180)));
-    box.setLeft(std::max(platform::twipsToPixels(120), std::min(box.left(), box.right() - Check1->sizeHint().width())));
-    Check1->setGeometry(box);
+    fitCaption(Check1);
 
     MnuViewOptions = popupMenu(this, QStringLiteral("MnuViewOptions"), QStringLiteral("View Options"));
     MnuSaveAs = menuEntry(MnuViewOptions, QStringLiteral("MnuSaveAs"), QStringLiteral("Save As"));
@@ -160,7 +155,6 @@ void DisplayMembers::LoadAttachmentList()
         if (!rs.isNull(QStringLiteral("AttachmentVersion")))
             row->setText(2, rs.text(QStringLiteral("AttachmentVersion")));
     }
-    common::tabs::fitColumns(lstAttachement);
     rs.close();
     data.DbClose();
 }

@@ -95,7 +95,6 @@ void DisplayMembers::LoadContributionList()
                 amount.isNull() ? QString() : currencyText(amount), rs.text(QStringLiteral("ContributionNotes"))},
                rs.value(QStringLiteral("ContributionId")));
     }
-    fitColumns(lstContributions);
     data.DbClose();
 }
 

@@ -147,7 +147,6 @@ void DisplayMembers::LoadMemberEventList()
                 rs.text(QStringLiteral("EventActualDate")), rs.text(QStringLiteral("EventComments"))},
                key);
     }
-    fitColumns(lstEvent);
     data.DbClose();
 }
 

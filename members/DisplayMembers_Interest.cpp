@@ -85,7 +85,6 @@ void DisplayMembers::LoadInterestList()
                {rs.text(QStringLiteral("Interest")), rs.text(QStringLiteral("InterestDescription"))},
                rs.value(QStringLiteral("MemberInterestId")));
     }
-    fitColumns(lstInterest);
     data.DbClose();
 }
 

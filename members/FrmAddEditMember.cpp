@@ -11,6 +11,7 @@
 
 #include <QHeaderView>
 #include <QTabWidget>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -44,7 +45,7 @@ FrmAddEditMember::FrmAddEditMember(QWidget* parent) : common::ChildForm(parent)
 {
     setObjectName(QStringLiteral("FrmAddEditMember"));
     setWindowTitle(QStringLiteral("Corvane Add/Edit Member Infromation"));
-    setFixedSize(platform::twipsToPixels(10725), platform::twipsToPixels(6615));
+    setSizeTwips(10725, 6615, Measure::Inside, Sizing::Fixed);
 
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
@@ -275,7 +276,7 @@ frmAddInterest::frmAddInterest(QWidget* parent) : common::ChildForm(parent)
 {
     setObjectName(QStringLiteral("frmAddInterest"));
     setWindowTitle(QStringLiteral("Corvane Member's Interest"));
-    setFixedSize(platform::twipsToPixels(3540), platform::twipsToPixels(4695));
+    setSizeTwips(3540, 4695, Measure::Inside, Sizing::Fixed);
 
     Frame1 = frame(this, QStringLiteral("Frame1"), QStringLiteral("Member Interest"));
     txtInterestName = textBox(Frame1, QStringLiteral("txtInterestName"));
@@ -283,8 +284,8 @@ frmAddInterest::frmAddInterest(QWidget* parent) : common::ChildForm(parent)
     txtInterestDescription->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     txtInterestDescription->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     txtInterestDescription->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    Command1 = button(this, QStringLiteral("Command1"), QStringLiteral("Add"));
-    Command2 = button(this, QStringLiteral("Command2"), QStringLiteral("Cancel"));
+    Command1 = button(Frame1, QStringLiteral("Command1"), QStringLiteral("Add"));
+    Command2 = button(Frame1, QStringLiteral("Command2"), QStringLiteral("Cancel"));
 
     auto* fields = new QVBoxLayout(Frame1);
     QLabel* interest = label(Frame1, QStringLiteral("lblInterestName"), QStringLiteral("Interest"));
@@ -295,10 +296,14 @@ frmAddInterest::frmAddInterest(QWidget* parent) : common::ChildForm(parent)
     fields->addWidget(txtInterestName);
     fields->addWidget(description);
     fields->addWidget(txtInterestDescription, 1);
+    // The buttons belong to the frame, side by side below the boxes.
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Command1);
+    buttons->addWidget(Command2);
+    fields->addLayout(buttons);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Frame1, 1);
-    layout->addWidget(common::tabs::commandRow(this, {Command1, Command2}));
 
     // "Add" has nothing to do.
     connect(Command2, &QPushButton::clicked, this, &frmAddInterest::closeForm);

@@ -43,7 +43,7 @@ FrmDataBaseExplorer::FrmDataBaseExplorer(QWidget* parent) : common::ChildForm(pa
     setObjectName(QStringLiteral("FrmDataBaseExplorer"));
     setWindowTitle(QStringLiteral("Corvane Member Explorer"));
     setWindowIcon(common::artwork::windowIcon());
-    setClientSizeTwips(13830, 8535);
+    setSizeTwips(13830, 8535, Measure::Inside);
 
     buildPanes(*this, this, {.width = 13830,
                                 .height = 8535,

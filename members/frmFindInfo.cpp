@@ -52,12 +52,7 @@ frmFindInfo::frmFindInfo(QWidget* parent) : common::ChildForm(parent)
     setObjectName(QStringLiteral("frmFindInfo"));
     setWindowTitle(QStringLiteral("Corvane Search"));
     // The window keeps one size: its outer size is 5775 x 9360 twips.
-    setFixedSize(platform::twipsToPixels(5655), platform::twipsToPixels(8895));
-    // Seven frames share a narrow window of one size: a point smaller than
-    // the desktop's font, every caption shows whole.
-    QFont compact = font();
-    compact.setPointSizeF(compact.pointSizeF() - 1);
-    setFont(compact);
+    setSizeTwips(5775, 9360, Measure::Outside, Sizing::Fixed);
 
     Frame1 = frame(this, QStringLiteral("Frame1"), QStringLiteral("Search Parameters"));
     platform::placeTwips(Frame1, 120, 0, 5415, 5295);
@@ -120,7 +115,7 @@ frmFindInfo::frmFindInfo(QWidget* parent) : common::ChildForm(parent)
 
     frmSearchCategory = frame(Frame1, QStringLiteral("frmSearchCategory"), QStringLiteral("Search Category"));
     platform::placeTwips(frmSearchCategory, 2760, 4320, 2415, 855);
-    lstSearchCategory = oneLineList(frmSearchCategory, QStringLiteral("lstSearchCategory"), {});
+    lstSearchCategory = listBox(frmSearchCategory, QStringLiteral("lstSearchCategory"));
     platform::placeTwips(lstSearchCategory, 240, 360, 2055, 255);
 
     lstViewResults = reportList(this, QStringLiteral("lstViewResults"));
@@ -131,32 +126,13 @@ frmFindInfo::frmFindInfo(QWidget* parent) : common::ChildForm(parent)
     cmdCancel = button(this, QStringLiteral("cmdCancel"), QStringLiteral("Cancel"));
     platform::placeTwips(cmdCancel, 2880, 8400, 2655, 375);
 
-    // Boxes get the height this desktop's style needs, growing downwards
-    // inside their frames.
+    // One-line boxes get the height this desktop's style needs, growing
+    // downwards inside their frames.
     for (QWidget* box : std::initializer_list<QWidget*>{txtSearchString, lstSearchClient, txtSpecifyVersion,
-                                                        lstSearchFileType, lstSearchCategory}) {
+                                                        lstSearchFileType}) {
         box->resize(box->width(), std::max(box->height(), box->sizeHint().height()));
     }
-
-    // Captions get the width the font needs. Where a frame is too narrow
-    // for one, everything in that frame moves left together, as far as needed.
-    const int margin = platform::twipsToPixels(90);
-    for (QGroupBox* group : Frame1->findChildren<QGroupBox*>()) {
-        const QList<QWidget*> inside = group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-        int overflow = 0;
-        for (QWidget* w : inside)
-            if (qobject_cast<QLabel*>(w) || qobject_cast<QRadioButton*>(w))
-                overflow = std::max(overflow, w->x() + w->sizeHint().width() - (group->width() - margin));
-        int left = group->width();
-        for (QWidget* w : inside) left = std::min(left, w->x());
-        const int shift = std::min(overflow, left - margin);
-        for (QWidget* w : inside) {
-            if (shift > 0) w->move(w->x() - shift, w->y());
-            if (qobject_cast<QLabel*>(w) || qobject_cast<QRadioButton*>(w))
-                w->resize(std::max(w->width(), std::min(w->sizeHint().width(), group->width() - margin - w->x())),
-                          w->height());
-        }
-    }
+    fitCaptions(this);
 
     for (int i = 0; i < int(optSearchSummary.size()); ++i)
         connect(optSearchSummary[i], &QRadioButton::clicked, this, [this, i] { optSearchSummary_Click(i); });

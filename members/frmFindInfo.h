@@ -6,6 +6,7 @@
 #include <array>
 
 class QComboBox;
+class QListWidget;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -57,7 +58,7 @@ public:
     QGroupBox* frmSearchFileTYpe = nullptr;
     QComboBox* lstSearchFileType = nullptr;
     QGroupBox* frmSearchCategory = nullptr;
-    QComboBox* lstSearchCategory = nullptr;
+    QListWidget* lstSearchCategory = nullptr;
     QTreeWidget* lstViewResults = nullptr;
     QPushButton* cmdSearch = nullptr;
     QPushButton* cmdCancel = nullptr;

@@ -117,7 +117,7 @@ frmMeeting::frmMeeting(QWidget* parent) : common::ChildForm(parent)
     layout->addWidget(txtEventNotes, 1);
     layout->addSpacing(4);
     layout->addWidget(common::tabs::commandRow(this, {cmdSave, cmdClear, cmdPrint, cmdCancel}));
-    setClientSizeTwips(7800, 6900);
+    setSizeTwips(7800, 6900, Measure::Inside);
 
     common::controls::chainTabOrder({lstEventType, lstCategory, txtEventDate, txtEventPurpose, txtEventStartTime,
                                      cmdStartTime, txtEventEndTime, cmdEndTime, txtEventNotes, cmdSave, cmdClear,

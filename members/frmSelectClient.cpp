@@ -46,7 +46,7 @@ void frmSelectClient::load()
         rs.close();
         data.DbClose();
     });
-    setClientSizeTwips(4800, 5715);
+    setSizeTwips(4800, 5715, Measure::Outside);
 }
 
 void frmSelectClient::cmdOK_Click()

@@ -220,7 +220,7 @@ DatabaseGenerator::DatabaseGenerator(QWidget* parent) : common::ChildForm(parent
     setWindowTitle(QStringLiteral("Corvane Database/Form Generator"));
     // The window measures 10935 x 14025 twips with its frame, and keeps
     // that size.
-    setFixedSize(platform::twipsToPixels(10815), platform::twipsToPixels(13545));
+    setSizeTwips(10935, 14025, Measure::Outside, Sizing::Fixed);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(8, 2, 8, 8);

@@ -100,7 +100,7 @@ DisplayInformation::DisplayInformation(QWidget* parent) : common::ChildForm(pare
 {
     setObjectName(QStringLiteral("DisplayInformation"));
     setWindowTitle(QStringLiteral("Corvane Display Information"));
-    setFixedSize(px(14430), px(10995));
+    setSizeTwips(14430, 10995, Measure::Outside, Sizing::Fixed);
 
     TabStrip1 = new QTabBar(this);
     TabStrip1->setObjectName(QStringLiteral("TabStrip1"));
@@ -170,17 +170,14 @@ DisplayInformation::~DisplayInformation() = default;
 
 void DisplayInformation::placeTabArea()
 {
-    // The strip is as high as its tabs; the page and Frame1 fill the rest of
-    // the tab area below it.
+    // The strip is as high as its tabs, the page fills the rest of the tab
+    // area below it. Frame1 keeps its place over the page; where the tabs
+    // reach down into it, they stay in front.
     const int stripHeight = std::max(TabStrip1->sizeHint().height(), px(360));
     TabStrip1->setGeometry(px(113), px(120), px(14055), stripHeight);
     m_page->setGeometry(px(113), px(120) + stripHeight - 1, px(14055), px(9375) - stripHeight + 1);
-    const int frameTop = std::max(px(480), px(120) + stripHeight + 2);
-    Frame1->setGeometry(px(120), frameTop, px(13935), px(480) + px(8895) - frameTop);
-    if (ListView1) {
-        platform::placeTwips(ListView1, 120, 240, 13695, 8415);
-        ListView1->setGeometry(ListView1->geometry().intersected(Frame1->rect().adjusted(0, 0, -px(120), -px(120))));
-    }
+    platform::placeTwips(Frame1, 120, 480, 13935, 8895);
+    TabStrip1->raise();
 }
 
 void DisplayInformation::changeEvent(QEvent* event)

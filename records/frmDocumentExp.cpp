@@ -126,7 +126,7 @@ frmDocumentExp::frmDocumentExp(QWidget* parent) : common::ChildForm(parent)
 {
     setObjectName(QStringLiteral("frmDocumentExp"));
     setWindowTitle(QStringLiteral("Corvane Document Library Manager"));
-    setClientSizeTwips(10500, 6600);
+    setSizeTwips(10500, 6600, Measure::Inside);
     setMinimumSize(px(4500), px(3000));
 
     menuBar = new QMenuBar(this);

@@ -8,6 +8,7 @@
 #include "tests/support/TestEnv.h"
 
 #include <QAction>
+#include <QFrame>
 #include <QLabel>
 #include <QTest>
 #include <QToolBar>
@@ -86,6 +87,13 @@ TEST_P(ExplorerTwins, RowsDeletedAfterARefreshLeaveTheList)
     EXPECT_EQ(explorer::column(w.LstStudenInformation, twin.nameCell), QStringList({kept}));
     EXPECT_EQ(w.LblMemberInformation->text(), QString::fromLatin1(twin.information) + QStringLiteral("1"));
     EXPECT_EQ(explorer::letter(w.TreClassView, QStringLiteral("D"))->text(0), QStringLiteral("D     (1)"));
+}
+
+TEST_P(ExplorerTwins, TheBarBetweenTreeAndListShowsTheWestEastSizingArrow)
+{
+    const Controls w = GetParam().open(env.mainWindow());
+    ASSERT_NE(w.Picture1, nullptr);
+    EXPECT_EQ(w.Picture1->cursor().shape(), Qt::SizeHorCursor);
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, ExplorerTwins, ::testing::ValuesIn(kTwins),

@@ -1,14 +1,18 @@
 #include "common/ChildForm.h"
 #include "core/MDIBaseForm.h"
+#include "tests/support/Layout.h"
 #include "tests/support/TestEnv.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -171,6 +175,33 @@ TEST_F(MainWindowTest, TheWindowsMenuListsTheOpenChildWindows)
     EXPECT_TRUE(windows->actions().last()->isChecked()); // the active one
     windows->actions().at(1)->trigger();
     EXPECT_EQ(main->mdiArea()->activeSubWindow()->windowTitle(), QStringLiteral("First window"));
+
+    // The menu has no entries of its own: without child windows it is empty.
+    main->mdiArea()->closeAllSubWindows();
+    settle();
+    QMetaObject::invokeMethod(windows, "aboutToShow");
+    EXPECT_TRUE(windows->actions().isEmpty());
+}
+
+TEST_F(MainWindowTest, OpensCentredAtItsDesignSizeWithTheExplorerInsideAndFontsAsDesigned)
+{
+    const QFont designed = QApplication::font();
+    MDIBaseForm* main = env.mainWindow();
+    // The client area, below the menu bar: toolbar, workspace and status bar.
+    EXPECT_EQ(QSize(main->width(), main->height() - main->menuBar()->height()), twipsSize(11880, 8310));
+    const QRect screen = main->screen()->availableGeometry();
+    EXPECT_LE((main->frameGeometry().center() - screen.center()).manhattanLength(), 2);
+
+    // Opening the member explorer resizes nothing, so nothing is scaled.
+    auto* toolbar = find<QToolBar>(main, QStringLiteral("Toolbar1"));
+    auto* panel = find<QLabel>(main, QStringLiteral("StatusBar1Panel1"));
+    for (const QWidget* w : std::initializer_list<const QWidget*>{toolbar, panel})
+        EXPECT_DOUBLE_EQ(w->font().pointSizeF(), designed.pointSizeF()) << w->objectName().toStdString();
+    const QList<QMdiSubWindow*> windows = main->mdiArea()->subWindowList();
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_TRUE(main->mdiArea()->viewport()->rect().contains(windows.first()->geometry()))
+        << "the member explorer opens within the workspace";
+    EXPECT_EQ(QSize(main->width(), main->height() - main->menuBar()->height()), twipsSize(11880, 8310));
 }
 
 } // namespace

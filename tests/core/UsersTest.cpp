@@ -4,6 +4,7 @@
 #include "core/frmNewUser.h"
 #include "core/frmSplash.h"
 #include "platform/Platform.h"
+#include "tests/support/Layout.h"
 #include "tests/support/TestEnv.h"
 
 #include <QAction>
@@ -252,11 +253,12 @@ TEST_F(UsersTest, TheHiddenEntriesOpenTheUserWindowInAddMode)
         EXPECT_TRUE(window->cmdClear->isVisible());
         EXPECT_TRUE(window->txtPasswordRetypes->isVisible());
         EXPECT_TRUE(window->txtUserName->isEnabled());
-        // The window keeps its size.
-        const QSize size = window->size();
-        window->subWindow()->resize(window->subWindow()->size() + QSize(200, 150));
-        EXPECT_EQ(window->size(), size);
-        EXPECT_EQ(size, QSize(platform::twipsToPixels(8730), platform::twipsToPixels(6135)));
+        // The window keeps its outer size, frame included, and every caption shows whole.
+        const QSize size = window->subWindow()->size();
+        EXPECT_EQ(size, twipsSize(8730, 6135));
+        window->subWindow()->resize(size + QSize(200, 150));
+        EXPECT_EQ(window->subWindow()->size(), size);
+        expectCaptionsWhole(window);
     }
 }
 

@@ -1,11 +1,19 @@
+#include "core/MDIBaseForm.h"
 #include "members/DisplayMembers.h"
+#include "tests/support/Layout.h"
 #include "tests/support/TestEnv.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
+#include <map>
 
 using namespace testing_support;
 
@@ -36,6 +44,72 @@ protected:
         return env.scalar(QStringLiteral("select [%1] from MemberInformation where MemberId = %2").arg(column).arg(id));
     }
 };
+
+TEST_F(DisplayMembersTest, TheTabsStandAtTheirDesignPlacesAndTheListsKeepTheirDesignWidths)
+{
+    const qint64 id = addMember({{QStringLiteral("FirstName"), QStringLiteral("Ann")},
+                                 {QStringLiteral("LastName"), QStringLiteral("Lee")}});
+    // Texts far wider than a column: the columns keep their widths all the same.
+    const QString wide = QStringLiteral("A text much wider than any column of the lists could show whole");
+    env.insert(QStringLiteral("MemberInterest"), {{QStringLiteral("MemberId"), id},
+                                                  {QStringLiteral("Interest"), wide},
+                                                  {QStringLiteral("InterestDescription"), wide}});
+    env.insert(QStringLiteral("Contributions"), {{QStringLiteral("MemberId"), id},
+                                                 {QStringLiteral("ContributionAmount"), 12.5},
+                                                 {QStringLiteral("ContributionNotes"), wide}});
+    env.insert(QStringLiteral("EventMemberInfo"), {{QStringLiteral("MemberId"), id},
+                                                   {QStringLiteral("EventName"), wide},
+                                                   {QStringLiteral("EventComments"), wide}});
+    env.insert(QStringLiteral("Attachments"), {{QStringLiteral("MemberId"), id},
+                                               {QStringLiteral("AttachmentsName"), wide},
+                                               {QStringLiteral("AttachmentVersion"), 1},
+                                               {QStringLiteral("Attachments"), QByteArray("x")}});
+    DisplayMembers* w = open(id);
+    EXPECT_EQ(w->size(), twipsSize(8715, 7920)) << "the client area";
+    // Taller than the main window's workspace at its design size: the main
+    // window makes room, and the window shows whole.
+    EXPECT_TRUE(MDIBaseForm::instance()->mdiArea()->viewport()->rect().contains(w->subWindow()->geometry()));
+    expectPlaces(w, {{"SSTab1", 60, 120, 8550, 7695}});
+
+    w->SSTab1->setCurrentIndex(4); // "Attachements"
+    settle();
+    expectPlaces(w, {
+                        {"Frame4", 120, 1020, 7995, 6375, "SSTab1"},
+                        {"lstAttachement", 120, 240, 7710, 5475},
+                        {"Check1", 1395, 5940, 2595, 255},
+                        {"butAddAttachement", 3885, 5880, 1695, 375},
+                        {"butCLoseAttachment", 5745, 5880, 1575, 375},
+                    });
+
+    // Each column of the list tabs is 1440 twips wide, the list's default
+    // width where no width is given; none stretches to the list's end.
+    const struct {
+        QTreeWidget* list;
+        int columns;
+    } lists[] = {{w->lstAttachement, 3}, {w->lstInterest, 2}, {w->lstContributions, 3}, {w->lstEvent, 6}};
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.list->objectName().toStdString());
+        ASSERT_EQ(l.list->topLevelItemCount(), 1);
+        ASSERT_EQ(l.list->columnCount(), l.columns);
+        EXPECT_FALSE(l.list->header()->stretchLastSection());
+        for (int c = 0; c < l.columns; ++c) EXPECT_EQ(l.list->columnWidth(c), twipsSize(1440, 0).width()) << c;
+    }
+    // Every caption shows whole, the list tabs' entry areas' too.
+    const std::map<QString, QPushButton*> entryButtons = {{QStringLiteral("Event"), w->butAssignEvent},
+                                                          {QStringLiteral("Contributions"), w->butAddContributions},
+                                                          {QStringLiteral("Interest"), w->butAddInterest}};
+    for (int tab = 0; tab < w->SSTab1->count(); ++tab) {
+        SCOPED_TRACE(w->SSTab1->tabText(tab).toStdString());
+        w->SSTab1->setCurrentIndex(tab);
+        settle();
+        expectCaptionsWhole(w->SSTab1->currentWidget());
+        if (const auto entry = entryButtons.find(w->SSTab1->tabText(tab)); entry != entryButtons.end()) {
+            QTest::mouseClick(entry->second, Qt::LeftButton);
+            settle();
+            expectCaptionsWhole(w->SSTab1->currentWidget());
+        }
+    }
+}
 
 TEST_F(DisplayMembersTest, ShowsTheMemberAndSelectsTheStateWithItsTrailingBlank)
 {

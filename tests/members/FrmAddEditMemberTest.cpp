@@ -1,10 +1,13 @@
 #include "core/MDIBaseForm.h"
 #include "members/FrmAddEditMember.h"
 #include "platform/Platform.h"
+#include "tests/support/Layout.h"
 #include "tests/support/TestEnv.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -105,6 +108,66 @@ TEST_F(NewMember, OpensEmptyOnItsFirstTabWithBothStateListsUnchosen)
     EXPECT_EQ(w->lstInterest->topLevelItemCount(), 0);
     EXPECT_EQ(w->cmdAddInterest->x(), platform::twipsToPixels(4635));
     EXPECT_TRUE(w->txtInterestDescription->isHidden());
+}
+
+TEST_F(NewMember, EveryControlStandsAtItsPlaceWithItsCaptionWhole)
+{
+    FrmAddEditMember* w = open();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->size(), twipsSize(10725, 6615)) << "the client area";
+    expectPlaces(w, {
+                        {"SSTab1", 120, 120, 10515, 5955},
+                        {"Command1", 3675, 6180, 1515, 375},
+                        {"Command2", 5655, 6180, 1395, 375},
+                    });
+    // The boxes of the two data tabs within their frames; each caption
+    // stands 240 twips above its box.
+    const struct {
+        const char* box;
+        double left, top, width;
+    } fields[] = {
+        {"txtMemberFirstName", 300, 660, 2775},     {"txtMemberMiddleName", 3240, 660, 2835},
+        {"txtMemberLastName", 6240, 660, 2895},     {"txtMemberAddressOne", 300, 1260, 8835},
+        {"txtMemberAddressTwo", 300, 1860, 8835},   {"txtCity", 300, 2460, 2835},
+        {"LstState", 3300, 2460, 2835},             {"txtMemberZip", 6300, 2460, 2835},
+        {"txtMemberHomePhone", 300, 3120, 2835},    {"txtMemberCellPhone", 3300, 3120, 2835},
+        {"txtMemberWorkExtension", 6300, 3120, 2835}, {"txtMemberEmail", 300, 3720, 8835},
+        {"txtEmployerName", 300, 660, 8775},        {"txtEmployerAddressOne", 300, 1260, 8835},
+        {"txtEmployerAddressTwo", 300, 1860, 8835}, {"txtEmployerCity", 300, 2460, 2835},
+        {"LstEmployerState", 3300, 2460, 2835},     {"txtEmployerZip", 6360, 2460, 2835},
+        {"txtEmployerMainPhone", 300, 3120, 2835},  {"txtEmployerExtension", 3300, 3120, 2895},
+        {"txtEmployerCellPhone", 6360, 3120, 2835}, {"txtEmployerEmail", 300, 3720, 8835},
+    };
+    for (int tab = 0; tab < 2; ++tab) {
+        w->SSTab1->setCurrentIndex(tab);
+        settle();
+        expectCaptionsWhole(w->SSTab1->currentWidget());
+    }
+    for (const auto& f : fields) {
+        const bool stateList = QByteArray(f.box).startsWith("Lst");
+        const QByteArray caption = QByteArray(f.box) + "Label";
+        expectPlaces(w, {{f.box, f.left, f.top, f.width, stateList ? 255.0 : 315.0},
+                         {caption.constData(), f.left, f.top - 240, 0, 0}});
+    }
+
+    // The Interest tab in list mode, then in entry mode.
+    w->SSTab1->setCurrentIndex(2);
+    settle();
+    expectPlaces(w, {
+                        {"lstInterest", 120, 300, 9855, 4335},
+                        {"cmdAddInterest", 4635, 4680, 1455, 375},
+                    });
+    expectCaptionsWhole(w->SSTab1->currentWidget());
+    click(w->cmdAddInterest);
+    expectPlaces(w, {
+                        {"lblInterest", 180, 300, 0, 0},
+                        {"txtInterest", 1860, 300, 8115, 375},
+                        {"lblInterestDescription", 120, 720, 0, 0},
+                        {"txtInterestDescription", 1860, 720, 8115, 3855},
+                        {"cmdAddInterest", 3825, 4680, 1455, 375},
+                        {"CMdInterestCancel", 5445, 4680, 1455, 375},
+                    });
+    expectCaptionsWhole(w->SSTab1->currentWidget());
 }
 
 TEST_F(NewMember, OnlyNamesTypedStoresEmptyTextsAndAnEmptyEmployerRow)
@@ -352,6 +415,14 @@ TEST_F(NewMember, TheInterestWindowOnlyCloses)
     auto* w = qobject_cast<frmAddInterest*>(main->mdiArea()->activeSubWindow()->widget());
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Corvane Member's Interest"));
+    // The client area, and the buttons inside the frame with the boxes.
+    EXPECT_EQ(w->size(), twipsSize(3540, 4695));
+    for (QPushButton* b : {w->Command1, w->Command2}) {
+        ASSERT_TRUE(w->Frame1->isAncestorOf(b)) << b->objectName().toStdString();
+        EXPECT_TRUE(w->Frame1->layout()->contentsRect().contains(QRect(b->mapTo(w->Frame1, QPoint(0, 0)), b->size())))
+            << "within the frame's borders";
+    }
+    expectCaptionsWhole(w);
     QPointer<frmAddInterest> alive(w);
     QTest::keyClicks(w->txtInterestName, QStringLiteral("Chess"));
     QTest::mouseClick(w->Command1, Qt::LeftButton);

@@ -6,6 +6,7 @@
 #include "members/DisplayMembers.h"
 #include "platform/Platform.h"
 #include "tests/support/ExplorerDriver.h"
+#include "tests/support/Layout.h"
 #include "tests/support/TestEnv.h"
 
 #include <QAction>
@@ -622,11 +623,32 @@ TEST_F(ExplorerTest, EnterOpensOneRecordWindowPerSelectedRowInListOrder)
 
 // ---------------------------------------------------------------- splitter and status bar
 
+TEST_F(ExplorerTest, TheControlsKeepTheirDesignPlacesInAWindowFittedIntoTheWorkspace)
+{
+    FrmDataBaseExplorer* w = openExplorer();
+    ASSERT_NE(w, nullptr);
+    // The design size, as far as the main window's workspace holds it.
+    const QSize room = MDIBaseForm::instance()->mdiArea()->viewport()->size();
+    EXPECT_TRUE(QRect(QPoint(0, 0), room).contains(w->subWindow()->geometry()));
+    EXPECT_EQ(w->subWindow()->size(), (twipsSize(13830, 8535) + w->subWindow()->size() - w->size()).boundedTo(room));
+    expectPlaces(w, {
+                        {"LblMemberListing", 60, 480, 2475, 375},
+                        {"LblMemberInformation", 2595, 480, 11175, 375},
+                        {"TreClassView", 60, 900, 2475, 7215},
+                        {"Picture1", 2580, 480, 30, 7635},
+                        {"LstStudenInformation", 2595, 900, 11175, 7215},
+                    });
+    // The bars stay docked along the top and the bottom.
+    EXPECT_EQ(w->Toolbar1->geometry(), QRect(0, 0, w->width(), platform::twipsToPixels(420)));
+    EXPECT_EQ(w->StatusBar1->geometry(),
+              QRect(0, w->height() - platform::twipsToPixels(375), w->width(), platform::twipsToPixels(375)));
+    expectCaptionsWhole(w);
+}
+
 TEST_F(ExplorerTest, TheSplitterMovesWithTheLeftButtonWithinItsLimits)
 {
     FrmDataBaseExplorer* w = openExplorer();
     const int treeWidth = w->TreClassView->width();
-    EXPECT_EQ(w->size(), QSize(platform::twipsToPixels(13830), platform::twipsToPixels(8535)));
     auto drag = [&](Qt::MouseButtons buttons, int dx) {
         QMouseEvent move(QEvent::MouseMove, QPointF(dx, 10), w->Picture1->mapToGlobal(QPointF(dx, 10)), Qt::NoButton,
                          buttons, Qt::NoModifier);

@@ -1,12 +1,14 @@
 #include "core/MDIBaseForm.h"
 #include "members/frmFindInfo.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/Layout.h"
 #include "tests/support/TestEnv.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -125,6 +127,44 @@ TEST_F(FindWindow, OpensFromTheToolbarWithEveryMemberAndFileType)
     EXPECT_EQ(types, (QStringList{"All", "doc", "pdf"}));
     EXPECT_EQ(w->lstSearchFileType->currentText(), QStringLiteral("All"));
     EXPECT_EQ(w->lstSearchCategory->count(), 0);
+}
+
+TEST_F(FindWindow, EveryControlStandsAtItsPlaceWithItsCaptionWhole)
+{
+    frmFindInfo* w = open();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->subWindow()->size(), twipsSize(5775, 9360)) << "the outer size, frame included";
+    expectPlaces(w, {
+                        {"Frame1", 120, 0, 5415, 5295},
+                        {"frmSearchString", 240, 240, 4935, 735},
+                        {"lblSearchString", 120, 300, 1095, 255},
+                        {"txtSearchString", 1440, 240, 2895, 375},
+                        {"frmSearchContent", 240, 1080, 2415, 1095},
+                        {"optSearchSummary_0", 240, 360, 1455, 255},
+                        {"optSearchSummary_1", 240, 720, 1455, 255},
+                        {"frmSearchMatch", 2760, 1080, 2415, 1095},
+                        {"optSearchExactPhrase_0", 240, 360, 1455, 255},
+                        {"optSearchExactPhrase_1", 240, 720, 1335, 255},
+                        {"frmSearchClient", 240, 2280, 2415, 1935},
+                        {"optSearchClient_0", 240, 360, 1935, 255},
+                        {"optSearchClient_1", 240, 720, 2115, 255},
+                        {"optSearchClient_2", 240, 1080, 2055, 255},
+                        {"lstSearchClient", 240, 1440, 2055, 315},
+                        {"frmSearchVersion", 2760, 2280, 2415, 1935},
+                        {"optSearchVersion_0", 240, 360, 1815, 255},
+                        {"optSearchVersion_1", 240, 600, 1455, 495},
+                        {"txtSpecifyVersion", 240, 1080, 1935, 285},
+                        {"frmSearchFileTYpe", 240, 4320, 2415, 855},
+                        {"lstSearchFileType", 240, 360, 2055, 315},
+                        {"frmSearchCategory", 2760, 4320, 2415, 855},
+                        {"lstSearchCategory", 240, 360, 2055, 255},
+                        {"lstViewResults", 120, 5400, 5415, 2895},
+                        {"cmdSearch", 120, 8400, 2655, 375},
+                        {"cmdCancel", 2880, 8400, 2655, 375},
+                    });
+    expectCaptionsWhole(w);
+    // The category list is a list box, not a drop-down.
+    EXPECT_TRUE(qobject_cast<QListWidget*>(w->findChild<QWidget*>(QStringLiteral("lstSearchCategory"))));
 }
 
 TEST_F(FindWindow, WithoutFileTypesOnlyAllIsOffered)

@@ -3,6 +3,7 @@
 #include "members/frmMeeting.h"
 #include "members/frmSelectClient.h"
 #include "tests/members/ListTabFixture.h"
+#include "tests/support/Layout.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -300,6 +301,7 @@ TEST_F(NoteWindow, WithoutAMemberTheNoteIsFiledOnlyByThePickersOkUnderTheFirstRe
     ASSERT_EQ(pickers.size(), 1);
     frmSelectClient* picker = pickers.first();
     EXPECT_EQ(picker->windowTitle(), QStringLiteral("Corvane Select Client"));
+    EXPECT_EQ(picker->subWindow()->size(), twipsSize(4800, 5715)) << "the outer size, frame included";
     EXPECT_EQ(entries(picker->lstClient), (QStringList{"Young B Ann", "Doe  Cy"}));
     EXPECT_EQ(selectedText(picker->lstClient), QStringLiteral("Young B Ann"));
     EXPECT_EQ(picker->EventEndTime, QStringLiteral("9:20:00 AM"));

@@ -5,6 +5,7 @@
 #include "members/frmMeeting.h"
 #include "platform/Platform.h"
 #include "records/frmDocumentExp.h"
+#include "tests/support/Layout.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
@@ -418,6 +419,23 @@ TEST_F(RecordViewTest, TheButtonsFollowTheSelectedTabInViewMode)
     EXPECT_EQ(state(w->cmdCancel), QStringLiteral("-"));
 }
 
+TEST_F(RecordViewTest, TheControlsStandAtTheirPlacesWithTheirCaptionsWhole)
+{
+    DisplayInformation* w = open(QString(), addRecord(QStringLiteral("Ann"), QStringLiteral("Lee")));
+    ASSERT_TRUE(w);
+    expectPlaces(w, {
+                        {"TabStrip1", 113, 120, 14055, 0},
+                        {"Frame1", 120, 480, 13935, 8895},
+                        {"ListView1", 120, 240, 13695, 8415},
+                        {"Frame2", 240, 9600, 13815, 735},
+                        {"CmdClose", 1553, 240, 2655, 375},
+                        {"cmdEdit", 4388, 240, 2655, 375},
+                        {"cmdDelete", 7223, 240, 2655, 375},
+                        {"cmdCancel", 10073, 240, 2655, 375},
+                    });
+    expectCaptionsWhole(w);
+}
+
 TEST_F(RecordViewTest, TheWindowKeepsItsSizeAndNamesItsRecordToTheMainWindowWhenActivated)
 {
     const qint64 id = addRecord(QStringLiteral("Ann"), QStringLiteral("Lee"));
@@ -430,11 +448,12 @@ TEST_F(RecordViewTest, TheWindowKeepsItsSizeAndNamesItsRecordToTheMainWindowWhen
     settle();
     EXPECT_EQ(main->PersonalInformationId, QString::number(id));
 
-    const QSize size = first->size();
-    EXPECT_EQ(size, QSize(platform::twipsToPixels(14430), platform::twipsToPixels(10995)));
-    first->subWindow()->resize(first->subWindow()->size() + QSize(120, 80));
+    // The outer size, frame included.
+    const QSize size = first->subWindow()->size();
+    EXPECT_EQ(size, twipsSize(14430, 10995));
+    first->subWindow()->resize(size + QSize(120, 80));
     settle();
-    EXPECT_EQ(first->size(), size);
+    EXPECT_EQ(first->subWindow()->size(), size);
 }
 
 // ---------------------------------------------------------------- editing
