@@ -37,6 +37,16 @@ double toTwips(int pixels) { return platform::pixelsToTwips(pixels); }
 
 } // namespace
 
+namespace {
+
+// The size a pane was given by the design or the splitter, which
+// keepPanesInside() never goes beyond.
+constexpr char kGivenSize[] = "corvaneGivenSize";
+
+void rememberSize(QWidget* pane) { pane->setProperty(kGivenSize, pane->size()); }
+
+} // namespace
+
 // ---------------------------------------------------------------- controls
 
 void buildPanes(Panes& p, QWidget* window, const Design& design)
@@ -87,6 +97,9 @@ void buildPanes(Panes& p, QWidget* window, const Design& design)
 
     p.StatusBar1 = new KeyStatusBar(window);
     platform::placeTwips(p.StatusBar1, 0, design.height - 375, design.width, 375);
+    for (QWidget* pane : {static_cast<QWidget*>(p.LblMemberInformation), static_cast<QWidget*>(p.TreClassView),
+                          static_cast<QWidget*>(p.Picture1), static_cast<QWidget*>(p.LstStudenInformation)})
+        rememberSize(pane);
 }
 
 void dockBars(const Panes& panes, QWidget* window)
@@ -94,6 +107,23 @@ void dockBars(const Panes& panes, QWidget* window)
     panes.Toolbar1->setGeometry(0, 0, window->width(), panes.Toolbar1->height());
     panes.StatusBar1->setGeometry(0, window->height() - panes.StatusBar1->height(), window->width(),
                                   panes.StatusBar1->height());
+}
+
+void keepPanesInside(const Panes& panes, QWidget* window)
+{
+    // As far as the window holds them, the panes keep the size the design or
+    // the splitter gave them; a window smaller than that cuts them back to
+    // end above the status bar and inside its right edge, so that every row
+    // and column stays within reach of their scroll bars.
+    const int margin = platform::twipsToPixels(60);
+    const int bottom = panes.StatusBar1->y() - margin;
+    const int right = window->width() - margin;
+    for (QWidget* pane : {static_cast<QWidget*>(panes.LblMemberInformation), static_cast<QWidget*>(panes.TreClassView),
+                          static_cast<QWidget*>(panes.Picture1), static_cast<QWidget*>(panes.LstStudenInformation)}) {
+        const QSize given = pane->property(kGivenSize).toSize();
+        const int width = pane == panes.Picture1 ? given.width() : std::min(given.width(), right - pane->x());
+        pane->resize(std::max(width, 1), std::max(std::min(given.height(), bottom - pane->y()), 1));
+    }
 }
 
 namespace {
@@ -407,11 +437,13 @@ void setLeftWidth(QWidget* control, double leftTwips, double widthTwips)
 {
     control->setGeometry(platform::twipsToPixels(leftTwips), control->y(), platform::twipsToPixels(widthTwips),
                          control->height());
+    rememberSize(control);
 }
 
 void setHeight(QWidget* control, double heightTwips)
 {
     control->resize(control->width(), platform::twipsToPixels(heightTwips));
+    rememberSize(control);
 }
 
 void dragSplitter(const Panes& p, Qt::MouseButtons buttons, double xTwips, double outerWidthTwips)

@@ -67,6 +67,9 @@ struct Design {
 // them along the window's top and bottom.
 void buildPanes(Panes& panes, QWidget* window, const Design& design);
 void dockBars(const Panes& panes, QWidget* window);
+// Cuts the tree, the list, the bar between them and the label over the list
+// back to the window where it is smaller than the size they were given.
+void keepPanesInside(const Panes& panes, QWidget* window);
 
 // What an explorer does when the user acts on its controls.
 struct Handlers {

@@ -116,6 +116,8 @@ KeyStatusBar::KeyStatusBar(QWidget* parent) : QStatusBar(parent)
 {
     setObjectName(QStringLiteral("StatusBar1"));
     setSizeGripEnabled(false);
+    // Docked over a window's other controls, it hides what lies beneath.
+    setAutoFillBackground(true);
     const QString texts[] = {QStringLiteral("CAPS"), QStringLiteral("NUM"), QStringLiteral("INS"), QString(),
                              QString()};
     for (int i = 0; i < 5; ++i) {

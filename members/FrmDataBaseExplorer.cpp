@@ -68,8 +68,10 @@ FrmDataBaseExplorer::~FrmDataBaseExplorer() = default;
 void FrmDataBaseExplorer::resizeEvent(QResizeEvent* event)
 {
     common::ChildForm::resizeEvent(event);
-    // Only the docked bars follow the window; every other control keeps its place.
+    // Only the docked bars follow the window; every other control keeps its
+    // place, and its size as far as the window holds it.
     dockBars(*this, this);
+    keepPanesInside(*this, this);
 }
 
 // ---------------------------------------------------------------- load

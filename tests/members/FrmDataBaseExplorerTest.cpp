@@ -630,19 +630,42 @@ TEST_F(ExplorerTest, TheControlsKeepTheirDesignPlacesInAWindowFittedIntoTheWorks
     // The design size, as far as the main window's workspace holds it.
     const QSize room = MDIBaseForm::instance()->mdiArea()->viewport()->size();
     EXPECT_TRUE(QRect(QPoint(0, 0), room).contains(w->subWindow()->geometry()));
-    EXPECT_EQ(w->subWindow()->size(), (twipsSize(13830, 8535) + w->subWindow()->size() - w->size()).boundedTo(room));
-    expectPlaces(w, {
-                        {"LblMemberListing", 60, 480, 2475, 375},
-                        {"LblMemberInformation", 2595, 480, 11175, 375},
-                        {"TreClassView", 60, 900, 2475, 7215},
-                        {"Picture1", 2580, 480, 30, 7635},
-                        {"LstStudenInformation", 2595, 900, 11175, 7215},
-                    });
-    // The bars stay docked along the top and the bottom.
-    EXPECT_EQ(w->Toolbar1->geometry(), QRect(0, 0, w->width(), platform::twipsToPixels(420)));
-    EXPECT_EQ(w->StatusBar1->geometry(),
-              QRect(0, w->height() - platform::twipsToPixels(375), w->width(), platform::twipsToPixels(375)));
+    const QSize frame = w->subWindow()->size() - w->size();
+    EXPECT_EQ(w->subWindow()->size(), (twipsSize(13830, 8535) + frame).boundedTo(room));
+    const std::vector<Place> design = {
+        {"LblMemberListing", 60, 480, 2475, 375},
+        {"LblMemberInformation", 2595, 480, 11175, 375},
+        {"TreClassView", 60, 900, 2475, 7215},
+        {"Picture1", 2580, 480, 30, 7635},
+        {"LstStudenInformation", 2595, 900, 11175, 7215},
+    };
+    auto expectDocked = [&] {
+        // The bars stay docked along the top and the bottom.
+        EXPECT_EQ(w->Toolbar1->geometry(), QRect(0, 0, w->width(), platform::twipsToPixels(420)));
+        EXPECT_EQ(w->StatusBar1->geometry(),
+                  QRect(0, w->height() - platform::twipsToPixels(375), w->width(), platform::twipsToPixels(375)));
+    };
+    // In a window smaller than the design, every control keeps its place and
+    // ends inside the window, above the status bar, so that its last rows
+    // and columns stay within reach.
+    ASSERT_LT(w->height(), platform::twipsToPixels(8535)) << "the workspace holds the whole design";
+    std::vector<Place> places = design;
+    for (Place& p : places) p.width = p.height = 0;
+    expectPlaces(w, places);
+    for (const char* name : {"LblMemberInformation", "TreClassView", "Picture1", "LstStudenInformation"}) {
+        SCOPED_TRACE(name);
+        const QRect pane = w->findChild<QWidget*>(QLatin1String(name))->geometry();
+        EXPECT_LE(pane.bottom(), w->StatusBar1->y());
+        EXPECT_LE(pane.right(), w->width());
+    }
+    expectDocked();
     expectCaptionsWhole(w);
+
+    // At its design size the window shows every control at its design size.
+    w->subWindow()->resize(twipsSize(13830, 8535) + frame);
+    settle();
+    expectPlaces(w, design);
+    expectDocked();
 }
 
 TEST_F(ExplorerTest, TheSplitterMovesWithTheLeftButtonWithinItsLimits)

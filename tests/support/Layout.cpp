@@ -57,7 +57,7 @@ int neededWidth(const QWidget* w)
 
 QSize twipsSize(double width, double height) { return QSize(px(width), px(height)); }
 
-void expectPlaces(const QWidget* window, std::initializer_list<Place> places)
+void expectPlaces(const QWidget* window, const std::vector<Place>& places)
 {
     for (const Place& p : places) {
         SCOPED_TRACE(p.name);

@@ -2,7 +2,7 @@
 
 #include <QSize>
 #include <QString>
-#include <initializer_list>
+#include <vector>
 
 class QWidget;
 
@@ -22,7 +22,7 @@ struct Place {
 // Each control stands at its place, to within a pixel each way. A one-line
 // box (a text box or a drop-down list) may be taller than its design height
 // where the desktop's style needs more for its text, never shorter.
-void expectPlaces(const QWidget* window, std::initializer_list<Place> places);
+void expectPlaces(const QWidget* window, const std::vector<Place>& places);
 
 // Every caption of the window (labels, buttons, options, check boxes and
 // frame titles) shows whole: its text is no wider than its control.
