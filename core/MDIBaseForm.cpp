@@ -2,8 +2,8 @@
 
 #include "common/Artwork.h"
 #include "common/ChildForm.h"
+#include "common/Module1.h"
 #include "common/StoredFiles.h"
-#include "core/Module1.h"
 #include "core/frmLogin.h"
 #include "core/frmNewUser.h"
 #include "core/frmOptions.h"

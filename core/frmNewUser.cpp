@@ -1,9 +1,9 @@
 #include "core/frmNewUser.h"
 
 #include "common/BusyCursor.h"
+#include "common/CLsDataBaseConnection.h"
 #include "common/Controls.h"
 #include "common/EditedRow.h"
-#include "core/CLsDataBaseConnection.h"
 #include "core/Passwords.h"
 #include "db/Sql.h"
 #include "platform/Desktop.h"

@@ -2,8 +2,8 @@
 
 #include "common/Artwork.h"
 #include "common/BusyCursor.h"
-#include "core/CLsDataBaseConnection.h"
-#include "core/Module1.h"
+#include "common/CLsDataBaseConnection.h"
+#include "common/Module1.h"
 #include "db/Sql.h"
 #include "events/FrmAddEvent.h"
 #include "platform/Guard.h"

@@ -1,8 +1,8 @@
 #include "members/ClsBinaryFunctions.h"
 
+#include "common/CLsDataBaseConnection.h"
 #include "common/Database.h"
 #include "common/StoredFiles.h"
-#include "core/CLsDataBaseConnection.h"
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "db/Recordset.h"

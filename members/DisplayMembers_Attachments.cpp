@@ -1,11 +1,11 @@
 #include "members/DisplayMembers.h"
 
 #include "common/BusyCursor.h"
+#include "common/CLsDataBaseConnection.h"
 #include "common/Controls.h"
 #include "common/Database.h"
 #include "common/ListTabs.h"
 #include "common/StoredFiles.h"
-#include "core/CLsDataBaseConnection.h"
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "db/Sql.h"

@@ -1,9 +1,9 @@
 #include "members/DisplayMembers.h"
 
+#include "common/CLsDataBaseConnection.h"
 #include "common/Controls.h"
 #include "common/EditedRow.h"
 #include "common/ListTabs.h"
-#include "core/CLsDataBaseConnection.h"
 #include "db/Sql.h"
 #include "platform/Guard.h"
 

@@ -1,8 +1,8 @@
 #include "members/DisplayMembers.h"
 
+#include "common/CLsDataBaseConnection.h"
 #include "common/Controls.h"
 #include "common/ListTabs.h"
-#include "core/CLsDataBaseConnection.h"
 #include "members/MeetingNote.h"
 #include "members/frmMeeting.h"
 #include "platform/Desktop.h"

@@ -2,8 +2,8 @@
 
 #include "common/Artwork.h"
 #include "common/BusyCursor.h"
+#include "common/CLsDataBaseConnection.h"
 #include "common/Database.h"
-#include "core/CLsDataBaseConnection.h"
 #include "db/Sql.h"
 #include "members/DisplayMembers.h"
 #include "members/LastNames.h"

@@ -1,10 +1,10 @@
 #include "members/frmFindInfo.h"
 
 #include "common/BusyCursor.h"
+#include "common/CLsDataBaseConnection.h"
 #include "common/Controls.h"
 #include "common/ListTabs.h"
 #include "common/StoredFiles.h"
-#include "core/CLsDataBaseConnection.h"
 #include "db/Recordset.h"
 #include "db/Sql.h"
 #include "members/ClsBinaryFunctions.h"

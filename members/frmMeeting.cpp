@@ -1,8 +1,8 @@
 #include "members/frmMeeting.h"
 
+#include "common/CLsDataBaseConnection.h"
 #include "common/Controls.h"
 #include "common/ListTabs.h"
-#include "core/CLsDataBaseConnection.h"
 #include "db/DateTime.h"
 #include "members/MeetingNote.h"
 #include "members/frmSelectClient.h"

@@ -2,12 +2,12 @@
 
 #include "common/Artwork.h"
 #include "common/BusyCursor.h"
+#include "common/CLsDataBaseConnection.h"
 #include "common/Controls.h"
 #include "common/Database.h"
 #include "common/ListTabs.h"
 #include "common/StatusBar.h"
 #include "common/StoredFiles.h"
-#include "core/CLsDataBaseConnection.h"
 #include "db/Connection.h"
 #include "db/DateTime.h"
 #include "db/Error.h"

@@ -1,8 +1,8 @@
 #include "events/FrmEventExplorer.h"
 
 #include "common/Explorer.h"
+#include "common/Module1.h"
 #include "core/MDIBaseForm.h"
-#include "core/Module1.h"
 #include "events/FrmAddEvent.h"
 #include "platform/Platform.h"
 #include "tests/support/ExplorerDriver.h"

@@ -1,7 +1,7 @@
 #include "tests/support/TestEnv.h"
 
+#include "common/Module1.h"
 #include "core/MDIBaseForm.h"
-#include "core/Module1.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 // The data-access class: one recordset per open connection, closed with it.
 
-#include "core/CLsDataBaseConnection.h"
+#include "common/CLsDataBaseConnection.h"
 #include "db/Error.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestEnv.h"

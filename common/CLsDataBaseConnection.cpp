@@ -1,4 +1,4 @@
-#include "core/CLsDataBaseConnection.h"
+#include "common/CLsDataBaseConnection.h"
 
 #include "common/Database.h"
 

@@ -1,4 +1,4 @@
-#include "core/Module1.h"
+#include "common/Module1.h"
 
 #include "platform/Platform.h"
 

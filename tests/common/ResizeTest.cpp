@@ -1,5 +1,5 @@
+#include "common/Module1.h"
 #include "core/MDIBaseForm.h"
-#include "core/Module1.h"
 #include "tests/support/TestEnv.h"
 
 #include <QComboBox>
