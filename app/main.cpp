@@ -1,5 +1,6 @@
 // Corvane Solo: a membership manager for a small organisation.
 
+#include "core/MDIBaseForm.h"
 #include "core/frmLogin.h"
 #include "platform/Application.h"
 
@@ -8,6 +9,6 @@ int main(int argc, char** argv)
     platform::Application app(argc, argv);
     // The login window is loaded first; its load runs the start-up sequence
     // (splash, main window) and closes it again.
-    frmLogin::instance()->load();
+    MDIBaseForm::loginWindow()->load();
     return app.exec();
 }

@@ -46,6 +46,29 @@ MDIBaseForm* MDIBaseForm::instance()
 
 MDIBaseForm* MDIBaseForm::existingInstance() { return g_instance; }
 
+frmLogin* MDIBaseForm::loginWindow()
+{
+    frmLogin* login = frmLogin::instance();
+    instance()->listenTo(login);
+    return login;
+}
+
+void MDIBaseForm::listenTo(frmLogin* login)
+{
+    connect(login, &frmLogin::mainWindowWanted, this, &QWidget::show, Qt::UniqueConnection);
+    connect(login, &frmLogin::titleChosen, this, &QWidget::setWindowTitle, Qt::UniqueConnection);
+    connect(login, &frmLogin::userLoggedIn, this, &MDIBaseForm::logIn, Qt::UniqueConnection);
+}
+
+void MDIBaseForm::logIn(const LoggedInUser& user)
+{
+    setUFirstName(user.firstName);
+    setUMiddleName(user.middleName);
+    setULastName(user.lastName);
+    setUserId(user.securityId);
+    UserLevel = user.level;
+}
+
 MDIBaseForm::MDIBaseForm(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MDIBaseForm"));
@@ -366,7 +389,7 @@ void MDIBaseForm::mnuEventExplorer_Click()
 void MDIBaseForm::mnuDifferentUser_Click()
 {
     platform::openingWindows(this, [] {
-        frmLogin* login = frmLogin::instance();
+        frmLogin* login = loginWindow();
         login->LogDiffUser = true;
         login->showForm();
     });
@@ -407,7 +430,7 @@ void MDIBaseForm::MnuOptions_Click()
 void MDIBaseForm::openLoginDialog()
 {
     platform::openingWindows(this, [] {
-        frmLogin* login = frmLogin::instance();
+        frmLogin* login = loginWindow();
         login->LogDiffUser = true;
         login->setWindowModality(Qt::ApplicationModal);
         login->showDialog();

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+class frmLogin;
+struct LoggedInUser;
 class QAction;
 class QLabel;
 class QMdiArea;
@@ -27,6 +29,13 @@ public:
     explicit MDIBaseForm(QWidget* parent = nullptr);
     ~MDIBaseForm() override;
 
+    // The login window's default instance, its decisions taken by the
+    // default main window (made now, unseen until the login shows it).
+    static frmLogin* loginWindow();
+    // Takes what this login decides: to show this window, its title, the
+    // user who logged in.
+    void listenTo(frmLogin* login);
+
     // The current user's level (passed on by "Member Explorer").
     qint16 UserLevel = 0;
     // Set by the record view when it is activated; read by nothing.
@@ -42,6 +51,8 @@ public:
     void setULastName(const QVariant& value);
     QString UserId() const { return m_userId; }
     void setUserId(const QVariant& value);
+    // The user a login found becomes the current user.
+    void logIn(const LoggedInUser& user);
 
     QMdiArea* mdiArea() const { return m_mdiArea; }
 

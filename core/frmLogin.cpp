@@ -3,7 +3,6 @@
 #include "common/Artwork.h"
 #include "common/BusyCursor.h"
 #include "common/Database.h"
-#include "core/MDIBaseForm.h"
 #include "core/Passwords.h"
 #include "core/frmSplash.h"
 #include "db/Sql.h"
@@ -100,7 +99,7 @@ void frmLogin::load()
 
     hide();
     if (!LogDiffUser) splashThenMainWindow();
-    MDIBaseForm::instance()->setWindowTitle(QStringLiteral("Corvane : Solo"));
+    emit titleChosen(QStringLiteral("Corvane : Solo"));
     m_closedWhileLoading = true;
     close();
 }
@@ -112,7 +111,7 @@ void frmLogin::splashThenMainWindow()
     splash->repaint();
     const qint64 start = platform::desktop().elapsedMs();
     waitServingEvents(start, 3000);
-    MDIBaseForm::instance()->show();
+    emit mainWindowWanted();
     splash->close();
 }
 
@@ -135,6 +134,7 @@ void frmLogin::cmdOK_Click()
 {
     bool found = false;
     QString caption;
+    LoggedInUser user;
     const bool checked = platform::guarded(this, QStringLiteral("The login could not be checked."), [&] {
         common::BusyCursor wait; // checking a password takes a moment, by design
         db::Connection connection = common::openConnection();
@@ -145,14 +145,13 @@ void frmLogin::cmdOK_Click()
         // matches logs in.
         for (; !rs.eof() && !found; rs.moveNext()) {
             if (!core::passwords::verify(rs.text(QStringLiteral("UserPassword")), txtPassword->text())) continue;
-            MDIBaseForm* main = MDIBaseForm::instance();
-            main->setUFirstName(rs.value(QStringLiteral("UserFirstName")));
-            main->setUMiddleName(rs.value(QStringLiteral("UserMiddleName")));
-            main->setULastName(rs.value(QStringLiteral("UserLastName")));
-            main->setUserId(rs.value(QStringLiteral("SecurityId")));
+            user.firstName = rs.value(QStringLiteral("UserFirstName"));
+            user.middleName = rs.value(QStringLiteral("UserMiddleName"));
+            user.lastName = rs.value(QStringLiteral("UserLastName"));
+            user.securityId = rs.value(QStringLiteral("SecurityId"));
             // A level that is missing counts as 0; one beyond the 16-bit range
             // is held at its nearest end.
-            main->UserLevel = qint16(std::clamp<qint64>(rs.value(QStringLiteral("UserLevel")).toLongLong(), -32768, 32767));
+            user.level = qint16(std::clamp<qint64>(rs.value(QStringLiteral("UserLevel")).toLongLong(), -32768, 32767));
             caption = QStringLiteral("Corvane : ") + rs.text(QStringLiteral("UserFirstName")) + QLatin1Char(' ')
                 + rs.text(QStringLiteral("UserMiddleName")) + QLatin1Char(' ') + rs.text(QStringLiteral("UserLastName"));
             found = true;
@@ -165,10 +164,11 @@ void frmLogin::cmdOK_Click()
         platform::message(this, QStringLiteral("Incorrect user name and/or password"), platform::kProgramTitle);
         return;
     }
+    emit userLoggedIn(user);
     if (!LogDiffUser) {
         hide();
         splashThenMainWindow();
     }
-    MDIBaseForm::instance()->setWindowTitle(caption);
+    emit titleChosen(caption);
     close();
 }

@@ -1,13 +1,26 @@
 #pragma once
 
 #include <QDialog>
+#include <QVariant>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
+// The user a login found: the stored names and key as they are (null where
+// the row holds none) and the level, held within the 16-bit range.
+struct LoggedInUser {
+    QVariant firstName;
+    QVariant middleName;
+    QVariant lastName;
+    QVariant securityId;
+    qint16 level = 0;
+};
+
 // The login window: the first window loaded when the program starts. Its
 // load step is the start-up sequence, during which it never becomes visible.
+// It knows no other window: what it decides for the main window (to show
+// it, its title, the user who logged in) goes out through its signals.
 class frmLogin : public QDialog {
     Q_OBJECT
 public:
@@ -38,6 +51,14 @@ public:
     // Shows the login dialog itself, without the start-up sequence of its
     // load: the user types a name and a password and presses OK.
     void showDialog();
+
+signals:
+    // The start-up's wait is over: the main window shows.
+    void mainWindowWanted();
+    // The main window's title.
+    void titleChosen(const QString& title);
+    // A user logged in.
+    void userLoggedIn(const LoggedInUser& user);
 
 private:
     // OK: logs in the user whose name (without regard to case) and password

@@ -28,7 +28,7 @@ protected:
             moments.push_back({t, frmSplash::instance()->isVisible(), MDIBaseForm::instance()->isVisible()});
             if (atMoment) atMoment(t);
         };
-        frmLogin::instance()->load();
+        MDIBaseForm::loginWindow()->load();
         env.desktop.onElapsed = nullptr;
         return moments;
     }
@@ -102,7 +102,7 @@ TEST_F(StartupTest, LoggingInAsAnotherUserOnlyRetitlesTheMainWindow)
     main->setWindowTitle(QStringLiteral("Corvane : Ann  Lee"));
     int clockReads = 0;
     env.desktop.onElapsed = [&](qint64) { ++clockReads; };
-    frmLogin* login = frmLogin::instance();
+    frmLogin* login = MDIBaseForm::loginWindow();
     login->LogDiffUser = true;
     login->showForm();
     settle();

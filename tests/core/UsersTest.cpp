@@ -34,7 +34,7 @@ protected:
     {
         env.mainWindow()->openLoginDialog();
         settle();
-        frmLogin* login = frmLogin::instance();
+        frmLogin* login = MDIBaseForm::loginWindow();
         EXPECT_TRUE(login->isVisible());
         return login;
     }
@@ -193,6 +193,7 @@ TEST_F(UsersTest, ALoginAtStartShowsTheSplashThenTheMainWindow)
 {
     addUser(QStringLiteral("ann"), QStringLiteral("pw"), {{"UserFirstName", "Ann"}, {"UserLastName", "Lee"}});
     auto* login = new frmLogin; // the start's own dialog: LogDiffUser is False
+    MDIBaseForm::instance()->listenTo(login);
     login->showDialog();
     std::vector<std::pair<qint64, bool>> moments;
     env.desktop.elapsedStep = 250;
