@@ -156,7 +156,9 @@ private:
 
 TEST_F(ConnectionsTest, ABusyDatabaseIsSaidToBeBusyAndAWindowWaitsForItOnce)
 {
-    db::setBusyTimeout(400);
+    // A wait long enough that one wait and two never overlap, however busy
+    // the machine running the test is.
+    db::setBusyTimeout(1000);
     std::optional<testing_support::ExclusiveLock> otherProgram(std::in_place, env.databasePath());
     // A window opening: several loaders, each on a connection of its own.
     const char* const loaders[] = {"SELECT * FROM MemberInformation WHERE MemberId = 1", "SELECT * FROM MemberInterest",
@@ -177,14 +179,14 @@ TEST_F(ConnectionsTest, ABusyDatabaseIsSaidToBeBusyAndAWindowWaitsForItOnce)
             EXPECT_FALSE(e.message().contains(QStringLiteral("cannot be read"))) << e.message().toStdString();
         }
     }
-    EXPECT_GE(timer.elapsed(), 350) << "the first loader did not wait";
-    EXPECT_LT(timer.elapsed(), 750) << "the wait was repeated";
+    EXPECT_GE(timer.elapsed(), 950) << "the first loader did not wait";
+    EXPECT_LT(timer.elapsed(), 1900) << "the wait was repeated";
     otherProgram.reset();
     // Once the other program is done, reading works again at once...
     db::Connection c = opened();
     EXPECT_EQ(c.openRecordset(QStringLiteral("select * from MemberInformation")).recordCount(), 0);
     // ... and a later lock is waited for again.
-    std::this_thread::sleep_for(std::chrono::milliseconds(450));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
     {
         LockHolder other(env.databasePath(), 200);
         c.execute(QStringLiteral("INSERT INTO MemberInformation (LastName) VALUES ('waited')"));

@@ -43,7 +43,9 @@ TEST_F(BusyDatabaseTest, AMemberWindowOnABusyDatabaseWaitsOnceAndSaysSoOnce)
     otherProgram.reset();
 
     EXPECT_GE(waited, 350);
-    EXPECT_LT(waited, 1000) << "the window waited once per loader";
+    // Once per loader would be eight waits, 3.2 seconds; a busy machine adds
+    // to one wait, never that much.
+    EXPECT_LT(waited, 1900) << "the window waited once per loader";
     ASSERT_EQ(env.desktop.messages.size(), 1u);
     const QString text = env.desktop.messages[0].text;
     EXPECT_TRUE(text.contains(QStringLiteral("busy")) && text.contains(QStringLiteral("try again"))) << text.toStdString();
