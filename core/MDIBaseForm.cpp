@@ -4,6 +4,7 @@
 #include "common/ChildForm.h"
 #include "common/Module1.h"
 #include "common/StoredFiles.h"
+#include "core/Log.h"
 #include "core/frmLogin.h"
 #include "core/frmNewUser.h"
 #include "core/frmOptions.h"
@@ -329,7 +330,7 @@ void MDIBaseForm::handleResize(int width, int height)
     Module1::ResizeFormItself = false;
     // A baseline of 0 gives no ratio: the controls stay as they are.
     if (OldWidth != 0 && OldHeight != 0) {
-        platform::silently([&] {
+        platform::silently(lcCore(), [&] {
             Module1::ResizeControls(float(width) / float(OldWidth), float(height) / float(OldHeight), this);
         });
     }
@@ -359,12 +360,12 @@ void MDIBaseForm::Toolbar1_ButtonClick(const QString& key)
 
 void MDIBaseForm::MnuNewClient_Click()
 {
-    platform::openingWindows(this, [] { (new FrmAddEditMember)->showChild(); });
+    platform::openingWindows(this, lcCore(), [] { (new FrmAddEditMember)->showChild(); });
 }
 
 void MDIBaseForm::MnuExplorer_Click()
 {
-    platform::openingWindows(this, [this] {
+    platform::openingWindows(this, lcCore(), [this] {
         auto* explorer = new FrmDataBaseExplorer;
         explorer->UserLevel = UserLevel;
         explorer->showChild();
@@ -374,12 +375,12 @@ void MDIBaseForm::MnuExplorer_Click()
 
 void MDIBaseForm::mnuNewEvent_Click()
 {
-    platform::openingWindows(this, [] { FrmAddEvent::defaultInstance()->showChild(); });
+    platform::openingWindows(this, lcCore(), [] { FrmAddEvent::defaultInstance()->showChild(); });
 }
 
 void MDIBaseForm::mnuEventExplorer_Click()
 {
-    platform::openingWindows(this, [this] {
+    platform::openingWindows(this, lcCore(), [this] {
         auto* explorer = new FrmEventExplorer;
         explorer->showChild();
         fitInWorkspace(explorer->subWindow());
@@ -388,7 +389,7 @@ void MDIBaseForm::mnuEventExplorer_Click()
 
 void MDIBaseForm::mnuDifferentUser_Click()
 {
-    platform::openingWindows(this, [] {
+    platform::openingWindows(this, lcCore(), [] {
         frmLogin* login = loginWindow();
         login->LogDiffUser = true;
         login->showForm();
@@ -397,7 +398,7 @@ void MDIBaseForm::mnuDifferentUser_Click()
 
 void MDIBaseForm::openAddInterest()
 {
-    platform::openingWindows(this, [] { (new frmAddInterest)->showChild(); });
+    platform::openingWindows(this, lcCore(), [] { (new frmAddInterest)->showChild(); });
 }
 
 void MDIBaseForm::mnuWhoAmI_Click()
@@ -411,7 +412,7 @@ void MDIBaseForm::mnuAddNewUser_Click() { openUserWindow(QString()); }
 
 void MDIBaseForm::openUserWindow(const QString& userId)
 {
-    platform::openingWindows(this, [&] {
+    platform::openingWindows(this, lcCore(), [&] {
         auto* window = new frmNewUser;
         window->UserId = userId;
         window->showChild();
@@ -420,7 +421,7 @@ void MDIBaseForm::openUserWindow(const QString& userId)
 
 void MDIBaseForm::MnuOptions_Click()
 {
-    platform::openingWindows(this, [this] {
+    platform::openingWindows(this, lcCore(), [this] {
         auto* options = new frmOptions;
         options->setSecId(UserId());
         options->showChild();
@@ -429,7 +430,7 @@ void MDIBaseForm::MnuOptions_Click()
 
 void MDIBaseForm::openLoginDialog()
 {
-    platform::openingWindows(this, [] {
+    platform::openingWindows(this, lcCore(), [] {
         frmLogin* login = loginWindow();
         login->LogDiffUser = true;
         login->setWindowModality(Qt::ApplicationModal);
@@ -439,12 +440,12 @@ void MDIBaseForm::openLoginDialog()
 
 void MDIBaseForm::openTipOfTheDay()
 {
-    platform::openingWindows(this, [] { frmTip::instance()->showForm(); });
+    platform::openingWindows(this, lcCore(), [] { frmTip::instance()->showForm(); });
 }
 
 void MDIBaseForm::mnuDoc_Click()
 {
-    platform::openingWindows(this, [] {
+    platform::openingWindows(this, lcCore(), [] {
         auto* library = new frmDocumentExp;
         library->adminFunction = true;
         library->showChild();
@@ -453,7 +454,7 @@ void MDIBaseForm::mnuDoc_Click()
 
 void MDIBaseForm::openClientRecord(QString personalName, QString mode, qlonglong personalInformationId)
 {
-    platform::openingWindows(this, [&] {
+    platform::openingWindows(this, lcCore(), [&] {
         auto* record = new DisplayInformation;
         record->PersonalInformationId = personalInformationId;
         record->PersonalName = personalName;
@@ -483,7 +484,7 @@ void MDIBaseForm::openClientRecord(QString personalName, QString mode, qlonglong
 
 void MDIBaseForm::mnuDatabaseEditor_Click()
 {
-    platform::openingWindows(this, [this] {
+    platform::openingWindows(this, lcCore(), [this] {
         auto* designer = new DatabaseGenerator;
         designer->showChild();
     });

@@ -6,6 +6,7 @@
 #include "common/Module1.h"
 #include "db/Sql.h"
 #include "events/FrmAddEvent.h"
+#include "events/Log.h"
 #include "platform/Guard.h"
 #include "platform/Platform.h"
 
@@ -117,7 +118,7 @@ void FrmEventExplorer::Form_Resize()
 
 void FrmEventExplorer::Picture1_MouseMove(Qt::MouseButtons buttons, double xTwips)
 {
-    platform::silently([&] { dragSplitter(*this, buttons, xTwips, outerSizeTwips().width()); });
+    platform::silently(lcEvents(), [&] { dragSplitter(*this, buttons, xTwips, outerSizeTwips().width()); });
 }
 
 // ---------------------------------------------------------------- letter tree
@@ -126,7 +127,7 @@ void FrmEventExplorer::LoadEventTree()
 {
     // A failure ends the build silently: the letters counted so far stay,
     // and the label keeps its caption.
-    platform::silently([this] {
+    platform::silently(lcEvents(), [this] {
         const qint64 total = addLetterCounts(TreClassView, newLetters(TreClassView), [](const QString& letter) {
             return QStringLiteral("select * from [EventInformation] Where [EventName] like '") + db::escapeText(letter)
                  + QStringLiteral("%' and Active = yes");
@@ -164,7 +165,7 @@ void FrmEventExplorer::LoadEventColumns()
 void FrmEventExplorer::LoadEventList()
 {
     // A failure ends the load silently; the list keeps what it showed.
-    platform::silently([this] {
+    platform::silently(lcEvents(), [this] {
         const QTreeWidgetItem* node = selectedNode(TreClassView);
         const QString letter = node ? node->data(0, kTagRole).toString() : QString();
         if (letter.isEmpty()) return;
@@ -180,7 +181,7 @@ void FrmEventExplorer::LoadEventList()
 
 void FrmEventExplorer::LstStudenInformation_ColumnClick(int column)
 {
-    platform::silently([this, column] {
+    platform::silently(lcEvents(), [this, column] {
         if (m_listOrder.headerClicked(column)) LoadEventList();
     });
 }
@@ -207,7 +208,7 @@ void FrmEventExplorer::DeleteSelectedEvents()
 void FrmEventExplorer::LstStudenInformation_KeyUp(int key)
 {
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return;
-    platform::openingWindows(this, [this] {
+    platform::openingWindows(this, lcEvents(), [this] {
         forEachSelectedRow(this, LstStudenInformation, QStringLiteral("event"),
                            [this](const QTreeWidgetItem* row) { openEvent(row); });
     });

@@ -8,6 +8,8 @@
 #include "db/Recordset.h"
 #include "db/Sql.h"
 #include "members/ContentScan.h"
+#include "members/Log.h"
+#include "platform/Guard.h"
 
 #include <QFile>
 
@@ -64,6 +66,8 @@ bool ClsBinaryFunctions::DownLoadDoc(const db::Recordset& recordset, const QStri
         storedfiles::download(recordset, kStoredFile, fileName);
         return true;
     } catch (...) {
+        // The caller learns only that it failed; the log keeps why.
+        qCWarning(lcMembers).noquote() << "A stored file was not written:" << platform::describeCurrentException();
         return false;
     }
 }

@@ -7,6 +7,7 @@
 #include "db/Sql.h"
 #include "members/DisplayMembers.h"
 #include "members/LastNames.h"
+#include "members/Log.h"
 #include "platform/Guard.h"
 #include "platform/Platform.h"
 
@@ -182,7 +183,7 @@ double FrmDataBaseExplorer::outerWidthTwips() const
 
 void FrmDataBaseExplorer::Picture1_MouseMove(Qt::MouseButtons buttons, double xTwips)
 {
-    platform::silently([&] { dragSplitter(*this, buttons, xTwips, outerWidthTwips()); });
+    platform::silently(lcMembers(), [&] { dragSplitter(*this, buttons, xTwips, outerWidthTwips()); });
 }
 
 // ---------------------------------------------------------------- member list
@@ -227,7 +228,7 @@ void FrmDataBaseExplorer::LoadMemberList()
 
 void FrmDataBaseExplorer::LstStudenInformation_ColumnClick(int column)
 {
-    platform::silently([this, column] {
+    platform::silently(lcMembers(), [this, column] {
         if (m_listOrder.headerClicked(column)) LoadMemberList();
     });
 }
@@ -253,7 +254,7 @@ void FrmDataBaseExplorer::DeleteSelectedMembers()
 
 void FrmDataBaseExplorer::LstStudenInformation_KeyUp(int key)
 {
-    platform::openingWindows(this, [this, key] {
+    platform::openingWindows(this, lcMembers(), [this, key] {
         if (key == Qt::Key_Delete)
             DeleteSelectedMembers();
         else if (key == Qt::Key_Return || key == Qt::Key_Enter)

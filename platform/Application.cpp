@@ -2,6 +2,7 @@
 
 #include "platform/Desktop.h"
 #include "platform/Guard.h"
+#include "platform/Log.h"
 
 #include <QWidget>
 
@@ -20,6 +21,7 @@ bool Application::notify(QObject* receiver, QEvent* event)
         return QApplication::notify(receiver, event);
     } catch (...) {
         const QString why = describeCurrentException();
+        qCWarning(lcPlatform).noquote() << "A failure reached the event loop:" << why;
         message(qobject_cast<QWidget*>(receiver), QStringLiteral("The last action could not be completed.\n\n") + why,
                 kProgramTitle, Buttons::Ok, Icon::Critical);
         return false;

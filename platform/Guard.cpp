@@ -2,6 +2,7 @@
 
 #include "db/Error.h"
 #include "platform/Desktop.h"
+#include "platform/Log.h"
 
 #include <exception>
 #include <new>
@@ -33,30 +34,34 @@ bool guarded(QWidget* parent, const QString& whatFailed, const std::function<voi
         message(parent, e.message(), kProgramTitle, Buttons::Ok, Icon::Warning);
     } catch (...) {
         const QString why = describeCurrentException();
+        qCInfo(lcPlatform).noquote() << "Shown:" << whatFailed << why;
         message(parent, whatFailed.isEmpty() ? why : whatFailed + QStringLiteral("\n\n") + why, kProgramTitle,
                 Buttons::Ok, Icon::Critical);
     }
     return false;
 }
 
-bool silently(const std::function<void()>& body)
+bool silently(const QLoggingCategory& log, const std::function<void()>& body)
 {
     try {
         body();
         return true;
     } catch (...) {
+        qCWarning(log).noquote() << "Left silent:" << describeCurrentException();
         return false;
     }
 }
 
-bool openingWindows(QWidget* parent, const std::function<void()>& body)
+bool openingWindows(QWidget* parent, const QLoggingCategory& log, const std::function<void()>& body)
 {
     try {
         body();
         return true;
     } catch (const std::bad_alloc&) {
+        qCWarning(log) << "A window could not be opened: out of memory";
         message(parent, QStringLiteral("Out of memory\r\nToo Many windows are currently open"), kProgramTitle);
     } catch (...) {
+        qCWarning(log).noquote() << "A window could not be opened:" << describeCurrentException();
     }
     return false;
 }

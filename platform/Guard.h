@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLoggingCategory>
 #include <QString>
 #include <functional>
 
@@ -18,13 +19,14 @@ inline const QString kProductName = QStringLiteral("Corvane");
 // "The member could not be saved.".
 bool guarded(QWidget* parent, const QString& whatFailed, const std::function<void()>& body);
 
-// For handlers that end silently on a failure.
-bool silently(const std::function<void()>& body);
+// For handlers that end silently on a failure: silent toward the user, the
+// failure and its reason are logged under the caller's category.
+bool silently(const QLoggingCategory& log, const std::function<void()>& body);
 
 // For handlers that open windows: running out of memory shows the failure's
 // description and "Too Many windows are currently open"; every other failure
-// ends the handler silently.
-bool openingWindows(QWidget* parent, const std::function<void()>& body);
+// ends the handler silently, logged under the caller's category.
+bool openingWindows(QWidget* parent, const QLoggingCategory& log, const std::function<void()>& body);
 
 // The plain text of the exception being handled.
 QString describeCurrentException();

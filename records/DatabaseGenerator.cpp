@@ -12,6 +12,7 @@
 #include "platform/Guard.h"
 #include "platform/Platform.h"
 #include "records/DisplayInformation.h"
+#include "records/Log.h"
 
 #include <QAction>
 #include <QByteArrayList>
@@ -451,7 +452,7 @@ void DatabaseGenerator::load()
 {
     m_layoutComplete = false;
     // Reading stops at the first failure; what was read until then stays.
-    const bool read = platform::silently([this] {
+    const bool read = platform::silently(lcRecords(), [this] {
         db::Connection connection = common::openConnection();
         m_addingTab = true;
         while (TabStrip1->count() > 0) TabStrip1->removeTab(0);
@@ -913,7 +914,7 @@ void DatabaseGenerator::Cdcd(const QString& name)
 {
     // What the database refuses is left out: a table it will not make is
     // not made.
-    platform::silently([&] {
+    platform::silently(lcRecords(), [&] {
         if (mayHaveTable(name)) createTabTable(name, tableFields(name, nullptr));
     });
 }

@@ -13,6 +13,7 @@
 #include "db/Sql.h"
 #include "platform/Guard.h"
 #include "platform/Platform.h"
+#include "records/Log.h"
 #include "records/frmDocumentExp.h"
 
 #include <QFrame>
@@ -320,7 +321,7 @@ void DisplayInformation::BuildTabFields()
     if (Mode.isEmpty()) {
         // A tab without a table, a record without a row in it, a missing
         // column or a null leave the box empty.
-        platform::silently([&] {
+        platform::silently(lcRecords(), [&] {
             db::Connection connection = common::openConnection();
             db::Recordset rs = connection.openRecordset(QStringLiteral("select * from ") + db::quoteIdentifier(caption)
                                                         + QStringLiteral(" where PersonalInformationId=") + recordKey());
@@ -579,13 +580,13 @@ void DisplayInformation::editRole()
     // keeps what its slots hold (its save then says what failed).
     m_editedRows.clear();
     db::Connection connection;
-    platform::silently([&] { connection = common::openConnection(); });
+    platform::silently(lcRecords(), [&] { connection = common::openConnection(); });
     for (const QString& caption : designerCaptions()) {
         if (caption == kResources) continue;
         std::unique_ptr<common::EditedRow> row = editedRow(caption);
         if (row->fieldCount() == 0) continue;
         if (connection.isOpen()) {
-            platform::silently([&] {
+            platform::silently(lcRecords(), [&] {
                 const db::Recordset stored = common::EditedRow::select(
                     connection, caption, {{QStringLiteral("PersonalInformationId"), PersonalInformationId}});
                 if (!stored.eof()) {
@@ -675,7 +676,7 @@ void DisplayInformation::upload()
 
 void DisplayInformation::assignResource()
 {
-    platform::openingWindows(this, [this] {
+    platform::openingWindows(this, lcRecords(), [this] {
         auto* library = new frmDocumentExp;
         library->setCaption(QStringLiteral("Resource Manager Browser"));
         library->PersonalInformationId = recordKey();

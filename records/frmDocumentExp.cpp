@@ -14,6 +14,7 @@
 #include "db/Sql.h"
 #include "platform/Guard.h"
 #include "platform/Platform.h"
+#include "records/Log.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -97,7 +98,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override
     {
         if (event->buttons() & Qt::LeftButton)
-            platform::silently([&] { m_form->moveSplitter(int(event->position().x())); });
+            platform::silently(lcRecords(), [&] { m_form->moveSplitter(int(event->position().x())); });
     }
 
 private:
@@ -443,7 +444,7 @@ bool frmDocumentExp::eventFilter(QObject* watched, QEvent* event)
             // then works on it.
             const QPoint at = mouse->globalPosition().toPoint();
             QMetaObject::invokeMethod(
-                this, [this, at] { platform::silently([&] { showPopup(at); }); }, Qt::QueuedConnection);
+                this, [this, at] { platform::silently(lcRecords(), [&] { showPopup(at); }); }, Qt::QueuedConnection);
         }
     } else if (watched == TreClassView && event->type() == QEvent::KeyRelease) {
         auto* key = static_cast<QKeyEvent*>(event);
@@ -673,7 +674,7 @@ void frmDocumentExp::LstStudenInformation_DblClick()
     if (!row || row->text(0).isEmpty()) return;
     bool ownerMissing = false;
     // A link that fails otherwise ends without a word.
-    platform::silently([&] {
+    platform::silently(lcRecords(), [&] {
         const QString record = db::wholeNumber(PersonalInformationId, QStringLiteral("The client record's key"));
         const QString document = db::wholeNumber(row->text(0), QStringLiteral("The document's key"));
         db::Connection connection = common::openConnection();

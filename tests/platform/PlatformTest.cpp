@@ -1,6 +1,7 @@
 #include "db/Error.h"
 #include "platform/Desktop.h"
 #include "platform/Guard.h"
+#include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/ScriptedDesktop.h"
 
@@ -72,14 +73,33 @@ TEST(Guard, AFailureBecomesAMessageAndNeverLeavesTheHandler)
 TEST(Guard, WindowOpeningReportsOnlyRunningOutOfMemory)
 {
     platform::ScriptedDesktop desk;
-    EXPECT_FALSE(platform::openingWindows(nullptr, [] { throw std::runtime_error("no such table"); }));
+    EXPECT_FALSE(platform::openingWindows(nullptr, lcPlatform(), [] { throw std::runtime_error("no such table"); }));
     EXPECT_TRUE(desk.messages.empty());
-    EXPECT_FALSE(platform::openingWindows(nullptr, [] { throw std::bad_alloc(); }));
+    EXPECT_FALSE(platform::openingWindows(nullptr, lcPlatform(), [] { throw std::bad_alloc(); }));
     ASSERT_EQ(desk.messages.size(), 1u);
     EXPECT_EQ(desk.messages[0].text, QStringLiteral("Out of memory\r\nToo Many windows are currently open"));
     EXPECT_EQ(desk.messages[0].title, QStringLiteral("Corvane Solo"));
     EXPECT_EQ(desk.messages[0].buttons, platform::Buttons::Ok);
-    EXPECT_FALSE(platform::silently([] { throw 42; }));
+    EXPECT_FALSE(platform::silently(lcPlatform(), [] { throw 42; }));
+}
+
+// What a guard keeps from the user is logged, with its reason, under the
+// category of the layer that called it.
+TEST(Guard, WhatIsLeftSilentIsLogged)
+{
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context,
+                                                                const QString& text) {
+        logged << QString::fromLatin1(context.category) + QStringLiteral(": ") + text;
+    });
+    platform::ScriptedDesktop desk;
+    platform::silently(lcPlatform(), [] { throw db::Error(QStringLiteral("no such table: Notes")); });
+    platform::openingWindows(nullptr, lcPlatform(), [] { throw std::runtime_error("the window's load failed"); });
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(logged, (QStringList{"corvane.platform: Left silent: no such table: Notes",
+                                   "corvane.platform: A window could not be opened: the window's load failed"}));
+    EXPECT_TRUE(desk.messages.empty());
 }
 
 } // namespace

@@ -1,0 +1,3 @@
+#include "events/Log.h"
+
+Q_LOGGING_CATEGORY(lcEvents, "corvane.events")

@@ -1,0 +1,3 @@
+#include "members/Log.h"
+
+Q_LOGGING_CATEGORY(lcMembers, "corvane.members")

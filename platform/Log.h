@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// What the seam to the desktop log: failures that a window leaves silent toward
+// the user, with the reason, never a password or a stored file's content.
+Q_DECLARE_LOGGING_CATEGORY(lcPlatform)
