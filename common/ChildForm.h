@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <memory>
 #include <functional>
 
 class QMdiArea;
@@ -79,5 +80,15 @@ private:
     Measure m_measure = Measure::Inside;
     Sizing m_sizing = Sizing::Free;
 };
+
+// Shows a window that its opener made and filled in. The opener holds it
+// until it shows, so that a window whose load fails is not left behind;
+// from then on the workspace owns it.
+template <class Form>
+Form* showNew(std::unique_ptr<Form> form)
+{
+    form->showChild();
+    return form.release();
+}
 
 } // namespace common

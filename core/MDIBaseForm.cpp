@@ -246,9 +246,7 @@ void MDIBaseForm::load()
     // A search ended from outside (the program killed) left its copy behind.
     storedfiles::emptySearchFolder();
     platform::guarded(this, QStringLiteral("The member explorer could not be opened."), [this] {
-        auto* explorer = new FrmDataBaseExplorer;
-        explorer->showChild();
-        fitInWorkspace(explorer->subWindow());
+        fitInWorkspace(common::showNew(std::make_unique<FrmDataBaseExplorer>())->subWindow());
     });
 }
 
@@ -345,31 +343,30 @@ void MDIBaseForm::Toolbar1_ButtonClick(const QString& key)
     // Keys compare exactly; any other key does nothing.
     if (key == QLatin1String("Phone")) {
         platform::guarded(this, QStringLiteral("The note window could not be opened."), [] {
-            auto* note = new frmMeeting;
+            auto note = std::make_unique<frmMeeting>();
             note->AddView = true;
-            note->showChild();
+            common::showNew(std::move(note));
         });
     } else if (key == QLatin1String("Find")) {
         platform::guarded(this, QStringLiteral("The search window could not be opened."), [this] {
-            auto* search = new frmFindInfo;
+            auto search = std::make_unique<frmFindInfo>();
             search->MemberId = QString();
-            search->showChild();
+            common::showNew(std::move(search));
         });
     }
 }
 
 void MDIBaseForm::MnuNewClient_Click()
 {
-    platform::openingWindows(this, lcCore(), [] { (new FrmAddEditMember)->showChild(); });
+    platform::openingWindows(this, lcCore(), [] { common::showNew(std::make_unique<FrmAddEditMember>()); });
 }
 
 void MDIBaseForm::MnuExplorer_Click()
 {
     platform::openingWindows(this, lcCore(), [this] {
-        auto* explorer = new FrmDataBaseExplorer;
+        auto explorer = std::make_unique<FrmDataBaseExplorer>();
         explorer->UserLevel = UserLevel;
-        explorer->showChild();
-        fitInWorkspace(explorer->subWindow());
+        fitInWorkspace(common::showNew(std::move(explorer))->subWindow());
     });
 }
 
@@ -381,9 +378,7 @@ void MDIBaseForm::mnuNewEvent_Click()
 void MDIBaseForm::mnuEventExplorer_Click()
 {
     platform::openingWindows(this, lcCore(), [this] {
-        auto* explorer = new FrmEventExplorer;
-        explorer->showChild();
-        fitInWorkspace(explorer->subWindow());
+        fitInWorkspace(common::showNew(std::make_unique<FrmEventExplorer>())->subWindow());
     });
 }
 
@@ -398,7 +393,7 @@ void MDIBaseForm::mnuDifferentUser_Click()
 
 void MDIBaseForm::openAddInterest()
 {
-    platform::openingWindows(this, lcCore(), [] { (new frmAddInterest)->showChild(); });
+    platform::openingWindows(this, lcCore(), [] { common::showNew(std::make_unique<frmAddInterest>()); });
 }
 
 void MDIBaseForm::mnuWhoAmI_Click()
@@ -413,18 +408,18 @@ void MDIBaseForm::mnuAddNewUser_Click() { openUserWindow(QString()); }
 void MDIBaseForm::openUserWindow(const QString& userId)
 {
     platform::openingWindows(this, lcCore(), [&] {
-        auto* window = new frmNewUser;
+        auto window = std::make_unique<frmNewUser>();
         window->UserId = userId;
-        window->showChild();
+        common::showNew(std::move(window));
     });
 }
 
 void MDIBaseForm::MnuOptions_Click()
 {
     platform::openingWindows(this, lcCore(), [this] {
-        auto* options = new frmOptions;
+        auto options = std::make_unique<frmOptions>();
         options->setSecId(UserId());
-        options->showChild();
+        common::showNew(std::move(options));
     });
 }
 
@@ -446,26 +441,26 @@ void MDIBaseForm::openTipOfTheDay()
 void MDIBaseForm::mnuDoc_Click()
 {
     platform::openingWindows(this, lcCore(), [] {
-        auto* library = new frmDocumentExp;
+        auto library = std::make_unique<frmDocumentExp>();
         library->adminFunction = true;
-        library->showChild();
+        common::showNew(std::move(library));
     });
 }
 
 void MDIBaseForm::openClientRecord(QString personalName, QString mode, qlonglong personalInformationId)
 {
     platform::openingWindows(this, lcCore(), [&] {
-        auto* record = new DisplayInformation;
+        auto record = std::make_unique<DisplayInformation>();
         record->PersonalInformationId = personalInformationId;
         record->PersonalName = personalName;
         record->Mode = mode;
         // The record view names its record here whenever it becomes active.
-        connect(record, &DisplayInformation::activated, this,
+        connect(record.get(), &DisplayInformation::activated, this,
                 [this](const QString& key) { PersonalInformationId = key; });
         // A meeting double-clicked on its list opens read-only in a note window.
-        connect(record, &DisplayInformation::meetingViewRequested, this, [this](const MeetingNote& meeting) {
+        connect(record.get(), &DisplayInformation::meetingViewRequested, this, [this](const MeetingNote& meeting) {
             platform::guarded(this, QStringLiteral("The note could not be opened."), [&] {
-                auto* note = new frmMeeting;
+                auto note = std::make_unique<frmMeeting>();
                 note->AddView = false;
                 note->EventDate = meeting.EventDate;
                 note->EventType = meeting.EventType;
@@ -475,17 +470,16 @@ void MDIBaseForm::openClientRecord(QString personalName, QString mode, qlonglong
                 note->EventCategory = meeting.EventCategory;
                 note->EventNotes = meeting.EventNotes;
                 note->setCaption(QStringLiteral("View Event"));
-                note->showChild();
+                common::showNew(std::move(note));
             });
         });
-        record->showChild();
+        common::showNew(std::move(record));
     });
 }
 
 void MDIBaseForm::mnuDatabaseEditor_Click()
 {
     platform::openingWindows(this, lcCore(), [this] {
-        auto* designer = new DatabaseGenerator;
-        designer->showChild();
+        common::showNew(std::make_unique<DatabaseGenerator>());
     });
 }

@@ -197,10 +197,10 @@ bool FrmAddEvent::updateEvent()
 void FrmAddEvent::openCalendar(QLineEdit* dateBox, const QString& caption)
 {
     platform::guarded(this, QStringLiteral("The calendar could not be opened."), [&] {
-        auto* calendar = new FrmEventCalendar;
+        auto calendar = std::make_unique<FrmEventCalendar>();
         calendar->setCaption(caption);
         calendar->ControlName = dateBox->objectName();
         calendar->frmEvent = this;
-        calendar->showChild();
+        common::showNew(std::move(calendar));
     });
 }

@@ -235,5 +235,5 @@ void FrmEventExplorer::openEvent(const QTreeWidgetItem* row)
             if (column == QLatin1String(kListColumns[cell].field)) return row->text(cell);
         return QString();
     });
-    event.release()->showChild();
+    common::showNew(std::move(event));
 }

@@ -101,11 +101,11 @@ void DisplayMembers::reloadPhoneNotes()
 void DisplayMembers::butAddPhoneNotes_Click()
 {
     platform::guarded(this, QStringLiteral("The note window could not be opened."), [this] {
-        auto* note = new frmMeeting;
+        auto note = std::make_unique<frmMeeting>();
         note->AddView = true;
         note->setCaption(QStringLiteral("Corvane Add Event Manager"));
         note->MemberId = memberKey();
-        note->showChild();
+        common::showNew(std::move(note));
     });
 }
 
@@ -113,7 +113,7 @@ void DisplayMembers::lstPhoneNotes_DblClick(QTreeWidgetItem* row)
 {
     if (!row) return;
     platform::guarded(this, QStringLiteral("The note could not be opened."), [this, row] {
-        auto* note = new frmMeeting;
+        auto note = std::make_unique<frmMeeting>();
         note->AddView = false;
         note->EventDate = row->text(Date);
         note->EventType = row->text(Type);
@@ -124,7 +124,7 @@ void DisplayMembers::lstPhoneNotes_DblClick(QTreeWidgetItem* row)
         note->EventNotes = row->text(Notes);
         note->MemberId = memberKey();
         note->setCaption(QStringLiteral("Corvane View Event"));
-        note->showChild();
+        common::showNew(std::move(note));
     });
 }
 

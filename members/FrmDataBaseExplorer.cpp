@@ -279,5 +279,5 @@ void FrmDataBaseExplorer::openMember(const QTreeWidgetItem* row)
                        + row->text(MiddleName) + QStringLiteral(" ") + row->text(LastName));
     record->setMemberIdentification(key);
     record->tag = row->text(Type);
-    record.release()->showChild();
+    common::showNew(std::move(record));
 }

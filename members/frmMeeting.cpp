@@ -256,7 +256,7 @@ bool frmMeeting::handToClientPicker()
         }
     }
     const meetingnote::Note values = note();
-    auto* picker = new frmSelectClient;
+    auto picker = std::make_unique<frmSelectClient>();
     picker->EventDate = values.date;
     picker->EventType = values.type;
     picker->EventStartTime = values.startTime;
@@ -264,7 +264,7 @@ bool frmMeeting::handToClientPicker()
     picker->EventPurpose = values.purpose;
     picker->EventCategory = values.category;
     picker->EventNotes = values.text;
-    picker->showChild();
+    common::showNew(std::move(picker));
     return true;
 }
 

@@ -677,11 +677,11 @@ void DisplayInformation::upload()
 void DisplayInformation::assignResource()
 {
     platform::openingWindows(this, lcRecords(), [this] {
-        auto* library = new frmDocumentExp;
+        auto library = std::make_unique<frmDocumentExp>();
         library->setCaption(QStringLiteral("Resource Manager Browser"));
         library->PersonalInformationId = recordKey();
         library->adminFunction = false;
-        library->showChild();
+        common::showNew(std::move(library));
     });
 }
 
