@@ -3,6 +3,7 @@
 #include "common/Artwork.h"
 #include "common/Controls.h"
 #include "common/Database.h"
+#include "common/Letters.h"
 #include "common/ListTabs.h"
 #include "db/DateTime.h"
 #include "db/Error.h"
@@ -201,17 +202,15 @@ QStringList newLetters(const QTreeWidget* tree)
     QSet<QString> keys;
     for (int i = 0; i < tree->topLevelItemCount(); ++i) keys.insert(tree->topLevelItem(i)->data(0, kKeyRole).toString());
 
-    QStringList letters;
     db::Connection connection = openConnection();
-    db::Recordset rs = connection.openRecordset(QStringLiteral("select * from NodeInformation Where NodeActive = 1"));
-    for (; !rs.eof(); rs.moveNext()) {
-        const QString nodeName = rs.text(QStringLiteral("NodeName"));
+    const QStringList prefixes = letters::activePrefixes(connection);
+    connection.close();
+    QStringList letters;
+    for (const QString& nodeName : prefixes) {
         if (keys.contains(kNodeKeyPrefix + nodeName)) continue;
         keys.insert(kNodeKeyPrefix + nodeName);
         letters << nodeName;
     }
-    rs.close();
-    connection.close();
     return letters;
 }
 

@@ -3,10 +3,10 @@
 #include "common/Artwork.h"
 #include "common/BusyCursor.h"
 #include "common/Database.h"
+#include "common/Letters.h"
 #include "core/CLsDataBaseConnection.h"
 #include "db/Sql.h"
 #include "members/DisplayMembers.h"
-#include "members/LastNames.h"
 #include "platform/Guard.h"
 #include "platform/Platform.h"
 
@@ -17,8 +17,12 @@
 #include <memory>
 
 using namespace common::explorer;
+namespace letters = common::letters;
 
 namespace {
+
+// The names filed under the letters: active members' last names.
+const letters::NameColumn kMemberLastNames{"MemberInformation", "MemberId", "LastName", "Active = 1"};
 
 const QString kDeleteMember = QStringLiteral("Delete Member");
 
@@ -101,20 +105,20 @@ void FrmDataBaseExplorer::LoadMemberTree()
 
 void FrmDataBaseExplorer::loadLetterCounts()
 {
-    const QStringList letters = newLetters(TreClassView);
+    const QStringList nodeNames = newLetters(TreClassView);
     // The few last names that a LIKE cannot judge ("Özdemir", " olsen") are
     // read once and counted apart.
     db::Connection connection = common::openConnection();
-    const lastnames::Unusual unusual(connection, letters);
+    const letters::Unusual unusual(connection, kMemberLastNames, nodeNames);
     connection.close();
     const qint64 total = addLetterCounts(
-        TreClassView, letters,
-        [](const QString& letter) {
+        TreClassView, nodeNames,
+        [](const QString& nodeName) {
             return QStringLiteral("select * from [MemberInformation] Where [LastName] like ")
-                 + lastnames::likePattern(letter) + QStringLiteral(" and Active = yes");
+                 + letters::likePattern(nodeName) + QStringLiteral(" and Active = yes");
         },
-        [&unusual](const QString& letter) { return qint64(unusual.missedUnder(letter).size()); });
-    if (!letters.isEmpty()) LastAddedNode = TreClassView->topLevelItem(TreClassView->topLevelItemCount() - 1);
+        [&unusual](const QString& nodeName) { return qint64(unusual.missedUnder(nodeName).size()); });
+    if (!nodeNames.isEmpty()) LastAddedNode = TreClassView->topLevelItem(TreClassView->topLevelItemCount() - 1);
     setListingCaption(LblMemberListing,
                       QStringLiteral("Members - ") + QString::number(total) + QStringLiteral(" (Click to Refresh)"));
 }
@@ -200,16 +204,12 @@ void FrmDataBaseExplorer::LoadMemberList()
 
     // The members under the prefix: those its LIKE finds, and the few whose
     // last names a LIKE cannot judge.
-    QString under = QStringLiteral("(MemberInformation.LastName) Like ") + lastnames::likePattern(prefix);
     db::Connection connection = common::openConnection();
-    const QList<qint64> missed = lastnames::Unusual(connection, {prefix}).missedUnder(prefix);
+    const QList<qint64> missed = letters::Unusual(connection, kMemberLastNames, {prefix}).missedUnder(prefix);
     connection.close();
-    if (!missed.isEmpty()) {
-        QStringList keys;
-        for (qint64 id : missed) keys << QString::number(id);
-        under = QStringLiteral("(") + under + QStringLiteral(") OR MemberInformation.MemberId IN (")
-                + keys.join(QStringLiteral(", ")) + QStringLiteral(")");
-    }
+    const QString under =
+        letters::withKeys(QStringLiteral("(MemberInformation.LastName) Like ") + letters::likePattern(prefix),
+                          QStringLiteral("MemberInformation.MemberId"), missed);
 
     CLsDataBaseConnection data;
     db::Recordset rs = data.CreateRecordset(
