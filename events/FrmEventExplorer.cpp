@@ -2,6 +2,8 @@
 
 #include "common/Artwork.h"
 #include "common/BusyCursor.h"
+#include "common/Database.h"
+#include "common/Letters.h"
 #include "core/CLsDataBaseConnection.h"
 #include "core/Module1.h"
 #include "db/Sql.h"
@@ -15,8 +17,12 @@
 #include <memory>
 
 using namespace common::explorer;
+namespace letters = common::letters;
 
 namespace {
+
+// The names filed under the letters: those of the active events.
+const letters::NameColumn kEventNames{"EventInformation", "EventIdentification", "EventName", "Active = 1"};
 
 const QString kDeleteEvent = QStringLiteral("Delete Event");
 
@@ -127,10 +133,19 @@ void FrmEventExplorer::LoadEventTree()
     // A failure ends the build silently: the letters counted so far stay,
     // and the label keeps its caption.
     platform::silently([this] {
-        const qint64 total = addLetterCounts(TreClassView, newLetters(TreClassView), [](const QString& letter) {
-            return QStringLiteral("select * from [EventInformation] Where [EventName] like '") + db::escapeText(letter)
-                 + QStringLiteral("%' and Active = yes");
-        });
+        const QStringList nodeNames = newLetters(TreClassView);
+        // The few names that a LIKE cannot judge ("Été Festival", " gala")
+        // are read once and counted apart.
+        db::Connection connection = common::openConnection();
+        const letters::Unusual unusual(connection, kEventNames, nodeNames);
+        connection.close();
+        const qint64 total = addLetterCounts(
+            TreClassView, nodeNames,
+            [](const QString& nodeName) {
+                return QStringLiteral("select * from [EventInformation] Where [EventName] like ")
+                     + letters::likePattern(nodeName) + QStringLiteral(" and Active = yes");
+            },
+            [&unusual](const QString& nodeName) { return qint64(unusual.missedUnder(nodeName).size()); });
         setListingCaption(LblMemberListing,
                           QStringLiteral("Events - ") + QString::number(total) + QStringLiteral(" (Click to Refresh)"));
     });
@@ -166,12 +181,20 @@ void FrmEventExplorer::LoadEventList()
     // A failure ends the load silently; the list keeps what it showed.
     platform::silently([this] {
         const QTreeWidgetItem* node = selectedNode(TreClassView);
-        const QString letter = node ? node->data(0, kTagRole).toString() : QString();
-        if (letter.isEmpty()) return;
+        const QString prefix = node ? node->data(0, kTagRole).toString() : QString();
+        if (prefix.isEmpty()) return;
+        // The events under the prefix: those its LIKE finds, and the few
+        // whose names a LIKE cannot judge.
+        db::Connection connection = common::openConnection();
+        const QList<qint64> missed = letters::Unusual(connection, kEventNames, {prefix}).missedUnder(prefix);
+        connection.close();
+        const QString under =
+            letters::withKeys(QStringLiteral("(EventInformation.EventName) Like ") + letters::likePattern(prefix),
+                              QStringLiteral("EventInformation.EventIdentification"), missed);
         CLsDataBaseConnection data;
-        db::Recordset rs = data.CreateRecordset(
-            QStringLiteral("SELECT EventInformation.* FROM EventInformation WHERE (((EventInformation.EventName) Like '")
-            + db::escapeText(letter) + QStringLiteral("%') AND ((EventInformation.Active)=Yes)) ") + m_listOrder.sortClause());
+        db::Recordset rs = data.CreateRecordset(QStringLiteral("SELECT EventInformation.* FROM EventInformation WHERE ((")
+                                                + under + QStringLiteral(") AND ((EventInformation.Active)=Yes)) ")
+                                                + m_listOrder.sortClause());
         fillList(LstStudenInformation, rs, kListColumns);
         rs.close();
         data.DbClose();
