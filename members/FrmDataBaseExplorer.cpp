@@ -21,8 +21,10 @@ namespace letters = common::letters;
 
 namespace {
 
-// The names filed under the letters: active members' last names.
+// The names filed under the letters: active members' last names, and in the
+// administrator's tree every user's.
 const letters::NameColumn kMemberLastNames{"MemberInformation", "MemberId", "LastName", "Active = 1"};
+const letters::NameColumn kUserLastNames{"Security", "SecurityId", "UserLastName", ""};
 
 const QString kDeleteMember = QStringLiteral("Delete Member");
 
@@ -128,14 +130,22 @@ void FrmDataBaseExplorer::loadUsersByLetter()
     LblMemberInformation->setText(QStringLiteral("Description"));
     const QIcon letterIcon = folderIcon(false);
     const QIcon userIcon = folderIcon(true);
+    const QStringList nodeNames = newLetters(TreClassView);
+    // Users are filed as last names are: the few a LIKE cannot judge are
+    // read once and added to their letters by key.
+    db::Connection connection = common::openConnection();
+    const letters::Unusual unusual(connection, kUserLastNames, nodeNames);
+    connection.close();
     CLsDataBaseConnection users;
-    for (const QString& nodeName : newLetters(TreClassView)) {
+    for (const QString& nodeName : nodeNames) {
         QTreeWidgetItem* letter = addLetterNode(TreClassView, nodeName);
         letter->setIcon(0, letterIcon);
         LastAddedNode = letter;
 
-        db::Recordset ur = users.CreateRecordset(QStringLiteral("select * from [Security] Where UserLastName like '")
-                                                 + db::escapeText(nodeName) + QStringLiteral("%'"));
+        db::Recordset ur = users.CreateRecordset(
+            QStringLiteral("select * from [Security] Where ")
+            + letters::withKeys(QStringLiteral("UserLastName like ") + letters::likePattern(nodeName),
+                                QStringLiteral("SecurityId"), unusual.missedUnder(nodeName)));
         QList<QTreeWidgetItem*> children;
         for (int n = 0; !ur.eof(); ur.moveNext(), ++n) {
             const QString lastName = ur.text(QStringLiteral("UserLastName"));
