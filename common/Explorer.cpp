@@ -231,19 +231,20 @@ QIcon folderIcon(bool openWhenSelected)
     return icon;
 }
 
-qint64 addLetterCounts(QTreeWidget* tree, const QStringList& letters,
-                       const std::function<QString(const QString& nodeName)>& countQuery,
-                       const std::function<qint64(const QString& nodeName)>& countedApart)
+qint64 addLetterCounts(QTreeWidget* tree, const QStringList& nodeNames, const letters::NameColumn& names,
+                       const std::function<QString(const QString& nodeName)>& countQuery)
 {
     const QIcon letterIcon = folderIcon(true);
     const QBrush grey = tree->palette().brush(QPalette::Disabled, QPalette::Text);
     qint64 total = 0;
     // One connection serves the count of every letter. Only the number of
-    // rows is asked: the database counts them, and no row is read.
+    // rows is asked: the database counts them, and no row is read. The few
+    // names that a LIKE cannot judge ("Özdemir", " gala") are read once and
+    // counted apart.
     db::Connection counter = openConnection();
-    for (const QString& nodeName : letters) {
-        qint64 count = counter.countRows(countQuery(nodeName));
-        if (countedApart) count += countedApart(nodeName);
+    const letters::Unusual unusual(counter, names, nodeNames);
+    for (const QString& nodeName : nodeNames) {
+        const qint64 count = counter.countRows(countQuery(nodeName)) + unusual.missedUnder(nodeName).size();
         total += count;
 
         QTreeWidgetItem* node = addLetterNode(tree, nodeName);

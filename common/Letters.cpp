@@ -1,5 +1,6 @@
 #include "common/Letters.h"
 
+#include "common/Database.h"
 #include "db/Connection.h"
 #include "db/Folding.h"
 #include "db/Sql.h"
@@ -157,6 +158,14 @@ QString withKeys(const QString& like, const QString& keyColumn, const QList<qint
     for (const qint64 key : keys) numbers << QString::number(key);
     return QStringLiteral("(") + like + QStringLiteral(") OR ") + keyColumn + QStringLiteral(" IN (")
          + numbers.join(QStringLiteral(", ")) + QStringLiteral(")");
+}
+
+QString listedUnder(const NameColumn& column, const QString& prefix, const QString& like, const QString& keyColumn)
+{
+    db::Connection connection = openConnection();
+    const QList<qint64> missed = Unusual(connection, column, {prefix}).missedUnder(prefix);
+    connection.close();
+    return withKeys(like, keyColumn, missed);
 }
 
 } // namespace common::letters

@@ -2,7 +2,6 @@
 
 #include "common/Artwork.h"
 #include "common/BusyCursor.h"
-#include "common/Database.h"
 #include "common/Letters.h"
 #include "core/CLsDataBaseConnection.h"
 #include "core/Module1.h"
@@ -133,19 +132,11 @@ void FrmEventExplorer::LoadEventTree()
     // A failure ends the build silently: the letters counted so far stay,
     // and the label keeps its caption.
     platform::silently([this] {
-        const QStringList nodeNames = newLetters(TreClassView);
-        // The few names that a LIKE cannot judge ("Été Festival", " gala")
-        // are read once and counted apart.
-        db::Connection connection = common::openConnection();
-        const letters::Unusual unusual(connection, kEventNames, nodeNames);
-        connection.close();
-        const qint64 total = addLetterCounts(
-            TreClassView, nodeNames,
-            [](const QString& nodeName) {
+        const qint64 total =
+            addLetterCounts(TreClassView, newLetters(TreClassView), kEventNames, [](const QString& nodeName) {
                 return QStringLiteral("select * from [EventInformation] Where [EventName] like ")
                      + letters::likePattern(nodeName) + QStringLiteral(" and Active = yes");
-            },
-            [&unusual](const QString& nodeName) { return qint64(unusual.missedUnder(nodeName).size()); });
+            });
         setListingCaption(LblMemberListing,
                           QStringLiteral("Events - ") + QString::number(total) + QStringLiteral(" (Click to Refresh)"));
     });
@@ -185,12 +176,9 @@ void FrmEventExplorer::LoadEventList()
         if (prefix.isEmpty()) return;
         // The events under the prefix: those its LIKE finds, and the few
         // whose names a LIKE cannot judge.
-        db::Connection connection = common::openConnection();
-        const QList<qint64> missed = letters::Unusual(connection, kEventNames, {prefix}).missedUnder(prefix);
-        connection.close();
-        const QString under =
-            letters::withKeys(QStringLiteral("(EventInformation.EventName) Like ") + letters::likePattern(prefix),
-                              QStringLiteral("EventInformation.EventIdentification"), missed);
+        const QString under = letters::listedUnder(
+            kEventNames, prefix, QStringLiteral("(EventInformation.EventName) Like ") + letters::likePattern(prefix),
+            QStringLiteral("EventInformation.EventIdentification"));
         CLsDataBaseConnection data;
         db::Recordset rs = data.CreateRecordset(QStringLiteral("SELECT EventInformation.* FROM EventInformation WHERE ((")
                                                 + under + QStringLiteral(") AND ((EventInformation.Active)=Yes)) ")

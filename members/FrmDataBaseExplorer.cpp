@@ -108,18 +108,10 @@ void FrmDataBaseExplorer::LoadMemberTree()
 void FrmDataBaseExplorer::loadLetterCounts()
 {
     const QStringList nodeNames = newLetters(TreClassView);
-    // The few last names that a LIKE cannot judge ("Özdemir", " olsen") are
-    // read once and counted apart.
-    db::Connection connection = common::openConnection();
-    const letters::Unusual unusual(connection, kMemberLastNames, nodeNames);
-    connection.close();
-    const qint64 total = addLetterCounts(
-        TreClassView, nodeNames,
-        [](const QString& nodeName) {
-            return QStringLiteral("select * from [MemberInformation] Where [LastName] like ")
-                 + letters::likePattern(nodeName) + QStringLiteral(" and Active = yes");
-        },
-        [&unusual](const QString& nodeName) { return qint64(unusual.missedUnder(nodeName).size()); });
+    const qint64 total = addLetterCounts(TreClassView, nodeNames, kMemberLastNames, [](const QString& nodeName) {
+        return QStringLiteral("select * from [MemberInformation] Where [LastName] like ")
+             + letters::likePattern(nodeName) + QStringLiteral(" and Active = yes");
+    });
     if (!nodeNames.isEmpty()) LastAddedNode = TreClassView->topLevelItem(TreClassView->topLevelItemCount() - 1);
     setListingCaption(LblMemberListing,
                       QStringLiteral("Members - ") + QString::number(total) + QStringLiteral(" (Click to Refresh)"));
@@ -214,12 +206,9 @@ void FrmDataBaseExplorer::LoadMemberList()
 
     // The members under the prefix: those its LIKE finds, and the few whose
     // last names a LIKE cannot judge.
-    db::Connection connection = common::openConnection();
-    const QList<qint64> missed = letters::Unusual(connection, kMemberLastNames, {prefix}).missedUnder(prefix);
-    connection.close();
-    const QString under =
-        letters::withKeys(QStringLiteral("(MemberInformation.LastName) Like ") + letters::likePattern(prefix),
-                          QStringLiteral("MemberInformation.MemberId"), missed);
+    const QString under = letters::listedUnder(
+        kMemberLastNames, prefix, QStringLiteral("(MemberInformation.LastName) Like ") + letters::likePattern(prefix),
+        QStringLiteral("MemberInformation.MemberId"));
 
     CLsDataBaseConnection data;
     db::Recordset rs = data.CreateRecordset(
