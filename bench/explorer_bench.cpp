@@ -10,7 +10,7 @@
 #include "db/Connection.h"
 #include "db/Sql.h"
 #include "members/FrmDataBaseExplorer.h"
-#include "members/LastNames.h"
+#include "common/Letters.h"
 #include "platform/ScriptedDesktop.h"
 
 #include <QApplication>
@@ -136,7 +136,7 @@ int main(int argc, char** argv)
     const QString countSql =
         QStringLiteral("SELECT count(*) FROM (%1)")
             .arg(db::translateJet(QStringLiteral("select * from [MemberInformation] Where [LastName] like ")
-                                  + lastnames::likePattern(QStringLiteral("S")) + QStringLiteral(" and Active = yes")));
+                                  + common::letters::likePattern(QStringLiteral("S")) + QStringLiteral(" and Active = yes")));
     db::Recordset plan = connection.openRecordset(QStringLiteral("EXPLAIN QUERY PLAN ") + countSql);
     QString planText;
     for (; !plan.eof(); plan.moveNext()) planText += plan.text(QStringLiteral("detail")) + QStringLiteral("; ");

@@ -3,6 +3,7 @@
 #include "common/Artwork.h"
 #include "common/Controls.h"
 #include "common/Database.h"
+#include "common/Letters.h"
 #include "common/ListTabs.h"
 #include "db/DateTime.h"
 #include "db/Error.h"
@@ -201,17 +202,15 @@ QStringList newLetters(const QTreeWidget* tree)
     QSet<QString> keys;
     for (int i = 0; i < tree->topLevelItemCount(); ++i) keys.insert(tree->topLevelItem(i)->data(0, kKeyRole).toString());
 
-    QStringList letters;
     db::Connection connection = openConnection();
-    db::Recordset rs = connection.openRecordset(QStringLiteral("select * from NodeInformation Where NodeActive = 1"));
-    for (; !rs.eof(); rs.moveNext()) {
-        const QString nodeName = rs.text(QStringLiteral("NodeName"));
+    const QStringList prefixes = letters::activePrefixes(connection);
+    connection.close();
+    QStringList letters;
+    for (const QString& nodeName : prefixes) {
         if (keys.contains(kNodeKeyPrefix + nodeName)) continue;
         keys.insert(kNodeKeyPrefix + nodeName);
         letters << nodeName;
     }
-    rs.close();
-    connection.close();
     return letters;
 }
 
@@ -232,19 +231,20 @@ QIcon folderIcon(bool openWhenSelected)
     return icon;
 }
 
-qint64 addLetterCounts(QTreeWidget* tree, const QStringList& letters,
-                       const std::function<QString(const QString& nodeName)>& countQuery,
-                       const std::function<qint64(const QString& nodeName)>& countedApart)
+qint64 addLetterCounts(QTreeWidget* tree, const QStringList& nodeNames, const letters::NameColumn& names,
+                       const std::function<QString(const QString& nodeName)>& countQuery)
 {
     const QIcon letterIcon = folderIcon(true);
     const QBrush grey = tree->palette().brush(QPalette::Disabled, QPalette::Text);
     qint64 total = 0;
     // One connection serves the count of every letter. Only the number of
-    // rows is asked: the database counts them, and no row is read.
+    // rows is asked: the database counts them, and no row is read. The few
+    // names that a LIKE cannot judge ("Özdemir", " gala") are read once and
+    // counted apart.
     db::Connection counter = openConnection();
-    for (const QString& nodeName : letters) {
-        qint64 count = counter.countRows(countQuery(nodeName));
-        if (countedApart) count += countedApart(nodeName);
+    const letters::Unusual unusual(counter, names, nodeNames);
+    for (const QString& nodeName : nodeNames) {
+        const qint64 count = counter.countRows(countQuery(nodeName)) + unusual.missedUnder(nodeName).size();
         total += count;
 
         QTreeWidgetItem* node = addLetterNode(tree, nodeName);

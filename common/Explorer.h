@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Letters.h"
 #include "common/StatusBar.h"
 
 #include <QString>
@@ -96,16 +97,15 @@ void connectPanes(const Panes& panes, Handlers handlers);
 // in table order. A letter row that repeats comes once: node keys are unique.
 QStringList newLetters(const QTreeWidget* tree);
 
-// Adds one letter node per letter, in order, with the number of rows that
-// `countQuery` selects for it (a text joining the letter in as its explorer
-// needs), plus those `countedApart` gives (when set) that the query cannot
-// find: bold with the count in brackets when there are any, the bare letter
-// in grey when there are none. Each node goes into the tree as soon as it is
-// counted, so a failure (thrown on) leaves the nodes counted so far. Returns
-// the sum of the counts.
-qint64 addLetterCounts(QTreeWidget* tree, const QStringList& letters,
-                       const std::function<QString(const QString& nodeName)>& countQuery,
-                       const std::function<qint64(const QString& nodeName)>& countedApart = {});
+// Adds one letter node per letter, in order, with the number of rows filed
+// under it: those that `countQuery` selects (its LIKE on the letter's
+// likePattern, answered from the index on `names`), plus the few whose
+// names that LIKE cannot judge (letters::Unusual). Bold with the count in
+// brackets when there are any, the bare letter in grey when there are none.
+// Each node goes into the tree as soon as it is counted, so a failure
+// (thrown on) leaves the nodes counted so far. Returns the sum of the counts.
+qint64 addLetterCounts(QTreeWidget* tree, const QStringList& nodeNames, const letters::NameColumn& names,
+                       const std::function<QString(const QString& nodeName)>& countQuery);
 
 // Adds a letter node at the end of the tree: key "ClientManager" and the
 // letter, text the letter, no tag.

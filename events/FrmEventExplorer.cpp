@@ -3,6 +3,7 @@
 #include "common/Artwork.h"
 #include "common/BusyCursor.h"
 #include "common/CLsDataBaseConnection.h"
+#include "common/Letters.h"
 #include "common/Module1.h"
 #include "db/Sql.h"
 #include "events/FrmAddEvent.h"
@@ -16,8 +17,12 @@
 #include <memory>
 
 using namespace common::explorer;
+namespace letters = common::letters;
 
 namespace {
+
+// The names filed under the letters: those of the active events.
+const letters::NameColumn kEventNames{"EventInformation", "EventIdentification", "EventName", "Active = 1"};
 
 const QString kDeleteEvent = QStringLiteral("Delete Event");
 
@@ -128,10 +133,11 @@ void FrmEventExplorer::LoadEventTree()
     // A failure ends the build silently: the letters counted so far stay,
     // and the label keeps its caption.
     platform::silently(lcEvents(), [this] {
-        const qint64 total = addLetterCounts(TreClassView, newLetters(TreClassView), [](const QString& letter) {
-            return QStringLiteral("select * from [EventInformation] Where [EventName] like '") + db::escapeText(letter)
-                 + QStringLiteral("%' and Active = yes");
-        });
+        const qint64 total =
+            addLetterCounts(TreClassView, newLetters(TreClassView), kEventNames, [](const QString& nodeName) {
+                return QStringLiteral("select * from [EventInformation] Where [EventName] like ")
+                     + letters::likePattern(nodeName) + QStringLiteral(" and Active = yes");
+            });
         setListingCaption(LblMemberListing,
                           QStringLiteral("Events - ") + QString::number(total) + QStringLiteral(" (Click to Refresh)"));
     });
@@ -167,12 +173,17 @@ void FrmEventExplorer::LoadEventList()
     // A failure ends the load silently; the list keeps what it showed.
     platform::silently(lcEvents(), [this] {
         const QTreeWidgetItem* node = selectedNode(TreClassView);
-        const QString letter = node ? node->data(0, kTagRole).toString() : QString();
-        if (letter.isEmpty()) return;
+        const QString prefix = node ? node->data(0, kTagRole).toString() : QString();
+        if (prefix.isEmpty()) return;
+        // The events under the prefix: those its LIKE finds, and the few
+        // whose names a LIKE cannot judge.
+        const QString under = letters::listedUnder(
+            kEventNames, prefix, QStringLiteral("(EventInformation.EventName) Like ") + letters::likePattern(prefix),
+            QStringLiteral("EventInformation.EventIdentification"));
         CLsDataBaseConnection data;
-        db::Recordset rs = data.CreateRecordset(
-            QStringLiteral("SELECT EventInformation.* FROM EventInformation WHERE (((EventInformation.EventName) Like '")
-            + db::escapeText(letter) + QStringLiteral("%') AND ((EventInformation.Active)=Yes)) ") + m_listOrder.sortClause());
+        db::Recordset rs = data.CreateRecordset(QStringLiteral("SELECT EventInformation.* FROM EventInformation WHERE ((")
+                                                + under + QStringLiteral(") AND ((EventInformation.Active)=Yes)) ")
+                                                + m_listOrder.sortClause());
         fillList(LstStudenInformation, rs, kListColumns);
         rs.close();
         data.DbClose();

@@ -4,9 +4,9 @@
 #include "common/BusyCursor.h"
 #include "common/CLsDataBaseConnection.h"
 #include "common/Database.h"
+#include "common/Letters.h"
 #include "db/Sql.h"
 #include "members/DisplayMembers.h"
-#include "members/LastNames.h"
 #include "members/Log.h"
 #include "platform/Guard.h"
 #include "platform/Platform.h"
@@ -18,8 +18,14 @@
 #include <memory>
 
 using namespace common::explorer;
+namespace letters = common::letters;
 
 namespace {
+
+// The names filed under the letters: active members' last names, and in the
+// administrator's tree every user's.
+const letters::NameColumn kMemberLastNames{"MemberInformation", "MemberId", "LastName", "Active = 1"};
+const letters::NameColumn kUserLastNames{"Security", "SecurityId", "UserLastName", ""};
 
 const QString kDeleteMember = QStringLiteral("Delete Member");
 
@@ -102,20 +108,12 @@ void FrmDataBaseExplorer::LoadMemberTree()
 
 void FrmDataBaseExplorer::loadLetterCounts()
 {
-    const QStringList letters = newLetters(TreClassView);
-    // The few last names that a LIKE cannot judge ("Özdemir", " olsen") are
-    // read once and counted apart.
-    db::Connection connection = common::openConnection();
-    const lastnames::Unusual unusual(connection, letters);
-    connection.close();
-    const qint64 total = addLetterCounts(
-        TreClassView, letters,
-        [](const QString& letter) {
-            return QStringLiteral("select * from [MemberInformation] Where [LastName] like ")
-                 + lastnames::likePattern(letter) + QStringLiteral(" and Active = yes");
-        },
-        [&unusual](const QString& letter) { return qint64(unusual.missedUnder(letter).size()); });
-    if (!letters.isEmpty()) LastAddedNode = TreClassView->topLevelItem(TreClassView->topLevelItemCount() - 1);
+    const QStringList nodeNames = newLetters(TreClassView);
+    const qint64 total = addLetterCounts(TreClassView, nodeNames, kMemberLastNames, [](const QString& nodeName) {
+        return QStringLiteral("select * from [MemberInformation] Where [LastName] like ")
+             + letters::likePattern(nodeName) + QStringLiteral(" and Active = yes");
+    });
+    if (!nodeNames.isEmpty()) LastAddedNode = TreClassView->topLevelItem(TreClassView->topLevelItemCount() - 1);
     setListingCaption(LblMemberListing,
                       QStringLiteral("Members - ") + QString::number(total) + QStringLiteral(" (Click to Refresh)"));
 }
@@ -125,14 +123,22 @@ void FrmDataBaseExplorer::loadUsersByLetter()
     LblMemberInformation->setText(QStringLiteral("Description"));
     const QIcon letterIcon = folderIcon(false);
     const QIcon userIcon = folderIcon(true);
+    const QStringList nodeNames = newLetters(TreClassView);
+    // Users are filed as last names are: the few a LIKE cannot judge are
+    // read once and added to their letters by key.
+    db::Connection connection = common::openConnection();
+    const letters::Unusual unusual(connection, kUserLastNames, nodeNames);
+    connection.close();
     CLsDataBaseConnection users;
-    for (const QString& nodeName : newLetters(TreClassView)) {
+    for (const QString& nodeName : nodeNames) {
         QTreeWidgetItem* letter = addLetterNode(TreClassView, nodeName);
         letter->setIcon(0, letterIcon);
         LastAddedNode = letter;
 
-        db::Recordset ur = users.CreateRecordset(QStringLiteral("select * from [Security] Where UserLastName like '")
-                                                 + db::escapeText(nodeName) + QStringLiteral("%'"));
+        db::Recordset ur = users.CreateRecordset(
+            QStringLiteral("select * from [Security] Where ")
+            + letters::withKeys(QStringLiteral("UserLastName like ") + letters::likePattern(nodeName),
+                                QStringLiteral("SecurityId"), unusual.missedUnder(nodeName)));
         QList<QTreeWidgetItem*> children;
         for (int n = 0; !ur.eof(); ur.moveNext(), ++n) {
             const QString lastName = ur.text(QStringLiteral("UserLastName"));
@@ -201,16 +207,9 @@ void FrmDataBaseExplorer::LoadMemberList()
 
     // The members under the prefix: those its LIKE finds, and the few whose
     // last names a LIKE cannot judge.
-    QString under = QStringLiteral("(MemberInformation.LastName) Like ") + lastnames::likePattern(prefix);
-    db::Connection connection = common::openConnection();
-    const QList<qint64> missed = lastnames::Unusual(connection, {prefix}).missedUnder(prefix);
-    connection.close();
-    if (!missed.isEmpty()) {
-        QStringList keys;
-        for (qint64 id : missed) keys << QString::number(id);
-        under = QStringLiteral("(") + under + QStringLiteral(") OR MemberInformation.MemberId IN (")
-                + keys.join(QStringLiteral(", ")) + QStringLiteral(")");
-    }
+    const QString under = letters::listedUnder(
+        kMemberLastNames, prefix, QStringLiteral("(MemberInformation.LastName) Like ") + letters::likePattern(prefix),
+        QStringLiteral("MemberInformation.MemberId"));
 
     CLsDataBaseConnection data;
     db::Recordset rs = data.CreateRecordset(

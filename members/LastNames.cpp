@@ -1,99 +1,10 @@
 #include "members/LastNames.h"
 
-#include "db/Connection.h"
-#include "db/Folding.h"
-#include "db/Sql.h"
-
-#include <QMap>
-#include <algorithm>
+#include "common/Letters.h"
 
 namespace lastnames {
 
-namespace {
-
-// Letters whose mark is part of the letter itself, so that no
-// decomposition takes it off, spelled plainly (lower case).
-const char* plainSpelling(char32_t lower)
-{
-    switch (lower) {
-    case U'ß': return "ss";
-    case U'æ': return "ae";
-    case U'œ': return "oe";
-    case U'ø': return "o";
-    case U'đ': return "d";
-    case U'ð': return "d";
-    case U'ħ': return "h";
-    case U'ı': return "i";
-    case U'ł': return "l";
-    case U'þ': return "th";
-    case U'ŧ': return "t";
-    default: return nullptr;
-    }
-}
-
-qsizetype leadingBlanks(const QString& text)
-{
-    qsizetype n = 0;
-    while (n < text.size() && text[n].isSpace()) ++n;
-    return n;
-}
-
-// Whether the name begins with the pattern as LIKE compares them: plain
-// ASCII letters without regard to case, every other character exactly.
-bool likeMatches(const QString& name, const QString& pattern)
-{
-    if (name.size() < pattern.size()) return false;
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
-        const QChar a = name[i];
-        const QChar b = pattern[i];
-        if (a == b) continue;
-        if (a.unicode() >= 128 || b.unicode() >= 128 || a.toLower() != b.toLower()) return false;
-    }
-    return true;
-}
-
-} // namespace
-
-QString comparisonForm(const QString& text)
-{
-    // The compatibility decomposition splits "é" into "e" and its accent,
-    // and ligatures and wide forms into their plain letters; with the
-    // accents gone, the program's one case folding does the rest.
-    const QString decomposed = text.normalized(QString::NormalizationForm_KD);
-    QString unmarked;
-    unmarked.reserve(decomposed.size());
-    for (const char32_t c : decomposed.toUcs4()) {
-        const QChar::Category category = QChar::category(c);
-        if (category != QChar::Mark_NonSpacing && category != QChar::Mark_SpacingCombining
-            && category != QChar::Mark_Enclosing)
-            unmarked += QString::fromUcs4(&c, 1);
-    }
-    QString form;
-    form.reserve(unmarked.size());
-    for (const char32_t c : db::folded(unmarked).toUcs4()) {
-        if (const char* plain = plainSpelling(c))
-            form += QLatin1String(plain);
-        else
-            form += QString::fromUcs4(&c, 1);
-    }
-    return form.mid(leadingBlanks(form));
-}
-
-bool fallsUnder(const QString& lastName, const QString& prefix)
-{
-    return comparisonForm(lastName).startsWith(comparisonForm(prefix));
-}
-
-QString typedForm(const QString& typed) { return typed.mid(leadingBlanks(typed)); }
-
-QStringList activePrefixes(db::Connection& connection)
-{
-    QStringList prefixes;
-    for (db::Recordset rs = connection.openRecordset(QStringLiteral("select * from NodeInformation Where NodeActive = 1"));
-         !rs.eof(); rs.moveNext())
-        prefixes << rs.text(QStringLiteral("NodeName"));
-    return prefixes;
-}
+QString typedForm(const QString& typed) { return common::letters::withoutLeadingBlanks(typed); }
 
 QString refusal(db::Connection& connection, const QString& lastName)
 {
@@ -101,62 +12,11 @@ QString refusal(db::Connection& connection, const QString& lastName)
     if (name.isEmpty())
         return QStringLiteral("A member needs a last name: members are found by the letters their last names begin "
                               "with. Nothing was saved.");
-    for (const QString& prefix : activePrefixes(connection))
-        if (fallsUnder(name, prefix)) return QString();
+    for (const QString& prefix : common::letters::activePrefixes(connection))
+        if (common::letters::fallsUnder(name, prefix)) return QString();
     return QStringLiteral("The last name \"%1\" does not begin with any of the letters under which members are "
                           "found, so this member could never be found again. Nothing was saved.")
         .arg(name);
-}
-
-QString likePattern(const QString& prefix)
-{
-    QString escaped;
-    bool escapes = false;
-    for (const QChar c : comparisonForm(prefix)) {
-        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\')) {
-            escaped += QLatin1Char('\\');
-            escapes = true;
-        }
-        escaped += c;
-    }
-    const QString pattern = db::quoteText(escaped + QLatin1Char('%'));
-    return escapes ? pattern + QStringLiteral(" ESCAPE '\\'") : pattern;
-}
-
-Unusual::Unusual(db::Connection& connection, const QStringList& prefixes)
-{
-    // Names that begin with a blank (or a control character), or with a
-    // character beyond ASCII: two ranges of the last-name index.
-    QStringList ranges = {QStringLiteral("LastName < '!'"), QStringLiteral("LastName >= char(128)")};
-    // For prefixes of several characters, also the names whose first
-    // character is plain but a later one within the prefix is not.
-    QMap<char16_t, qsizetype> longest;
-    for (const QString& prefix : prefixes) {
-        const QString form = comparisonForm(prefix);
-        if (form.size() > 1 && form[0] >= QLatin1Char('!') && form[0].unicode() < 127)
-            longest[form[0].unicode()] = std::max(longest.value(form[0].unicode()), form.size());
-    }
-    for (auto it = longest.cbegin(); it != longest.cend(); ++it)
-        ranges << QStringLiteral("(LastName >= %1 AND LastName < %2 AND substr(LastName, 2, %3) GLOB '*[^ -~]*')")
-                      .arg(db::quoteText(QChar(it.key())), db::quoteText(QChar(char16_t(it.key() + 1))))
-                      .arg(it.value() - 1);
-
-    db::Recordset rs = connection.openRecordset(
-        QStringLiteral("SELECT MemberId, LastName FROM MemberInformation WHERE Active = 1 AND (%1)")
-            .arg(ranges.join(QStringLiteral(" OR "))));
-    for (; !rs.eof(); rs.moveNext()) {
-        const QString lastName = rs.text(QStringLiteral("LastName"));
-        m_members.append({rs.value(QStringLiteral("MemberId")).toLongLong(), lastName, comparisonForm(lastName)});
-    }
-}
-
-QList<qint64> Unusual::missedUnder(const QString& prefix) const
-{
-    const QString form = comparisonForm(prefix);
-    QList<qint64> ids;
-    for (const Member& m : m_members)
-        if (!likeMatches(m.lastName, form) && m.form.startsWith(form)) ids << m.id;
-    return ids;
 }
 
 } // namespace lastnames

@@ -89,6 +89,35 @@ TEST_P(ExplorerTwins, RowsDeletedAfterARefreshLeaveTheList)
     EXPECT_EQ(explorer::letter(w.TreClassView, QStringLiteral("D"))->text(0), QStringLiteral("D     (1)"));
 }
 
+TEST_P(ExplorerTwins, NamesLedByAnAccentOrABlankAreCountedListedSortedAndDeletedUnderTheirLetter)
+{
+    const Twin& twin = GetParam();
+    for (const char* name : {"Dance", "D\u00e9rby", " debate", "\u0110akovo"}) add(QString::fromUtf8(name));
+    const Controls w = twin.open(env.mainWindow());
+    ASSERT_NE(w.TreClassView, nullptr);
+    EXPECT_EQ(explorer::letter(w.TreClassView, QStringLiteral("D"))->text(0), QStringLiteral("D     (4)"));
+    EXPECT_TRUE(w.LblMemberListing->text().endsWith(QStringLiteral(" - 4 (Click to Refresh)")))
+        << w.LblMemberListing->text().toStdString();
+
+    explorer::clickLetter(w.TreClassView, QStringLiteral("D"));
+    const QString header = w.LstStudenInformation->headerItem()->text(twin.nameCell);
+    explorer::clickHeader(w.LstStudenInformation, header);
+    EXPECT_EQ(explorer::column(w.LstStudenInformation, twin.nameCell),
+              QStringList({" debate", "Dance", "D\u00e9rby", "\u0110akovo"}));
+    EXPECT_EQ(w.LblMemberInformation->text(),
+              QString::fromLatin1(twin.information) + QStringLiteral("4 : Currently the list is sorted by the field ")
+                  + header + QStringLiteral(" in ascending order"));
+
+    explorer::clickRow(w.LstStudenInformation, 0);
+    explorer::clickRow(w.LstStudenInformation, 3, Qt::ControlModifier);
+    env.desktop.answers.push_back(Answer::Yes);
+    explorer::clickButton(w.Toolbar1, QString::fromLatin1(twin.deleteButton));
+    EXPECT_EQ(rows(), 2);
+    EXPECT_EQ(explorer::column(w.LstStudenInformation, twin.nameCell), QStringList({"Dance", "D\u00e9rby"}));
+    EXPECT_EQ(explorer::letter(w.TreClassView, QStringLiteral("D"))->text(0), QStringLiteral("D     (2)"));
+    EXPECT_EQ(env.desktop.messages.size(), 1u);
+}
+
 TEST_P(ExplorerTwins, TheBarBetweenTreeAndListShowsTheWestEastSizingArrow)
 {
     const Controls w = GetParam().open(env.mainWindow());

@@ -110,18 +110,23 @@ TEST_F(EventExplorerTest, CountsActiveEventsPerLetterWithATotal)
     addEvent(QStringLiteral("Auction"), {{"Active", false}});
     addEvent(QStringLiteral("Quiz Night")); // only under an inactive letter
     addEvent(QStringLiteral("4th of July")); // under no letter
+    // Accents and leading blanks aside, as last names are filed.
+    addEvent(QStringLiteral("\u00c9t\u00e9 Festival"));
+    addEvent(QStringLiteral(" spa day"));
+    addEvent(QStringLiteral("\u00c4ngelholm Fair"), {{"Active", false}});
 
     FrmEventExplorer* w = openExplorer();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Corvane Event Explorer"));
-    EXPECT_EQ(w->LblMemberListing->text(), QStringLiteral("Events - 5 (Click to Refresh)"));
+    EXPECT_EQ(w->LblMemberListing->text(), QStringLiteral("Events - 8 (Click to Refresh)"));
     EXPECT_EQ(w->LblMemberInformation->text(), QStringLiteral("Event Information"));
 
     QStringList expected;
     for (char c = 'A'; c <= 'Z'; ++c)
         if (c != 'Q') expected << QString(QLatin1Char(c));
-    expected[expected.indexOf("S")] = QStringLiteral("S     (3)");
-    expected << QStringLiteral("Sp     (2)");
+    expected[expected.indexOf("E")] = QStringLiteral("E     (1)");
+    expected[expected.indexOf("S")] = QStringLiteral("S     (4)");
+    expected << QStringLiteral("Sp     (3)");
     EXPECT_EQ(explorer::letterTexts(w->TreClassView), expected);
 
     QTreeWidgetItem* s = letter(w, QStringLiteral("S"));

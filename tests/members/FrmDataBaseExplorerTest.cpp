@@ -14,6 +14,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -362,14 +363,17 @@ TEST_F(ExplorerTest, EachMenuChoiceOpensAnotherExplorerWithItsOwnListAndCounts)
 TEST_F(ExplorerTest, AdministratorTreeListsUsersUnderTheirLetters)
 {
     auto user = [&](const char* last, const char* first, const QVariant& middle) {
-        return env.insert(QStringLiteral("Security"), {{"UserName", QString::fromLatin1(last).toLower()},
-                                                       {"UserLastName", last},
+        return env.insert(QStringLiteral("Security"), {{"UserName", QString::fromUtf8(last).toLower()},
+                                                       {"UserLastName", QString::fromUtf8(last)},
                                                        {"UserFirstName", first},
                                                        {"UserMiddleName", middle}});
     };
     const qint64 sanders = user("Sanders", "Ann", QVariant());
     const qint64 smith = user("Smith", "John", "Q");
     user("Zeller", "Zoe", "R");
+    // Users are filed as last names are: accents and leading blanks aside.
+    const qint64 ozil = user("\u00d6zil", "Mesut", QVariant());
+    const qint64 olsen = user(" olsen", "Ole", "K");
     addMember(QStringLiteral("Smith"));
 
     MDIBaseForm* main = env.mainWindow();
@@ -396,6 +400,13 @@ TEST_F(ExplorerTest, AdministratorTreeListsUsersUnderTheirLetters)
     EXPECT_EQ(s->child(1)->text(0), QStringLiteral("Smith, John Q"));
     EXPECT_EQ(s->child(1)->data(0, kKeyRole).toString(), QStringLiteral("Smith1"));
     EXPECT_EQ(s->child(1)->data(0, kTagRole).toString(), QString::number(smith));
+    QTreeWidgetItem* o = letter(w, QStringLiteral("O"));
+    ASSERT_NE(o, nullptr);
+    QMap<QString, QString> usersUnderO; // by tag, in whatever order they come
+    for (int i = 0; i < o->childCount(); ++i)
+        usersUnderO.insert(o->child(i)->data(0, kTagRole).toString(), o->child(i)->text(0));
+    EXPECT_EQ(usersUnderO, (QMap<QString, QString>{{QString::number(ozil), QStringLiteral("\u00d6zil, Mesut ")},
+                                                   {QString::number(olsen), QStringLiteral(" olsen, Ole K")}}));
     // Only the last letter is open after the load.
     EXPECT_FALSE(s->isExpanded());
     EXPECT_TRUE(letter(w, QStringLiteral("Z"))->isExpanded());
