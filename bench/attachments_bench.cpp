@@ -87,7 +87,7 @@ int main(int argc, char** argv)
         qint64 id = 0;
         measure(upload, [&] {
             db::Connection connection = common::openConnection();
-            db::Recordset attachments = connection.openRecordset(QStringLiteral("select * from Attachments"));
+            db::Recordset attachments = connection.openRecordset(db::JetSql(QStringLiteral("select * from Attachments")));
             attachments.addNew();
             storedfiles::upload(attachments, QStringLiteral("Attachments"), source);
             attachments.setValue(QStringLiteral("AttachmentsName"), QStringLiteral("source.bin"));
@@ -99,8 +99,8 @@ int main(int argc, char** argv)
 
         measure(download, [&] {
             db::Connection connection = common::openConnection();
-            db::Recordset row = connection.openRecordset(
-                QStringLiteral("select * from Attachments where AttachmentsId = %1").arg(id));
+            db::Recordset row = connection.openRecordset(db::JetSql(
+                QStringLiteral("select * from Attachments where AttachmentsId = %1").arg(id)));
             storedfiles::download(row, QStringLiteral("Attachments"), saved);
             connection.close();
         });

@@ -86,7 +86,7 @@ void writeFile(const QString& path, const QByteArray& bytes)
 
 void store(db::Connection& connection, const QString& path, const QString& name)
 {
-    db::Recordset attachments = connection.openRecordset(QStringLiteral("select * from Attachments where 1 = 0"));
+    db::Recordset attachments = connection.openRecordset(db::JetSql(QStringLiteral("select * from Attachments where 1 = 0")));
     attachments.addNew();
     storedfiles::upload(attachments, QStringLiteral("Attachments"), path);
     attachments.setValue(QStringLiteral("AttachmentsName"), name);

@@ -137,7 +137,7 @@ int main(int argc, char** argv)
         QStringLiteral("SELECT count(*) FROM (%1)")
             .arg(db::translateJet(QStringLiteral("select * from [MemberInformation] Where [LastName] like ")
                                   + common::letters::likePattern(QStringLiteral("S")) + QStringLiteral(" and Active = yes")));
-    db::Recordset plan = connection.openRecordset(QStringLiteral("EXPLAIN QUERY PLAN ") + countSql);
+    db::Recordset plan = connection.openRecordset(db::JetSql(QStringLiteral("EXPLAIN QUERY PLAN ") + countSql));
     QString planText;
     for (; !plan.eof(); plan.moveNext()) planText += plan.text(QStringLiteral("detail")) + QStringLiteral("; ");
     std::printf("Letter count plan: %s\n", qPrintable(planText));
@@ -150,17 +150,17 @@ int main(int argc, char** argv)
     QMap<QString, qint64> grouped;
     const double plainMs = medianMs([&] {
         for (char c = 'A'; c <= 'Z'; ++c) {
-            db::Recordset rs = connection.openRecordset(
+            db::Recordset rs = connection.openRecordset(db::JetSql(
                 QStringLiteral("select count(*) from MemberInformation where LastName like '%1%' and Active = 1")
-                    .arg(QLatin1Char(c)));
+                    .arg(QLatin1Char(c))));
             rs.value(0);
         }
     });
     const double groupMs = medianMs([&] {
         grouped.clear();
-        db::Recordset rs = connection.openRecordset(
+        db::Recordset rs = connection.openRecordset(db::JetSql(
             QStringLiteral("select upper(substr(LastName, 1, 1)) as Initial, count(*) as Members "
-                           "from MemberInformation where Active = 1 group by Initial"));
+                           "from MemberInformation where Active = 1 group by Initial")));
         for (; !rs.eof(); rs.moveNext())
             grouped.insert(rs.text(QStringLiteral("Initial")), rs.value(QStringLiteral("Members")).toLongLong());
     });
@@ -236,9 +236,9 @@ int main(int argc, char** argv)
         const QString starts[] = {QStringLiteral("\u00d6z"), QStringLiteral(" ol"), QStringLiteral("\u00f8r"),
                                   QStringLiteral("\u00d3n")};
         for (int i = 0; i < 1000; ++i)
-            writer.execute(QStringLiteral("INSERT INTO MemberInformation (LastName) VALUES ('%1%2')")
+            writer.execute(db::JetSql(QStringLiteral("INSERT INTO MemberInformation (LastName) VALUES ('%1%2')")
                                .arg(starts[i % 4])
-                               .arg(i));
+                               .arg(i)));
         transaction.commit();
         writer.close();
     }

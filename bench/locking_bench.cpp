@@ -52,12 +52,12 @@ void explorerRefresh(const QString& path)
     db::Connection c;
     c.open(path);
     QStringList letters;
-    for (db::Recordset rs = c.openRecordset(QStringLiteral("select * from NodeInformation Where NodeActive = 1")); !rs.eof();
+    for (db::Recordset rs = c.openRecordset(db::JetSql(QStringLiteral("select * from NodeInformation Where NodeActive = 1"))); !rs.eof();
          rs.moveNext())
         letters << rs.text(QStringLiteral("NodeName"));
     for (const QString& l : letters)
-        c.countRows(QStringLiteral("select * from [MemberInformation] Where [LastName] like '%1%' and Active = yes")
-                        .arg(db::escapeText(l)));
+        c.countRows(db::JetSql(QStringLiteral("select * from [MemberInformation] Where [LastName] like '%1%' and Active = yes")
+                        .arg(db::escapeText(l))));
     c.close();
 }
 
@@ -78,7 +78,7 @@ void memberWindow(const QString& path)
     for (const char* sql : loaders) {
         db::Connection c;
         c.open(path);
-        for (db::Recordset rs = c.openRecordset(QString::fromUtf8(sql)); !rs.eof(); rs.moveNext()) rs.value(0);
+        for (db::Recordset rs = c.openRecordset(db::JetSql(QString::fromUtf8(sql))); !rs.eof(); rs.moveNext()) rs.value(0);
         c.close();
     }
 }
@@ -135,7 +135,7 @@ int main(int argc, char** argv)
                 timer.start();
                 db::Transaction t(c);
                 started = true;
-                db::Recordset rs = c.openRecordset(QStringLiteral("select * from Attachments"));
+                db::Recordset rs = c.openRecordset(db::JetSql(QStringLiteral("select * from Attachments")));
                 rs.addNew();
                 rs.setValue(QStringLiteral("AttachmentsName"), QStringLiteral("source.bin"));
                 rs.setValue(QStringLiteral("MemberId"), 1);

@@ -2,7 +2,7 @@
 
 #include "common/Database.h"
 
-db::Recordset CLsDataBaseConnection::CreateRecordset(const QString& SqlString)
+db::Recordset CLsDataBaseConnection::CreateRecordset(const db::JetSql& SqlString)
 {
     m_connection.open(common::databasePath());
     return m_connection.openRecordset(SqlString);

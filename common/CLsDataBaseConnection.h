@@ -15,7 +15,7 @@ public:
     // Opens the instance's connection on the program's database and returns
     // a static snapshot of the rows that `SqlString` selects, standing on the
     // first row (or at its end when there is none).
-    db::Recordset CreateRecordset(const QString& SqlString);
+    db::Recordset CreateRecordset(const db::JetSql& SqlString);
     // Closes the instance's connection and its recordsets.
     void DbClose();
 

@@ -31,7 +31,7 @@ db::Connection openConnection()
     return connection;
 }
 
-qint64 runStatement(const QString& sql)
+qint64 runStatement(const db::JetSql& sql)
 {
     db::Connection connection = openConnection();
     qint64 changed = 0;

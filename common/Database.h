@@ -22,6 +22,6 @@ db::Connection openConnection();
 // Runs one statement on a connection of its own and closes it again: the
 // way windows run their inserts, updates and deletes. Returns the number of
 // rows the statement changed.
-qint64 runStatement(const QString& sql);
+qint64 runStatement(const db::JetSql& sql);
 
 } // namespace common

@@ -244,7 +244,7 @@ qint64 addLetterCounts(QTreeWidget* tree, const QStringList& nodeNames, const le
     db::Connection counter = openConnection();
     const letters::Unusual unusual(counter, names, nodeNames);
     for (const QString& nodeName : nodeNames) {
-        const qint64 count = counter.countRows(countQuery(nodeName)) + unusual.missedUnder(nodeName).size();
+        const qint64 count = counter.countRows(db::JetSql(countQuery(nodeName))) + unusual.missedUnder(nodeName).size();
         total += count;
 
         QTreeWidgetItem* node = addLetterNode(tree, nodeName);
@@ -414,7 +414,7 @@ bool deleteSelectedRows(QWidget* window, QTreeWidget* list, const QString& kind,
 
     db::Connection connection = openConnection();
     for (const auto& [row, key] : doomed) {
-        connection.execute(statement + key);
+        connection.execute(db::JetSql(statement + key));
         delete row;
     }
     connection.close();

@@ -89,7 +89,7 @@ bool fallsUnder(const QString& name, const QString& prefix)
 QStringList activePrefixes(db::Connection& connection)
 {
     QStringList prefixes;
-    for (db::Recordset rs = connection.openRecordset(QStringLiteral("select * from NodeInformation Where NodeActive = 1"));
+    for (db::Recordset rs = connection.openRecordset(db::JetSql(QStringLiteral("select * from NodeInformation Where NodeActive = 1")));
          !rs.eof(); rs.moveNext())
         prefixes << rs.text(QStringLiteral("NodeName"));
     return prefixes;

@@ -113,7 +113,7 @@ void deleteSelectedRow(QWidget* window, const RowDelete& command)
         const QTreeWidgetItem* row = rowToActOn(command.list, command.kind);
         const QString key = db::wholeNumber(common::controls::rowTag(row), QStringLiteral("The %1 key").arg(command.kind));
         if (!confirmDelete(window, command.kind)) return false;
-        common::runStatement(command.statement(key));
+        common::runStatement(db::JetSql(command.statement(key)));
         return true;
     });
     if (!deleted) return;

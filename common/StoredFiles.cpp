@@ -223,7 +223,7 @@ QString view(QWidget* parent, const db::Recordset& recordset, const QString& col
 QString viewQueried(QWidget* parent, const QString& query, const QString& column, const QString& storedName)
 {
     db::Connection connection = common::openConnection();
-    db::Recordset rs = connection.openRecordset(query);
+    db::Recordset rs = connection.openRecordset(db::JetSql(query));
     QString path;
     {
         common::BusyCursor busy;

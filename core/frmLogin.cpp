@@ -138,8 +138,8 @@ void frmLogin::cmdOK_Click()
     const bool checked = platform::guarded(this, QStringLiteral("The login could not be checked."), [&] {
         common::BusyCursor wait; // checking a password takes a moment, by design
         db::Connection connection = common::openConnection();
-        db::Recordset rs = connection.openRecordset(QStringLiteral("SELECT * FROM Security where folded(UserName) = folded('")
-                                                    + db::escapeText(txtUserName->text()) + QStringLiteral("')"));
+        db::Recordset rs = connection.openRecordset(db::JetSql(QStringLiteral("SELECT * FROM Security where folded(UserName) = folded('")
+                                                    + db::escapeText(txtUserName->text()) + QStringLiteral("')")));
         // Names compare without regard to case (accented letters too), so
         // several users may answer to one name: the first whose password
         // matches logs in.

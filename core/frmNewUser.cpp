@@ -157,8 +157,8 @@ void frmNewUser::load()
 
     platform::guarded(this, QStringLiteral("The user could not be read."), [this] {
         CLsDataBaseConnection connection;
-        db::Recordset rs = connection.CreateRecordset(QStringLiteral("SELECT * FROM SECURITY WHERE SecurityId = ")
-                                                      + db::wholeNumber(UserId, QStringLiteral("The user key")));
+        db::Recordset rs = connection.CreateRecordset(db::JetSql(QStringLiteral("SELECT * FROM SECURITY WHERE SecurityId = ")
+                                                      + db::wholeNumber(UserId, QStringLiteral("The user key"))));
         if (rs.eof()) {
             connection.DbClose();
             platform::message(this, QStringLiteral("The user was not found."), platform::kProgramTitle);
@@ -201,7 +201,7 @@ void frmNewUser::addUser()
     common::BusyCursor wait;
     const QString passwordHash = core::passwords::hash(txtPassword->text());
     CLsDataBaseConnection connection;
-    db::Recordset rs = connection.CreateRecordset(QStringLiteral("select * from [Security]"));
+    db::Recordset rs = connection.CreateRecordset(db::JetSql(QStringLiteral("select * from [Security]")));
     rs.addNew();
     for (QLineEdit* box : textBoxes()) {
         const QString column = box->property(kColumn).toString();

@@ -160,7 +160,7 @@ bool frmOptions::changePassword()
             // The old password is checked and the new one written under one
             // lock, so a change made meanwhile elsewhere is not overwritten.
             db::Transaction transaction(connection);
-            db::Recordset rs = connection.openRecordset(QStringLiteral("SELECT * FROM Security where SecurityId =") + id);
+            db::Recordset rs = connection.openRecordset(db::JetSql(QStringLiteral("SELECT * FROM Security where SecurityId =") + id));
             if (rs.eof())
                 outcome = Outcome::NoSuchUser;
             else if (!core::passwords::verify(rs.text(QStringLiteral("UserPassword")), oldPassword))

@@ -427,10 +427,10 @@ QVariantList ConnectionData::convertWritten(const QString& sql, QVariantList val
     return values;
 }
 
-Recordset Connection::openRecordset(const QString& sql)
+Recordset Connection::openRecordset(const JetSql& sql)
 {
     if (!d->db) throw Error(QStringLiteral("The connection is not open."));
-    return open(translateJet(sql), {});
+    return open(translateJet(sql.text()), {});
 }
 
 Recordset Connection::query(const QString& sql, const QVariantList& values)
@@ -507,20 +507,20 @@ Recordset Connection::open(const QString& sqliteSql, const QVariantList& values)
     return Recordset(rs);
 }
 
-qint64 Connection::countRows(const QString& sql)
+qint64 Connection::countRows(const JetSql& sql)
 {
     if (!d->db) throw Error(QStringLiteral("The connection is not open."));
-    QString counted = translateJet(sql).trimmed();
+    QString counted = translateJet(sql.text()).trimmed();
     while (counted.endsWith(QLatin1Char(';'))) counted.chop(1);
     Statement st(*d, QStringLiteral("SELECT count(*) FROM (%1)").arg(counted));
     st.step();
     return sqlite3_column_int64(st.get(), 0);
 }
 
-Recordset Connection::execute(const QString& sql, qint64* rowsAffected)
+Recordset Connection::execute(const JetSql& sql, qint64* rowsAffected)
 {
     if (!d->db) throw Error(QStringLiteral("The connection is not open."));
-    const QString translated = d->convertWrittenTexts(translateJet(sql));
+    const QString translated = d->convertWrittenTexts(translateJet(sql.text()));
     {
         Statement st(*d, translated);
         if (sqlite3_column_count(st.get()) == 0) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Recordset.h"
+#include "db/Sql.h"
 
 #include <QString>
 #include <QVariant>
@@ -45,17 +46,17 @@ public:
     // wholeNumber().
 
     // A static snapshot of the rows the statement selects (Jet dialect).
-    Recordset openRecordset(const QString& sql);
+    Recordset openRecordset(const JetSql& sql);
 
     // The number of rows the statement selects (Jet dialect), counted by the
     // database without reading them: for a caller who asks for nothing else.
     // A recordset's recordCount() is the number of the rows it holds.
-    qint64 countRows(const QString& sql);
+    qint64 countRows(const JetSql& sql);
 
     // Runs one statement (Jet dialect). A statement that returns rows gives
     // them as a recordset; any other gives a closed recordset and, when
     // asked, the number of rows it changed.
-    Recordset execute(const QString& sql, qint64* rowsAffected = nullptr);
+    Recordset execute(const JetSql& sql, qint64* rowsAffected = nullptr);
 
     // SQL that the program builds itself is SQLite's own: it is never
     // translated, so double quotes delimit names, and its values are bound to

@@ -1,8 +1,23 @@
 #pragma once
 
 #include <QString>
+#include <utility>
 
 namespace db {
+
+// A statement text in the Jet dialect the program's statements are written
+// in ("Yes"/"No" as values, double quotes around texts, "DELETE * FROM"):
+// the connection translates it before it runs. Made only on purpose, so
+// that the compiler keeps the two dialects apart: SQLite's own statements,
+// with their values bound, are plain strings.
+class JetSql {
+public:
+    explicit JetSql(QString text) : m_text(std::move(text)) {}
+    const QString& text() const { return m_text; }
+
+private:
+    QString m_text;
+};
 
 // Text that goes between single quotes in a statement: every single quote
 // doubled, nothing else touched.

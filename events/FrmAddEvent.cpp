@@ -169,14 +169,14 @@ void FrmAddEvent::cmdSave_Click()
 void FrmAddEvent::insertEvent()
 {
     const QString sep = QStringLiteral("', '");
-    common::runStatement(
+    common::runStatement(db::JetSql(
         QStringLiteral("INSERT INTO EventInformation (EventName, EventDescription, EventStartTime, ")
         + QStringLiteral(" EventEndTime, EventStartDate, EventEndDate, EventStartTimeAmPm, EventEndTimeAmPm) values ")
         + QStringLiteral(" ('") + db::escapeText(txtEventName->text()) + sep
         + db::escapeText(txtEventDescription->toPlainText()) + sep + db::escapeText(txtEventStartTime->text()) + sep
         + db::escapeText(txtEventEndTime->text()) + sep + db::escapeText(txtEventStartDate->text()) + sep
         + db::escapeText(txtEventEndDate->text()) + sep + db::escapeText(chosenText(lstStartTime)) + sep
-        + db::escapeText(chosenText(lstEndTime)) + QStringLiteral("')"));
+        + db::escapeText(chosenText(lstEndTime)) + QStringLiteral("')")));
 }
 
 bool FrmAddEvent::updateEvent()

@@ -181,9 +181,9 @@ void FrmEventExplorer::LoadEventList()
             kEventNames, prefix, QStringLiteral("(EventInformation.EventName) Like ") + letters::likePattern(prefix),
             QStringLiteral("EventInformation.EventIdentification"));
         CLsDataBaseConnection data;
-        db::Recordset rs = data.CreateRecordset(QStringLiteral("SELECT EventInformation.* FROM EventInformation WHERE ((")
+        db::Recordset rs = data.CreateRecordset(db::JetSql(QStringLiteral("SELECT EventInformation.* FROM EventInformation WHERE ((")
                                                 + under + QStringLiteral(") AND ((EventInformation.Active)=Yes)) ")
-                                                + m_listOrder.sortClause());
+                                                + m_listOrder.sortClause()));
         fillList(LstStudenInformation, rs, kListColumns);
         rs.close();
         data.DbClose();

@@ -75,8 +75,8 @@ bool ClsBinaryFunctions::DownLoadDoc(const db::Recordset& recordset, const QStri
 void ClsBinaryFunctions::ViewDocument(const QString& attachmentsId)
 {
     db::Connection connection = common::openConnection();
-    db::Recordset rs = connection.openRecordset(QStringLiteral("select * from Attachments where AttachmentsId = ")
-                                                + db::wholeNumber(attachmentsId, QStringLiteral("The attachment's key")));
+    db::Recordset rs = connection.openRecordset(db::JetSql(QStringLiteral("select * from Attachments where AttachmentsId = ")
+                                                + db::wholeNumber(attachmentsId, QStringLiteral("The attachment's key"))));
     storedfiles::view(nullptr, rs, kStoredFile, rs.eof() ? QString() : rs.text(QStringLiteral("AttachmentsName")));
     connection.close();
 }
@@ -89,7 +89,7 @@ db::Recordset ClsBinaryFunctions::cmdOpendb(const QString& phrase, const QString
     found.appendField(QStringLiteral("Version"), db::FieldType::Integer);
 
     CLsDataBaseConnection data;
-    db::Recordset rs = data.CreateRecordset(sql);
+    db::Recordset rs = data.CreateRecordset(db::JetSql(sql));
     Text2Text = phrase;
     Check1Value = 0;
     const QString folder = storedfiles::searchFolder();

@@ -180,7 +180,7 @@ void DisplayMembers::reportMemberNotFound()
                       platform::Icon::Warning);
 }
 
-void DisplayMembers::runStatement(const QString& sql)
+void DisplayMembers::runStatement(const db::JetSql& sql)
 {
     common::runStatement(sql);
 }
@@ -188,7 +188,7 @@ void DisplayMembers::runStatement(const QString& sql)
 bool DisplayMembers::memberExists(db::Connection& connection) const
 {
     return !connection
-                .openRecordset(QStringLiteral("select MemberId from MemberInformation where MemberId = ") + memberKey())
+                .openRecordset(db::JetSql(QStringLiteral("select MemberId from MemberInformation where MemberId = ") + memberKey()))
                 .eof();
 }
 
@@ -202,7 +202,7 @@ bool DisplayMembers::insertUnderMember(const QString& sql)
         db::Transaction transaction(connection);
         found = memberExists(connection);
         if (found) {
-            connection.execute(sql);
+            connection.execute(db::JetSql(sql));
             transaction.commit();
         }
     }
@@ -283,9 +283,9 @@ void DisplayMembers::buildMemberTab(QWidget* page)
 void DisplayMembers::LoadMemberInformation()
 {
     CLsDataBaseConnection data;
-    db::Recordset rs = data.CreateRecordset(QStringLiteral("SELECT * FROM MemberInformation ")
+    db::Recordset rs = data.CreateRecordset(db::JetSql(QStringLiteral("SELECT * FROM MemberInformation ")
                                             + QStringLiteral(" WHERE ((MemberInformation.Active=Yes) AND (MemberInformation.MemberId=")
-                                            + memberKey() + QStringLiteral("))"));
+                                            + memberKey() + QStringLiteral("))")));
     m_memberLoaded = !rs.eof();
     if (m_memberLoaded) m_memberRow->show(rs);
 }
@@ -372,8 +372,8 @@ void DisplayMembers::buildEmployerTab(QWidget* page)
 void DisplayMembers::LoadEmployerInformation()
 {
     CLsDataBaseConnection data;
-    db::Recordset rs = data.CreateRecordset(QStringLiteral("SELECT * FROM EmployerInformation WHERE (MemberId=")
-                                            + memberKey() + QStringLiteral(")"));
+    db::Recordset rs = data.CreateRecordset(db::JetSql(QStringLiteral("SELECT * FROM EmployerInformation WHERE (MemberId=")
+                                            + memberKey() + QStringLiteral(")")));
     if (rs.eof())
         m_employerRow->showNothing();
     else

@@ -31,6 +31,7 @@ struct RowSave;
 
 namespace db {
 class Connection;
+class JetSql;
 class Recordset;
 }
 
@@ -273,7 +274,7 @@ private:
     // the member is still there; when it is not, says so and writes nothing.
     bool insertUnderMember(const QString& sql);
     // Runs an insert, update or delete on a connection of its own.
-    void runStatement(const QString& sql);
+    void runStatement(const db::JetSql& sql);
     // The member's key as it stands in statements.
     QString memberKey() const { return QString::number(MemberId); }
 };

@@ -140,7 +140,7 @@ void DisplayMembers::LoadAttachmentList()
                   + QStringLiteral(" ORDER BY Attachments.AttachmentsName, Attachments.AttachmentVersion DESC;");
 
     CLsDataBaseConnection data;
-    db::Recordset rs = data.CreateRecordset(sql);
+    db::Recordset rs = data.CreateRecordset(db::JetSql(sql));
     lstAttachement->setVisible(true);
     lstAttachement->clear();
     setColumns(lstAttachement, {QStringLiteral("Attachment Name"), QStringLiteral("Date Added"),
@@ -188,7 +188,7 @@ void DisplayMembers::butAddAttachement_Click()
     bool stored = false;
     platform::guarded(this, QStringLiteral("The attachment could not be stored."), [&] {
         db::Connection connection = common::openConnection();
-        db::Recordset attachments = connection.openRecordset(QStringLiteral("select * from Attachments"));
+        db::Recordset attachments = connection.openRecordset(db::JetSql(QStringLiteral("select * from Attachments")));
         CommonDialog1.title = QStringLiteral("OPEN FILE");
         CommonDialog1.filter = QStringLiteral("All files (*.*)|*.*|DOC files (*.doc)|*.doc|PDF files (*.pdf)|*.pdf");
         const QString path = platform::desktop().openFile(this, CommonDialog1);
@@ -217,7 +217,7 @@ void DisplayMembers::lstAttachement_OLEDragDrop(const std::optional<QStringList>
         qsizetype done = 0;
         try {
             db::Connection connection = common::openConnection();
-            db::Recordset attachments = connection.openRecordset(QStringLiteral("select * from Attachments"));
+            db::Recordset attachments = connection.openRecordset(db::JetSql(QStringLiteral("select * from Attachments")));
             for (const QString& path : *files) {
                 storeAttachment(connection, attachments, path, storedfiles::storedName(path));
                 ++done;
@@ -257,7 +257,7 @@ void DisplayMembers::MnuSaveAs_Click()
     platform::guarded(this, QStringLiteral("The file was not saved."), [this] {
         const QTreeWidgetItem* row = common::tabs::rowToActOn(lstAttachement, QStringLiteral("attachment"));
         db::Connection connection = common::openConnection();
-        db::Recordset rs = connection.openRecordset(selectedVersionQuery());
+        db::Recordset rs = connection.openRecordset(db::JetSql(selectedVersionQuery()));
         storedfiles::requireStoredFile(rs);
         // The stored name is proposed as a plain name, never as a path.
         CommonDialog1.fileName = storedfiles::plainFileName(row->text(0));
@@ -283,7 +283,7 @@ void DisplayMembers::MnuDeleteAttachment_Click()
     }
     const QString sql = QStringLiteral("DELETE Attachments.AttachmentsId FROM Attachments WHERE (AttachmentsId =");
     const bool deleted = platform::guarded(this, QStringLiteral("The attachment could not be deleted."), [&] {
-        runStatement(sql + db::wholeNumber(rowTag(row), QStringLiteral("The attachment's key")) + QStringLiteral(")"));
+        runStatement(db::JetSql(sql + db::wholeNumber(rowTag(row), QStringLiteral("The attachment's key")) + QStringLiteral(")")));
     });
     if (!deleted) return;
     common::tabs::reportDeleted(this, QStringLiteral("Attachment deleted"));

@@ -86,8 +86,8 @@ void DisplayMembers::LoadContributionList()
 {
     lstContributions->clear();
     CLsDataBaseConnection data;
-    db::Recordset rs = data.CreateRecordset(QStringLiteral("SELECT * FROM Contributions WHERE (MemberId =")
-                                            + memberKey() + QStringLiteral(")"));
+    db::Recordset rs = data.CreateRecordset(db::JetSql(QStringLiteral("SELECT * FROM Contributions WHERE (MemberId =")
+                                            + memberKey() + QStringLiteral(")")));
     for (; !rs.eof(); rs.moveNext()) {
         const QVariant amount = rs.value(QStringLiteral("ContributionAmount"));
         addRow(lstContributions,

@@ -125,7 +125,7 @@ void DisplayMembers::FillEventLists()
 {
     lstEventSelect->clear();
     CLsDataBaseConnection data;
-    db::Recordset rs = data.CreateRecordset(QStringLiteral("SELECT * FROM EventInformation"));
+    db::Recordset rs = data.CreateRecordset(db::JetSql(QStringLiteral("SELECT * FROM EventInformation")));
     for (; !rs.eof(); rs.moveNext()) {
         // An event without a name could never be saved as a pick.
         if (!rs.isNull(QStringLiteral("EventName"))) lstEventSelect->addItem(rs.text(QStringLiteral("EventName")));
@@ -137,8 +137,8 @@ void DisplayMembers::LoadMemberEventList()
 {
     lstEvent->clear();
     CLsDataBaseConnection data;
-    db::Recordset rs = data.CreateRecordset(QStringLiteral("SELECT * FROM EventMemberInfo WHERE(MemberId=")
-                                            + memberKey() + QStringLiteral(")"));
+    db::Recordset rs = data.CreateRecordset(db::JetSql(QStringLiteral("SELECT * FROM EventMemberInfo WHERE(MemberId=")
+                                            + memberKey() + QStringLiteral(")")));
     for (; !rs.eof(); rs.moveNext()) {
         const QVariant key = rs.value(QStringLiteral("EventMemberInfoId"));
         addRow(lstEvent,

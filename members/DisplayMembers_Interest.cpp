@@ -78,8 +78,8 @@ void DisplayMembers::LoadInterestList()
 {
     lstInterest->clear();
     CLsDataBaseConnection data;
-    db::Recordset rs = data.CreateRecordset(QStringLiteral("SELECT * FROM MemberInterest WHERE (MemberId=") + memberKey()
-                                            + QStringLiteral(")"));
+    db::Recordset rs = data.CreateRecordset(db::JetSql(QStringLiteral("SELECT * FROM MemberInterest WHERE (MemberId=") + memberKey()
+                                            + QStringLiteral(")")));
     for (; !rs.eof(); rs.moveNext()) {
         addRow(lstInterest,
                {rs.text(QStringLiteral("Interest")), rs.text(QStringLiteral("InterestDescription"))},

@@ -57,13 +57,13 @@ void DisplayMembers::buildNotesTab(QWidget* page)
 void DisplayMembers::LoadPhoneNoteList()
 {
     CLsDataBaseConnection data;
-    db::Recordset rs = data.CreateRecordset(
+    db::Recordset rs = data.CreateRecordset(db::JetSql(
         QStringLiteral("SELECT MeetingInfo.MeetingId, MeetingInfo.MeetingDate, MeetingInfo.MeetingCatagory, "
                        "MeetingInfo.MeetingType, MeetingInfo.MeetingSubject, MeetingInfo.MeetingNotes, "
                        "MeetingInfo.MeetingStartTime, MeetingInfo.MeetingEndTime, MeetingInfo.MeetingEnteredDate ")
         + QStringLiteral(" FROM [MemberInformation] INNER JOIN MeetingInfo ON [MemberInformation].MemberId = "
                          "MeetingInfo.MemberId")
-        + QStringLiteral(" WHERE ((([MemberInformation].MemberId)=") + memberKey() + QStringLiteral("));"));
+        + QStringLiteral(" WHERE ((([MemberInformation].MemberId)=") + memberKey() + QStringLiteral("));")));
 
     lstPhoneNotes->clear();
     setColumns(lstPhoneNotes,

@@ -232,7 +232,7 @@ void FrmAddEditMember::Command1_Click()
         // not at all.
         {
             db::Transaction transaction(connection);
-            connection.execute(
+            connection.execute(db::JetSql(
                 QStringLiteral("INSERT INTO MemberInformation (FirstName, MiddleName, LastName, ")
                 + QStringLiteral(" AddressOne, AddressTwo, City, State, Zip, HomePhone, CellPhone, EMailAddress)")
                 + QStringLiteral("values ('") + q(txtMemberFirstName) + QStringLiteral("','") + q(txtMemberMiddleName)
@@ -240,11 +240,11 @@ void FrmAddEditMember::Command1_Click()
                 + QStringLiteral("','") + q(txtMemberAddressTwo) + QStringLiteral("','") + q(txtCity)
                 + QStringLiteral("','") + db::escapeText(chosenText(LstState)) + QStringLiteral("','")
                 + q(txtMemberZip) + QStringLiteral("','") + q(txtMemberHomePhone) + QStringLiteral("','")
-                + q(txtMemberCellPhone) + QStringLiteral("','") + q(txtMemberEmail) + QStringLiteral("')"));
+                + q(txtMemberCellPhone) + QStringLiteral("','") + q(txtMemberEmail) + QStringLiteral("')")));
             // The key of the row just written, never a look-up by its values.
             m_memberId = QString::number(connection.lastInsertedKey());
 
-            connection.execute(
+            connection.execute(db::JetSql(
                 QStringLiteral("INSERT INTO EmployerInformation (Name, AddressOne, AddressTwo, City, Zip, ")
                 + QStringLiteral(" PhoneNumber, EmailAddress, State, MemberId, Extension) values ('")
                 + q(txtEmployerName) + QStringLiteral("','") + q(txtEmployerAddressOne) + QStringLiteral("','")
@@ -252,14 +252,14 @@ void FrmAddEditMember::Command1_Click()
                 + q(txtEmployerZip) + QStringLiteral("','") + q(txtEmployerMainPhone) + QStringLiteral("','")
                 + q(txtEmployerEmail) + QStringLiteral("','") + db::escapeText(chosenText(LstEmployerState))
                 + QStringLiteral("','") + m_memberId + QStringLiteral("','") + q(txtEmployerExtension)
-                + QStringLiteral("')"));
+                + QStringLiteral("')")));
 
             for (int i = 0; i < lstInterest->topLevelItemCount(); ++i) {
                 const QTreeWidgetItem* row = lstInterest->topLevelItem(i);
-                connection.execute(QStringLiteral("INSERT INTO MemberInterest (Interest, InterestDescription, MemberId) "
+                connection.execute(db::JetSql(QStringLiteral("INSERT INTO MemberInterest (Interest, InterestDescription, MemberId) "
                                                   "values ('")
                                    + db::escapeText(row->text(0)) + QStringLiteral("','") + db::escapeText(row->text(1))
-                                   + QStringLiteral("',") + m_memberId + QStringLiteral(")"));
+                                   + QStringLiteral("',") + m_memberId + QStringLiteral(")")));
             }
             transaction.commit();
         }

@@ -135,10 +135,10 @@ void FrmDataBaseExplorer::loadUsersByLetter()
         letter->setIcon(0, letterIcon);
         LastAddedNode = letter;
 
-        db::Recordset ur = users.CreateRecordset(
+        db::Recordset ur = users.CreateRecordset(db::JetSql(
             QStringLiteral("select * from [Security] Where ")
             + letters::withKeys(QStringLiteral("UserLastName like ") + letters::likePattern(nodeName),
-                                QStringLiteral("SecurityId"), unusual.missedUnder(nodeName)));
+                                QStringLiteral("SecurityId"), unusual.missedUnder(nodeName))));
         QList<QTreeWidgetItem*> children;
         for (int n = 0; !ur.eof(); ur.moveNext(), ++n) {
             const QString lastName = ur.text(QStringLiteral("UserLastName"));
@@ -212,14 +212,14 @@ void FrmDataBaseExplorer::LoadMemberList()
         QStringLiteral("MemberInformation.MemberId"));
 
     CLsDataBaseConnection data;
-    db::Recordset rs = data.CreateRecordset(
+    db::Recordset rs = data.CreateRecordset(db::JetSql(
         QStringLiteral("SELECT MemberInformation.MemberId, MemberInformation.FirstName, MemberInformation.MiddleName, ")
         + QStringLiteral(" MemberInformation.LastName, MemberInformation.AddressOne, MemberInformation.City, ")
         + QStringLiteral(" MemberInformation.State, MemberInformation.Zip, MemberInformation.HomePhone, ")
         + QStringLiteral(" MemberInformation.CellPhone, MemberType.MemberType FROM MemberInformation ")
         + QStringLiteral(" LEFT JOIN MemberType ON MemberInformation.MemberTypeId = MemberType.MemberTypeId")
         + QStringLiteral(" WHERE ((") + under + QStringLiteral(") AND ((MemberInformation.Active)=Yes))")
-        + m_listOrder.sortClause());
+        + m_listOrder.sortClause()));
     fillList(LstStudenInformation, rs, kListColumns);
     rs.close();
     data.DbClose();

@@ -33,8 +33,8 @@ bool file(Owner owner, const QString& key, const Note& note)
 
     db::Connection connection = common::openConnection();
     db::Transaction transaction(connection);
-    if (connection.openRecordset(ownerQuery).eof()) return false;
-    db::Recordset notes = connection.openRecordset(QStringLiteral("select * from MeetingInfo"));
+    if (connection.openRecordset(db::JetSql(ownerQuery)).eof()) return false;
+    db::Recordset notes = connection.openRecordset(db::JetSql(QStringLiteral("select * from MeetingInfo")));
     notes.addNew();
     notes.setValue(forMember ? QStringLiteral("MemberId") : QStringLiteral("PersonalInformationId"), ownerKey);
     notes.setValue(QStringLiteral("MeetingDate"), note.date);

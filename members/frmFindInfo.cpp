@@ -165,10 +165,10 @@ void frmFindInfo::load()
 void frmFindInfo::loadMembers()
 {
     CLsDataBaseConnection data;
-    db::Recordset rs = data.CreateRecordset(
+    db::Recordset rs = data.CreateRecordset(db::JetSql(
         QStringLiteral("SELECT [MemberInformation].[FirstName] AS [first], ")
         + QStringLiteral("[MemberInformation].[MiddleName] AS Middle, [MemberInformation].[LastName] AS [last], ")
-        + QStringLiteral("[MemberInformation].MemberId AS id FROM [MemberInformation];"));
+        + QStringLiteral("[MemberInformation].MemberId AS id FROM [MemberInformation];")));
     QStringList entries;
     for (; !rs.eof(); rs.moveNext()) {
         entries << rs.text(QStringLiteral("first")) + QStringLiteral("  ") + rs.text(QStringLiteral("Middle"))
@@ -184,7 +184,7 @@ void frmFindInfo::loadMembers()
 void frmFindInfo::loadFileTypes()
 {
     CLsDataBaseConnection data;
-    db::Recordset rs = data.CreateRecordset(QStringLiteral("SELECT distinct Attachments.AttachmentExtension FROM Attachments;"));
+    db::Recordset rs = data.CreateRecordset(db::JetSql(QStringLiteral("SELECT distinct Attachments.AttachmentExtension FROM Attachments;")));
     for (; !rs.eof(); rs.moveNext())
         if (!rs.isNull(QStringLiteral("AttachmentExtension")))
             lstSearchFileType->addItem(rs.text(QStringLiteral("AttachmentExtension")));
@@ -272,7 +272,7 @@ void frmFindInfo::cmdSearch_Click()
             showResults(found, QStringLiteral("DocumentId"), QStringLiteral("DocumentName"), QStringLiteral("Version"));
         } else {
             CLsDataBaseConnection data;
-            db::Recordset rs = data.CreateRecordset(sql);
+            db::Recordset rs = data.CreateRecordset(db::JetSql(sql));
             showResults(rs, QStringLiteral("AttachmentsId"), QStringLiteral("AttachmentsName"),
                         QStringLiteral("AttachmentVersion"));
             rs.close();

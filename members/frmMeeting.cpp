@@ -32,7 +32,7 @@ void fillList(QListWidget* list, const QString& sql, const QString& column)
 {
     list->clear();
     CLsDataBaseConnection data;
-    db::Recordset rs = data.CreateRecordset(sql);
+    db::Recordset rs = data.CreateRecordset(db::JetSql(sql));
     for (; !rs.eof(); rs.moveNext()) list->addItem(rs.text(column));
     if (list->count() > 0) list->setCurrentRow(0);
     rs.close();
@@ -243,8 +243,8 @@ bool frmMeeting::handToClientPicker()
     {
         CLsDataBaseConnection data;
         const bool anyClient =
-            !data.CreateRecordset(
-                     QStringLiteral("select PersonalInformationId from [Personal Information] Where Active = 1"))
+            !data.CreateRecordset(db::JetSql(
+                     QStringLiteral("select PersonalInformationId from [Personal Information] Where Active = 1")))
                  .eof();
         data.DbClose();
         if (!anyClient) {

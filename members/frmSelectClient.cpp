@@ -33,7 +33,7 @@ void frmSelectClient::load()
 {
     platform::guarded(this, QStringLiteral("The client records could not be loaded."), [this] {
         CLsDataBaseConnection data;
-        db::Recordset rs = data.CreateRecordset(QStringLiteral("select * from [Personal Information] Where Active = 1"));
+        db::Recordset rs = data.CreateRecordset(db::JetSql(QStringLiteral("select * from [Personal Information] Where Active = 1")));
         lstClient->clear();
         ClientIds = QStringList{QString()};
         for (; !rs.eof(); rs.moveNext()) {

@@ -191,11 +191,11 @@ QByteArray readLayout(db::Connection& connection, const std::function<void(const
                       const std::function<void(const db::Recordset&)>& onOtherTab)
 {
     LayoutReading reading;
-    for (db::Recordset rs = connection.openRecordset(kDesignerTabs); !rs.eof(); rs.moveNext()) {
+    for (db::Recordset rs = connection.openRecordset(db::JetSql(kDesignerTabs)); !rs.eof(); rs.moveNext()) {
         onTab(rs);
         reading.tab(rs);
     }
-    for (db::Recordset rs = connection.openRecordset(kDesignerFields); !rs.eof(); rs.moveNext()) {
+    for (db::Recordset rs = connection.openRecordset(db::JetSql(kDesignerFields)); !rs.eof(); rs.moveNext()) {
         onField(rs);
         reading.field(rs);
     }
@@ -796,10 +796,10 @@ void DatabaseGenerator::SaveLayout()
             "saved, so that those changes are kept. Close the designer and open it again to work on the layout as "
             "it is now."));
     }
-    connection.execute(QStringLiteral("DELETE * FROM FieldInfo WHERE FieldEdit = 1"));
-    connection.execute(QStringLiteral("DELETE * FROM TabInfo WHERE TabEdit = 1"));
-    db::Recordset tabs = connection.openRecordset(QStringLiteral("select * from TabInfo Where TabEdit = 1"));
-    db::Recordset fields = connection.openRecordset(QStringLiteral("select * from FieldInfo Where FieldEdit = 1"));
+    connection.execute(db::JetSql(QStringLiteral("DELETE * FROM FieldInfo WHERE FieldEdit = 1")));
+    connection.execute(db::JetSql(QStringLiteral("DELETE * FROM TabInfo WHERE TabEdit = 1")));
+    db::Recordset tabs = connection.openRecordset(db::JetSql(QStringLiteral("select * from TabInfo Where TabEdit = 1")));
+    db::Recordset fields = connection.openRecordset(db::JetSql(QStringLiteral("select * from FieldInfo Where FieldEdit = 1")));
     for (int i = 0; i < TabStrip1->count(); ++i) {
         const QString caption = TabStrip1->tabData(i).toString();
         tabs.addNew();

@@ -234,16 +234,16 @@ void DisplayInformation::load()
 void DisplayInformation::readLayout()
 {
     db::Connection connection = common::openConnection();
-    db::Recordset tabs = connection.openRecordset(QStringLiteral("select * from TabInfo"));
+    db::Recordset tabs = connection.openRecordset(db::JetSql(QStringLiteral("select * from TabInfo")));
     for (; !tabs.eof(); tabs.moveNext()) {
         const int i = addCaptionTab(tabs.text(QStringLiteral("TabNam")));
         TabStrip1->setTabToolTip(i, tabs.text(QStringLiteral("TabDescription")));
     }
     tabs.close();
 
-    db::Recordset fields = connection.openRecordset(
+    db::Recordset fields = connection.openRecordset(db::JetSql(
         QStringLiteral("SELECT *, TabInfo.TabNam, TabInfo.TabDescription FROM FieldInfo INNER JOIN TabInfo ON ")
-        + QStringLiteral(" FieldInfo.TabId = TabInfo.TabId order by FieldDisplayOrder"));
+        + QStringLiteral(" FieldInfo.TabId = TabInfo.TabId order by FieldDisplayOrder")));
     for (; !fields.eof(); fields.moveNext()) {
         FieldSlot slot;
         slot.FldTabName = fields.text(QStringLiteral("TabNam"));
@@ -323,8 +323,8 @@ void DisplayInformation::BuildTabFields()
         // column or a null leave the box empty.
         platform::silently(lcRecords(), [&] {
             db::Connection connection = common::openConnection();
-            db::Recordset rs = connection.openRecordset(QStringLiteral("select * from ") + db::quoteIdentifier(caption)
-                                                        + QStringLiteral(" where PersonalInformationId=") + recordKey());
+            db::Recordset rs = connection.openRecordset(db::JetSql(QStringLiteral("select * from ") + db::quoteIdentifier(caption)
+                                                        + QStringLiteral(" where PersonalInformationId=") + recordKey()));
             for (qsizetype i = 1; i < Text1.size(); ++i)
                 if (const auto value = columnText(rs, Text1[i]->toolTip())) Text1[i]->setText(*value);
             connection.close();
@@ -403,9 +403,9 @@ void DisplayInformation::finishList(const QString& action)
 void DisplayInformation::ListAttachments()
 {
     CLsDataBaseConnection data;
-    db::Recordset rs = data.CreateRecordset(
+    db::Recordset rs = data.CreateRecordset(db::JetSql(
         QStringLiteral("select * from Attachments where PersonalInformationId=") + recordKey()
-        + QStringLiteral(" ORDER BY Attachments.AttachmentsName, Attachments.AttachmentVersion DESC;"));
+        + QStringLiteral(" ORDER BY Attachments.AttachmentsName, Attachments.AttachmentVersion DESC;")));
     startList(ListView1, {QStringLiteral("Attachment Name"), QStringLiteral("Date Added"), QStringLiteral("Version Number")});
     for (; !rs.eof(); rs.moveNext())
         addRow(ListView1, {cell(rs, QStringLiteral("AttachmentsName")), cell(rs, QStringLiteral("AttachmentsDate")),
@@ -418,7 +418,7 @@ void DisplayInformation::ListAttachments()
 void DisplayInformation::ListResources()
 {
     CLsDataBaseConnection data;
-    db::Recordset rs = data.CreateRecordset(
+    db::Recordset rs = data.CreateRecordset(db::JetSql(
         QStringLiteral("SELECT ObjectTbl.ObjectText, Resources.DocumentId, Resources.DocumentDate, "
                        "Resources.DocumentName, Resources.DocuemntVersion")
         + QStringLiteral(" FROM ([Personal Information] LEFT OUTER JOIN (ReferenceInfo LEFT OUTER JOIN Resources ON "
@@ -426,7 +426,7 @@ void DisplayInformation::ListResources()
         + QStringLiteral(" ON [Personal Information].PersonalInformationId = ReferenceInfo.PersonalInformationId) "
                          "LEFT OUTER JOIN ObjectTbl ON ObjectTbl.ObjectIndex = Resources.ObjectIndex")
         + QStringLiteral(" WHERE ((([Personal Information].PersonalInformationId)=") + recordKey()
-        + QStringLiteral("));"));
+        + QStringLiteral("));")));
     startList(ListView1, {QStringLiteral("Location"), QStringLiteral("Document ID"), QStringLiteral("Document Date"),
                           QStringLiteral("Document Name"), QStringLiteral("Document Version")});
     // Read by position: the database may name a column of a nested join
@@ -444,14 +444,14 @@ void DisplayInformation::ListResources()
 void DisplayInformation::ListMeetings()
 {
     CLsDataBaseConnection data;
-    db::Recordset rs = data.CreateRecordset(
+    db::Recordset rs = data.CreateRecordset(db::JetSql(
         QStringLiteral("SELECT MeetingInfo.MeetingDate, MeetingInfo.MeetingCatagory, MeetingInfo.MeetingType, "
                        "MeetingInfo.MeetingSubject, MeetingInfo.MeetingNotes, MeetingInfo.MeetingStartTime, "
                        "MeetingInfo.MeetingEndTime, MeetingInfo.MeetingEnteredDate ")
         + QStringLiteral(" FROM [Personal Information] INNER JOIN MeetingInfo ON [Personal "
                          "Information].PersonalInformationId = MeetingInfo.PersonalInformationId")
         + QStringLiteral(" WHERE ((([Personal Information].PersonalInformationId)=") + recordKey()
-        + QStringLiteral("));"));
+        + QStringLiteral("));")));
     startList(ListView1, {QStringLiteral("Event Date"), QStringLiteral("Event Type"), QStringLiteral("Start Time"),
                           QStringLiteral("End Time"), QStringLiteral("Duration (HH:MM)"), QStringLiteral("Event Purpose"),
                           QStringLiteral("Event Category"), QStringLiteral("Event Notes")});
@@ -498,7 +498,7 @@ void DisplayInformation::MnuSaveAs_Click()
 {
     platform::guarded(this, QStringLiteral("The attachment could not be saved."), [this] {
         db::Connection connection = common::openConnection();
-        db::Recordset rs = connection.openRecordset(selectedVersionQuery());
+        db::Recordset rs = connection.openRecordset(db::JetSql(selectedVersionQuery()));
         if (rs.eof()) throw db::Error(QStringLiteral("The attachment is no longer in the database."));
         CommonDialog1.fileName = storedfiles::plainFileName(rs.text(QStringLiteral("AttachmentsName")));
         const QString path = platform::desktop().saveFile(this, CommonDialog1);
@@ -625,9 +625,9 @@ bool DisplayInformation::recordExists(db::Connection& connection) const
 {
     // A deleted record is one made inactive.
     return !connection
-                .openRecordset(QStringLiteral("select PersonalInformationId from [Personal Information] where "
+                .openRecordset(db::JetSql(QStringLiteral("select PersonalInformationId from [Personal Information] where "
                                               "PersonalInformationId = ")
-                               + recordKey() + QStringLiteral(" and Active = 1"))
+                               + recordKey() + QStringLiteral(" and Active = 1")))
                 .eof();
 }
 
@@ -651,7 +651,7 @@ void DisplayInformation::upload()
     const bool stored = platform::guarded(this, QStringLiteral("The attachment could not be stored."), [&] {
         const QString name = storedfiles::storedName(path);
         db::Connection connection = common::openConnection();
-        db::Recordset attachments = connection.openRecordset(QStringLiteral("select * from Attachments"));
+        db::Recordset attachments = connection.openRecordset(db::JetSql(QStringLiteral("select * from Attachments")));
         // The owner is checked in the transaction that writes the row.
         db::Transaction transaction(connection);
         if (!recordExists(connection)) {
@@ -693,7 +693,7 @@ void DisplayInformation::saveNew()
         db::Connection connection = common::openConnection();
         db::Transaction transaction(connection);
         // The record first: its new key links the rows of every other tab.
-        db::Recordset record = connection.openRecordset(QStringLiteral("select * from [Personal Information]"));
+        db::Recordset record = connection.openRecordset(db::JetSql(QStringLiteral("select * from [Personal Information]")));
         record.addNew();
         for (const FieldSlot& slot : m_slots)
             if (slot.FldTabName == kPersonalInformation) record.setValue(slot.FldName, slot.FldValue);
@@ -704,7 +704,7 @@ void DisplayInformation::saveNew()
         for (const QString& caption : designerCaptions()) {
             // Every tab table gets the record's row, a tab without fields too.
             if (caption == kPersonalInformation || caption == kResources) continue;
-            db::Recordset rs = connection.openRecordset(QStringLiteral("select * from ") + db::quoteIdentifier(caption));
+            db::Recordset rs = connection.openRecordset(db::JetSql(QStringLiteral("select * from ") + db::quoteIdentifier(caption)));
             rs.addNew();
             rs.setValue(QStringLiteral("PersonalInformationId"), key);
             for (const FieldSlot& slot : m_slots)
@@ -765,8 +765,8 @@ void DisplayInformation::deleteRecord()
     bool missing = false;
     const bool deleted = platform::guarded(this, QStringLiteral("The client record could not be deleted."), [&] {
         db::Connection connection = common::openConnection();
-        db::Recordset rs = connection.openRecordset(
-            QStringLiteral("select * from [Personal Information] where PersonalInformationId=") + recordKey());
+        db::Recordset rs = connection.openRecordset(db::JetSql(
+            QStringLiteral("select * from [Personal Information] where PersonalInformationId=") + recordKey()));
         if (rs.eof()) {
             missing = true;
             return;

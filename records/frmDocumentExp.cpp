@@ -343,7 +343,7 @@ void frmDocumentExp::load()
 
     m_treeComplete = platform::guarded(this, QStringLiteral("The library structure could not be read."), [this] {
         CLsDataBaseConnection structure;
-        db::Recordset rs = structure.CreateRecordset(kTreeQuery);
+        db::Recordset rs = structure.CreateRecordset(db::JetSql(kTreeQuery));
         CLsDataBaseConnection counts;
         // Stored indices of the nodes built so far, so that each row finds
         // its parent by the number it was saved under.
@@ -355,8 +355,8 @@ void frmDocumentExp::load()
             const int parent = int(rs.value(QStringLiteral("ObjectParentIndex")).toLongLong());
             QString text = rs.text(QStringLiteral("ObjectText"));
             if (!adminFunction) {
-                db::Recordset documents = counts.CreateRecordset(
-                    QStringLiteral("SELECT * FROM Resources WHERE ObjectIndex = ") + QString::number(stored));
+                db::Recordset documents = counts.CreateRecordset(db::JetSql(
+                    QStringLiteral("SELECT * FROM Resources WHERE ObjectIndex = ") + QString::number(stored)));
                 const qint64 count = documents.recordCount();
                 documents.close();
                 counts.DbClose();
@@ -519,7 +519,7 @@ void frmDocumentExp::mnuSave_Click()
 std::vector<frmDocumentExp::StoredRow> frmDocumentExp::readStoredTree(db::Connection& connection)
 {
     std::vector<StoredRow> rows;
-    for (db::Recordset rs = connection.openRecordset(kTreeQuery); !rs.eof(); rs.moveNext())
+    for (db::Recordset rs = connection.openRecordset(db::JetSql(kTreeQuery)); !rs.eof(); rs.moveNext())
         rows.push_back(storedRow(rs));
     return rows;
 }
@@ -547,8 +547,8 @@ std::vector<frmDocumentExp::StoredRow> frmDocumentExp::writeStructure(db::Connec
 {
     // The stored tree is replaced as a whole: one row per node, parents
     // before children.
-    connection.execute(QStringLiteral("DELETE * FROM ObjectTbl"));
-    db::Recordset rs = connection.openRecordset(QStringLiteral("select * from ObjectTbl"));
+    connection.execute(db::JetSql(QStringLiteral("DELETE * FROM ObjectTbl")));
+    db::Recordset rs = connection.openRecordset(db::JetSql(QStringLiteral("select * from ObjectTbl")));
     for (int i = 1; i <= m_nodes.size(); ++i) {
         const QTreeWidgetItem* node = m_nodes[i - 1];
         rs.addNew();
@@ -583,16 +583,16 @@ std::vector<frmDocumentExp::StoredRow> frmDocumentExp::writeStructure(db::Connec
         throw db::InputError(QStringLiteral("Documents have been stored in another window or program under a "
                                             "library or category removed in this window, so the structure is not "
                                             "saved. Close the window and open the library again."));
-    connection.execute(QStringLiteral("UPDATE Resources SET ObjectIndex = NULL WHERE ObjectIndex NOT IN (%1)")
-                           .arg(kept.join(QLatin1Char(','))));
+    connection.execute(db::JetSql(QStringLiteral("UPDATE Resources SET ObjectIndex = NULL WHERE ObjectIndex NOT IN (%1)")
+                           .arg(kept.join(QLatin1Char(',')))));
     for (int i = 1; i <= m_nodes.size(); ++i) {
         const int stored = storedIndex(m_nodes[i - 1]);
         if (stored > 0 && stored != i)
-            connection.execute(QStringLiteral("UPDATE Resources SET ObjectIndex = %1 WHERE ObjectIndex = %2")
+            connection.execute(db::JetSql(QStringLiteral("UPDATE Resources SET ObjectIndex = %1 WHERE ObjectIndex = %2")
                                    .arg(-i)
-                                   .arg(stored));
+                                   .arg(stored)));
     }
-    connection.execute(QStringLiteral("UPDATE Resources SET ObjectIndex = -ObjectIndex WHERE ObjectIndex < 0"));
+    connection.execute(db::JetSql(QStringLiteral("UPDATE Resources SET ObjectIndex = -ObjectIndex WHERE ObjectIndex < 0")));
     return readStoredTree(connection);
 }
 
@@ -612,8 +612,8 @@ void frmDocumentExp::LoadDocumentList()
     // A node not saved yet holds no documents.
     if (storedIndex(node) == 0) return;
     CLsDataBaseConnection data;
-    db::Recordset rs = data.CreateRecordset(QStringLiteral("select * from [Resources] Where ObjectIndex = ")
-                                            + QString::number(storedIndex(node)));
+    db::Recordset rs = data.CreateRecordset(db::JetSql(QStringLiteral("select * from [Resources] Where ObjectIndex = ")
+                                            + QString::number(storedIndex(node))));
     for (; !rs.eof(); rs.moveNext()) {
         QTreeWidgetItem* row = addRow(LstStudenInformation, {});
         const char* columns[] = {"DocumentId", "DocumentDate", "DocumentName", "DocuemntVersion"};
@@ -650,7 +650,7 @@ void frmDocumentExp::mnuUpLoadDocument_Click()
         std::vector<StoredRow> stored;
         if (savingTree) stored = writeStructure(connection);
         const int index = savingTree ? nodeIndex(node) : storedIndex(node);
-        db::Recordset documents = connection.openRecordset(QStringLiteral("select * from Resources"));
+        db::Recordset documents = connection.openRecordset(db::JetSql(QStringLiteral("select * from Resources")));
         // The newest version of the name within the node; the node's index
         // narrows the rows before the names are compared.
         storedfiles::storeVersion(connection, documents, QStringLiteral("Document"), path,
@@ -679,14 +679,14 @@ void frmDocumentExp::LstStudenInformation_DblClick()
         const QString document = db::wholeNumber(row->text(0), QStringLiteral("The document's key"));
         db::Connection connection = common::openConnection();
         db::Transaction transaction(connection);
-        db::Recordset owner = connection.openRecordset(
+        db::Recordset owner = connection.openRecordset(db::JetSql(
             QStringLiteral("select PersonalInformationId from [Personal Information] where PersonalInformationId = ")
-            + record);
+            + record));
         if (owner.eof()) {
             ownerMissing = true;
             return;
         }
-        db::Recordset links = connection.openRecordset(QStringLiteral("Select * from ReferenceInfo"));
+        db::Recordset links = connection.openRecordset(db::JetSql(QStringLiteral("Select * from ReferenceInfo")));
         links.addNew();
         links.setValue(QStringLiteral("DocumentId"), document.toLongLong());
         links.setValue(QStringLiteral("PersonalInformationId"), record.toLongLong());

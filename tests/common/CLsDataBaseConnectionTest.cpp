@@ -36,15 +36,15 @@ class CLsDataBaseConnectionTest : public EnvTest {};
 TEST_F(CLsDataBaseConnectionTest, OneRecordsetBetweenTwoCloses)
 {
     CLsDataBaseConnection connection;
-    db::Recordset first = connection.CreateRecordset(kLetters);
+    db::Recordset first = connection.CreateRecordset(db::JetSql(kLetters));
     EXPECT_EQ(first.recordCount(), 26);
     // A second one while the connection is open is refused; the first stays.
-    EXPECT_THROW(connection.CreateRecordset(kLetters), db::Error);
+    EXPECT_THROW(connection.CreateRecordset(db::JetSql(kLetters)), db::Error);
     EXPECT_TRUE(first.isOpen());
     EXPECT_EQ(first.text(QStringLiteral("NodeName")), QStringLiteral("A"));
 
     connection.DbClose();
-    db::Recordset second = connection.CreateRecordset(QStringLiteral("select * from MemberType"));
+    db::Recordset second = connection.CreateRecordset(db::JetSql(QStringLiteral("select * from MemberType")));
     EXPECT_TRUE(second.isOpen());
     EXPECT_FALSE(second.eof());
     connection.DbClose();
@@ -52,8 +52,8 @@ TEST_F(CLsDataBaseConnectionTest, OneRecordsetBetweenTwoCloses)
     // The explorers count every letter on one instance, closing after each.
     CLsDataBaseConnection counts;
     for (const QString& letter : alphabet()) {
-        db::Recordset rs = counts.CreateRecordset(
-            QStringLiteral("select * from [MemberInformation] Where [LastName] like '%1%' and Active = yes").arg(letter));
+        db::Recordset rs = counts.CreateRecordset(db::JetSql(
+            QStringLiteral("select * from [MemberInformation] Where [LastName] like '%1%' and Active = yes").arg(letter)));
         EXPECT_EQ(rs.recordCount(), 0);
         counts.DbClose();
     }
@@ -62,10 +62,10 @@ TEST_F(CLsDataBaseConnectionTest, OneRecordsetBetweenTwoCloses)
 TEST_F(CLsDataBaseConnectionTest, ClosingClosesTheRecordsetsObtainedBefore)
 {
     CLsDataBaseConnection connection;
-    db::Recordset read = connection.CreateRecordset(kLetters);
+    db::Recordset read = connection.CreateRecordset(db::JetSql(kLetters));
     ASSERT_FALSE(read.eof());
     connection.DbClose();
-    db::Recordset unread = connection.CreateRecordset(kLetters);
+    db::Recordset unread = connection.CreateRecordset(db::JetSql(kLetters));
     connection.DbClose();
     for (db::Recordset* rs : {&read, &unread}) {
         EXPECT_FALSE(rs->isOpen());
@@ -80,7 +80,7 @@ TEST_F(CLsDataBaseConnectionTest, ClosingClosesTheRecordsetsObtainedBefore)
     db::Recordset kept;
     {
         CLsDataBaseConnection local;
-        kept = local.CreateRecordset(kLetters);
+        kept = local.CreateRecordset(db::JetSql(kLetters));
     }
     EXPECT_EQ(names(kept), alphabet());
 }
@@ -88,7 +88,7 @@ TEST_F(CLsDataBaseConnectionTest, ClosingClosesTheRecordsetsObtainedBefore)
 TEST_F(CLsDataBaseConnectionTest, AnEmptyResultIsAtItsEndAtOnce)
 {
     CLsDataBaseConnection connection;
-    db::Recordset rs = connection.CreateRecordset(QStringLiteral("select * from MemberInformation where LastName like 'Q%'"));
+    db::Recordset rs = connection.CreateRecordset(db::JetSql(QStringLiteral("select * from MemberInformation where LastName like 'Q%'")));
     EXPECT_TRUE(rs.eof());
     EXPECT_TRUE(rs.bof());
     EXPECT_EQ(rs.recordCount(), 0);
@@ -101,7 +101,7 @@ TEST_F(CLsDataBaseConnectionTest, OnlyActiveLettersComeBackInTableOrder)
 {
     {
         CLsDataBaseConnection connection;
-        EXPECT_EQ(names(connection.CreateRecordset(kLetters)), alphabet());
+        EXPECT_EQ(names(connection.CreateRecordset(db::JetSql(kLetters))), alphabet());
         connection.DbClose();
     }
     env.exec("UPDATE NodeInformation SET NodeActive = 0 WHERE NodeName = 'C'");
@@ -112,7 +112,7 @@ TEST_F(CLsDataBaseConnectionTest, OnlyActiveLettersComeBackInTableOrder)
     CLsDataBaseConnection connection;
     QStringList expected = alphabet(QStringLiteral("CKQ"));
     expected.replace(expected.indexOf(QStringLiteral("M")), QStringLiteral("Mc"));
-    EXPECT_EQ(names(connection.CreateRecordset(kLetters)), expected);
+    EXPECT_EQ(names(connection.CreateRecordset(db::JetSql(kLetters))), expected);
     connection.DbClose();
 }
 
@@ -120,12 +120,12 @@ TEST_F(CLsDataBaseConnectionTest, FailuresReachTheCaller)
 {
     {
         CLsDataBaseConnection connection;
-        EXPECT_THROW(connection.CreateRecordset(QStringLiteral("select * from NoSuchTable")), db::Error);
+        EXPECT_THROW(connection.CreateRecordset(db::JetSql(QStringLiteral("select * from NoSuchTable"))), db::Error);
     }
     QFile::rename(env.databasePath(), env.path(QStringLiteral("moved.mdb")));
     CLsDataBaseConnection connection;
     try {
-        connection.CreateRecordset(kLetters);
+        connection.CreateRecordset(db::JetSql(kLetters));
         ADD_FAILURE() << "opened";
     } catch (const db::Error& e) {
         EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(env.databasePath()))) << e.message().toStdString();

@@ -86,7 +86,7 @@ protected:
     {
         const QString source = writeFile(env.path(QStringLiteral("source.bin")), bytes);
         m_connection = common::openConnection();
-        db::Recordset rs = m_connection.openRecordset(QStringLiteral("select * from Attachments"));
+        db::Recordset rs = m_connection.openRecordset(db::JetSql(QStringLiteral("select * from Attachments")));
         rs.addNew();
         storedfiles::upload(rs, QStringLiteral("Attachments"), source);
         rs.setValue(QStringLiteral("AttachmentsName"), QStringLiteral("stored.bin"));
@@ -119,7 +119,7 @@ TEST_F(StoredFilesTest, UploadRefusesWhatIsNotAReadableFileBeforeWriting)
         {locked, "cannot be read"},
     };
     db::Connection connection = common::openConnection();
-    db::Recordset rs = connection.openRecordset(QStringLiteral("select * from Attachments"));
+    db::Recordset rs = connection.openRecordset(db::JetSql(QStringLiteral("select * from Attachments")));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         if (c.path == locked && geteuid() == 0) continue; // root reads it anyway

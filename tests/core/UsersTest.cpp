@@ -311,7 +311,7 @@ TEST_F(UsersTest, AnAddedUserIsStoredWithAHashAndNoPasswordInClearAnywhereInTheF
 
     db::Connection c;
     c.open(env.databasePath());
-    db::Recordset rs = c.openRecordset(QStringLiteral("select * from Security"));
+    db::Recordset rs = c.openRecordset(db::JetSql(QStringLiteral("select * from Security")));
     ASSERT_EQ(rs.recordCount(), 1);
     EXPECT_EQ(rs.text(QStringLiteral("UserFirstName")), QStringLiteral("Ann"));
     EXPECT_TRUE(rs.isNull(QStringLiteral("UserMiddleName")));
@@ -466,7 +466,7 @@ TEST_F(UsersTest, EditModeShowsNoPasswordAndNeverChangesNameOrPassword)
     EXPECT_FALSE(isOpenChild(window));
     db::Connection c;
     c.open(env.databasePath());
-    db::Recordset rs = c.openRecordset(QStringLiteral("select * from Security"));
+    db::Recordset rs = c.openRecordset(db::JetSql(QStringLiteral("select * from Security")));
     EXPECT_EQ(rs.text(QStringLiteral("UserMiddleName")), QStringLiteral("Beth"));
     EXPECT_TRUE(rs.value(QStringLiteral("UserFirstName")).isNull());
     EXPECT_EQ(rs.text(QStringLiteral("UserLastName")), QStringLiteral("Lee-Smith"));

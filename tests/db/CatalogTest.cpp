@@ -78,7 +78,7 @@ TEST_F(CatalogTest, ARecordTableIsMadeAsDescribedAndReadBackAsValues)
     // The record windows' own texts find it; the database fills key and day.
     const QDate today = QDate::currentDate();
     env.exec("INSERT INTO [Medical History] (PersonalInformationId, [Blood Type], No) VALUES (7, 'A+', 'x')");
-    db::Recordset rs = connection.openRecordset(QStringLiteral("select * from [Medical History] where PersonalInformationId=7"));
+    db::Recordset rs = connection.openRecordset(db::JetSql(QStringLiteral("select * from [Medical History] where PersonalInformationId=7")));
     ASSERT_FALSE(rs.eof());
     EXPECT_EQ(rs.value(QStringLiteral("MedicalHistoryId")), QVariant(qint64(1)));
     const QDateTime added = rs.value(QStringLiteral("MedicalHistoryDate")).toDateTime();
@@ -131,7 +131,7 @@ TEST_F(CatalogTest, ColumnsAreAddedToATableThatExists)
     EXPECT_EQ(names(*t), (QStringList{"ContactsId", "PersonalInformationId", "ContactsDate", "Phone", "Fax", "Mobile"}));
     EXPECT_EQ(env.scalar("select Phone || '/' || coalesce(Mobile, 'none') from Contacts"), QVariant("555/none"));
     // The database's own connection and any other see the new column at once.
-    db::Recordset rs = connection.openRecordset(QStringLiteral("select * from Contacts"));
+    db::Recordset rs = connection.openRecordset(db::JetSql(QStringLiteral("select * from Contacts")));
     rs.setValue(QStringLiteral("Mobile"), QStringLiteral("666"));
     rs.update();
     EXPECT_EQ(env.scalar("select Mobile from Contacts"), QVariant("666"));

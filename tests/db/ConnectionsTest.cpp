@@ -34,32 +34,32 @@ protected:
 
 // The writes the program makes, each on the given connection.
 const std::pair<const char*, std::function<void(db::Connection&)>> kWrites[] = {
-    {"statement", [](db::Connection& c) { c.execute(QStringLiteral("INSERT INTO MemberInformation (LastName) VALUES ('Stmt')")); }},
+    {"statement", [](db::Connection& c) { c.execute(db::JetSql(QStringLiteral("INSERT INTO MemberInformation (LastName) VALUES ('Stmt')"))); }},
     {"recordset row",
      [](db::Connection& c) {
-         db::Recordset rs = c.openRecordset(QStringLiteral("select * from MemberInformation"));
+         db::Recordset rs = c.openRecordset(db::JetSql(QStringLiteral("select * from MemberInformation")));
          rs.addNew();
          rs.setValue(QStringLiteral("LastName"), QStringLiteral("Row"));
          rs.update();
      }},
     {"recordset edit",
      [](db::Connection& c) {
-         db::Recordset rs = c.openRecordset(QStringLiteral("select * from MemberInformation"));
+         db::Recordset rs = c.openRecordset(db::JetSql(QStringLiteral("select * from MemberInformation")));
          rs.moveLast();
          rs.setValue(QStringLiteral("City"), QStringLiteral("Mesa"));
          rs.updateBatch();
      }},
     {"recordset delete",
      [](db::Connection& c) {
-         db::Recordset rs = c.openRecordset(QStringLiteral("select * from MemberInformation"));
+         db::Recordset rs = c.openRecordset(db::JetSql(QStringLiteral("select * from MemberInformation")));
          rs.moveLast();
          rs.deleteCurrent();
      }},
     {"transaction",
      [](db::Connection& c) {
          db::Transaction t(c);
-         c.execute(QStringLiteral("INSERT INTO MemberInterest (Interest) VALUES ('x')"));
-         c.execute(QStringLiteral("INSERT INTO Contributions (ContributionNotes) VALUES ('y')"));
+         c.execute(db::JetSql(QStringLiteral("INSERT INTO MemberInterest (Interest) VALUES ('x')")));
+         c.execute(db::JetSql(QStringLiteral("INSERT INTO Contributions (ContributionNotes) VALUES ('y')")));
          t.commit();
      }},
 };
@@ -70,11 +70,11 @@ TEST_F(ConnectionsTest, OneWritesWhileOthersHaveRecordsetsOpen)
     db::Connection reader = opened();
     db::Connection other = opened();
     db::Connection writer = opened();
-    db::Recordset read = reader.openRecordset(QStringLiteral("select * from MemberInformation"));
+    db::Recordset read = reader.openRecordset(db::JetSql(QStringLiteral("select * from MemberInformation")));
     ASSERT_FALSE(read.eof()); // rows read
-    db::Recordset counted = other.openRecordset(QStringLiteral("select * from MemberInformation where LastName like 's%'"));
+    db::Recordset counted = other.openRecordset(db::JetSql(QStringLiteral("select * from MemberInformation where LastName like 's%'")));
     EXPECT_EQ(counted.recordCount(), 1); // only counted
-    db::Recordset pending = other.openRecordset(QStringLiteral("select * from MemberInterest")); // nothing read yet
+    db::Recordset pending = other.openRecordset(db::JetSql(QStringLiteral("select * from MemberInterest"))); // nothing read yet
 
     for (const auto& [name, write] : kWrites) {
         SCOPED_TRACE(name);
@@ -93,8 +93,8 @@ TEST_F(ConnectionsTest, OneWritesWhileOthersHaveRecordsetsOpen)
     for (read.moveFirst(); !read.eof(); read.moveNext()) names << read.text(QStringLiteral("LastName"));
     EXPECT_EQ(names, (QStringList{"Adams", "Baker", "Smith"}));
     EXPECT_EQ(pending.recordCount(), 1);
-    EXPECT_EQ(reader.openRecordset(QStringLiteral("select * from MemberInformation")).recordCount(), 4);
-    EXPECT_EQ(reader.openRecordset(QStringLiteral("select * from MemberInformation where City = 'Mesa'")).recordCount(), 0);
+    EXPECT_EQ(reader.openRecordset(db::JetSql(QStringLiteral("select * from MemberInformation"))).recordCount(), 4);
+    EXPECT_EQ(reader.openRecordset(db::JetSql(QStringLiteral("select * from MemberInformation where City = 'Mesa'"))).recordCount(), 0);
 }
 
 TEST_F(ConnectionsTest, ACountAgreesWithTheRowsWalkedWhateverOthersWrite)
@@ -111,18 +111,18 @@ TEST_F(ConnectionsTest, ACountAgreesWithTheRowsWalkedWhateverOthersWrite)
     };
     for (const auto& [sql, rows] : cases) {
         SCOPED_TRACE(sql);
-        db::Recordset rs = reader.openRecordset(QString::fromUtf8(sql));
+        db::Recordset rs = reader.openRecordset(db::JetSql(QString::fromUtf8(sql)));
         EXPECT_EQ(rs.recordCount(), rows);
-        writer.execute(QStringLiteral("INSERT INTO MemberInformation (LastName) VALUES ('Gray')"));
+        writer.execute(db::JetSql(QStringLiteral("INSERT INTO MemberInformation (LastName) VALUES ('Gray')")));
         qint64 walked = 0;
         for (; !rs.eof(); rs.moveNext()) ++walked;
         EXPECT_EQ(walked, rows);
         EXPECT_EQ(rs.recordCount(), rows);
-        writer.execute(QStringLiteral("DELETE FROM MemberInformation WHERE LastName = 'Gray'"));
+        writer.execute(db::JetSql(QStringLiteral("DELETE FROM MemberInformation WHERE LastName = 'Gray'")));
     }
     // A count that is all the caller asks for is the database's own.
-    EXPECT_EQ(reader.countRows(QStringLiteral("select * from [MemberInformation] Where [LastName] like 'c%' and Active = yes")), 1);
-    EXPECT_EQ(reader.countRows(QStringLiteral("select * from MemberInformation order by LastName limit 4")), 4);
+    EXPECT_EQ(reader.countRows(db::JetSql(QStringLiteral("select * from [MemberInformation] Where [LastName] like 'c%' and Active = yes"))), 1);
+    EXPECT_EQ(reader.countRows(db::JetSql(QStringLiteral("select * from MemberInformation order by LastName limit 4"))), 4);
 }
 
 
@@ -138,7 +138,7 @@ public:
             db::Connection c;
             c.open(path);
             db::Transaction t(c);
-            c.execute(QStringLiteral("INSERT INTO EventInformation (EventName) VALUES ('held')"));
+            c.execute(db::JetSql(QStringLiteral("INSERT INTO EventInformation (EventName) VALUES ('held')")));
             locked.set_value();
             std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
             t.commit();
@@ -170,7 +170,7 @@ TEST_F(ConnectionsTest, ABusyDatabaseIsSaidToBeBusyAndAWindowWaitsForItOnce)
         try {
             db::Connection c;
             c.open(env.databasePath());
-            c.openRecordset(QString::fromUtf8(sql)).eof();
+            c.openRecordset(db::JetSql(QString::fromUtf8(sql))).eof();
             ADD_FAILURE() << "read";
         } catch (const db::Error& e) {
             EXPECT_TRUE(dynamic_cast<const db::BusyError*>(&e)) << e.message().toStdString();
@@ -184,12 +184,12 @@ TEST_F(ConnectionsTest, ABusyDatabaseIsSaidToBeBusyAndAWindowWaitsForItOnce)
     otherProgram.reset();
     // Once the other program is done, reading works again at once...
     db::Connection c = opened();
-    EXPECT_EQ(c.openRecordset(QStringLiteral("select * from MemberInformation")).recordCount(), 0);
+    EXPECT_EQ(c.openRecordset(db::JetSql(QStringLiteral("select * from MemberInformation"))).recordCount(), 0);
     // ... and a later lock is waited for again.
     std::this_thread::sleep_for(std::chrono::milliseconds(1100));
     {
         LockHolder other(env.databasePath(), 200);
-        c.execute(QStringLiteral("INSERT INTO MemberInformation (LastName) VALUES ('waited')"));
+        c.execute(db::JetSql(QStringLiteral("INSERT INTO MemberInformation (LastName) VALUES ('waited')")));
         EXPECT_GE(other.elapsed(), 150);
     }
     db::setBusyTimeout(10000);
@@ -205,7 +205,7 @@ TEST_F(ConnectionsTest, AWriterWaitsForAnotherWritersLock)
         LockHolder other(env.databasePath(), 300);
         ++held;
         // Reading goes on while the lock is held.
-        db::Recordset rs = writer.openRecordset(QStringLiteral("select * from EventInformation"));
+        db::Recordset rs = writer.openRecordset(db::JetSql(QStringLiteral("select * from EventInformation")));
         EXPECT_EQ(rs.recordCount(), held - 1);
         EXPECT_LT(other.elapsed(), 200);
         try {
@@ -227,11 +227,11 @@ TEST_F(ConnectionsTest, AWriterWaitsForAnotherWritersLock)
 qint64 storeVersion(db::Connection& c, const QString& name, const std::function<void()>& beforeCommit = {})
 {
     db::Transaction transaction(c);
-    db::Recordset versions = c.openRecordset(
+    db::Recordset versions = c.openRecordset(db::JetSql(
         QStringLiteral("select * from Attachments where AttachmentsName = '%1' ORDER BY AttachmentVersion desc")
-            .arg(db::escapeText(name)));
+            .arg(db::escapeText(name))));
     const qint64 version = versions.eof() ? 1 : versions.value(QStringLiteral("AttachmentVersion")).toLongLong() + 1;
-    db::Recordset attachments = c.openRecordset(QStringLiteral("select * from Attachments"));
+    db::Recordset attachments = c.openRecordset(db::JetSql(QStringLiteral("select * from Attachments")));
     attachments.addNew();
     attachments.setValue(QStringLiteral("AttachmentsName"), name);
     attachments.setValue(QStringLiteral("AttachmentVersion"), version);
@@ -287,12 +287,12 @@ TEST_F(ConnectionsTest, ATransactionUndoesEverythingUnlessCommitted)
         SCOPED_TRACE(commit);
         db::Transaction t(c);
         EXPECT_TRUE(c.inTransaction());
-        c.execute(QStringLiteral("INSERT INTO MemberInformation (LastName) VALUES ('a')"));
-        db::Recordset rs = c.openRecordset(QStringLiteral("select * from Attachments"));
+        c.execute(db::JetSql(QStringLiteral("INSERT INTO MemberInformation (LastName) VALUES ('a')")));
+        db::Recordset rs = c.openRecordset(db::JetSql(QStringLiteral("select * from Attachments")));
         rs.addNew();
         rs.setBlobFromFile(QStringLiteral("Attachments"), file);
         rs.update();
-        c.execute(QStringLiteral("delete * from NodeInformation"));
+        c.execute(db::JetSql(QStringLiteral("delete * from NodeInformation")));
         if (commit) t.commit();
     }
     EXPECT_FALSE(c.inTransaction());
@@ -305,7 +305,7 @@ TEST_F(ConnectionsTest, AnInnerScopeThatFailsUndoesItsOwnPartAndNothingElse)
 {
     db::Connection c = opened();
     auto add = [&](const char* name) {
-        c.execute(QStringLiteral("INSERT INTO MemberInformation (LastName) VALUES ('%1')").arg(QLatin1String(name)));
+        c.execute(db::JetSql(QStringLiteral("INSERT INTO MemberInformation (LastName) VALUES ('%1')").arg(QLatin1String(name))));
     };
     auto names = [&] {
         return env.scalar("select group_concat(LastName, ',') from (select LastName from MemberInformation order by MemberId)");
@@ -335,7 +335,7 @@ TEST_F(ConnectionsTest, AnInnerScopeThatFailsUndoesItsOwnPartAndNothingElse)
         try {
             db::Transaction failed(c);
             add("failed");
-            c.execute(QStringLiteral("INSERT INTO NoSuchTable VALUES (1)"));
+            c.execute(db::JetSql(QStringLiteral("INSERT INTO NoSuchTable VALUES (1)")));
             failed.commit();
         } catch (const db::Error&) {
         }
@@ -352,7 +352,7 @@ TEST_F(ConnectionsTest, ClosingTheConnectionEndsItsTransaction)
     db::Connection c = opened();
     {
         db::Transaction t(c);
-        c.execute(QStringLiteral("INSERT INTO MemberInformation (LastName) VALUES ('lost')"));
+        c.execute(db::JetSql(QStringLiteral("INSERT INTO MemberInformation (LastName) VALUES ('lost')")));
         c.close();
         EXPECT_THROW(t.commit(), db::Error);
     }
@@ -360,7 +360,7 @@ TEST_F(ConnectionsTest, ClosingTheConnectionEndsItsTransaction)
     EXPECT_FALSE(c.inTransaction());
     {
         db::Transaction t(c); // a transaction of its own again
-        c.execute(QStringLiteral("INSERT INTO MemberInformation (LastName) VALUES ('undone')"));
+        c.execute(db::JetSql(QStringLiteral("INSERT INTO MemberInformation (LastName) VALUES ('undone')")));
     }
     EXPECT_EQ(count("MemberInformation"), 0);
 }

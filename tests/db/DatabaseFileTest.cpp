@@ -22,7 +22,7 @@ using testing_support::DbTest;
 QStringList column(db::Connection& c, const QString& sql, const QString& name)
 {
     QStringList out;
-    for (db::Recordset rs = c.openRecordset(sql); !rs.eof(); rs.moveNext()) out << rs.text(name);
+    for (db::Recordset rs = c.openRecordset(db::JetSql(sql)); !rs.eof(); rs.moveNext()) out << rs.text(name);
     return out;
 }
 
@@ -86,7 +86,7 @@ TEST(DatabaseFile, WhatIsNoDatabaseIsRefusedByName)
         db::Connection connection;
         try {
             connection.open(path);
-            connection.openRecordset(QStringLiteral("select * from NodeInformation")).eof();
+            connection.openRecordset(db::JetSql(QStringLiteral("select * from NodeInformation"))).eof();
             ADD_FAILURE() << "opened";
         } catch (const db::Error& e) {
             EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(path))) << e.message().toStdString();
@@ -109,16 +109,16 @@ TEST_F(DatabaseFileTest, NothingIsLeftBesideTheFile)
         db::Connection a, b;
         a.open(env.databasePath());
         b.open(env.databasePath());
-        db::Recordset rs = a.openRecordset(QStringLiteral("select * from Attachments"));
+        db::Recordset rs = a.openRecordset(db::JetSql(QStringLiteral("select * from Attachments")));
         rs.addNew();
         rs.setValue(QStringLiteral("Attachments"), QByteArray(300000, 'x'));
         rs.update();
         {
             db::Transaction t(b);
-            b.execute(QStringLiteral("INSERT INTO MemberInformation (LastName) VALUES ('x')"));
-            EXPECT_THROW(b.execute(QStringLiteral("INSERT INTO NoSuchTable VALUES (1)")), db::Error);
+            b.execute(db::JetSql(QStringLiteral("INSERT INTO MemberInformation (LastName) VALUES ('x')")));
+            EXPECT_THROW(b.execute(db::JetSql(QStringLiteral("INSERT INTO NoSuchTable VALUES (1)"))), db::Error);
         } // rolled back
-        db::Recordset open = b.openRecordset(QStringLiteral("select * from MemberInformation"));
+        db::Recordset open = b.openRecordset(db::JetSql(QStringLiteral("select * from MemberInformation")));
         EXPECT_TRUE(open.eof());
         a.close();
         // b and the recordsets go without a close.
@@ -140,13 +140,13 @@ TEST_F(DatabaseFileTest, ItShipsTheRowsTheProgramNeedsAndNoOthers)
     QStringList letters;
     for (char l = 'A'; l <= 'Z'; ++l) letters << QString(QLatin1Char(l));
     EXPECT_EQ(column(c, QStringLiteral("select * from NodeInformation Where NodeActive = 1"), QStringLiteral("NodeName")), letters);
-    EXPECT_GE(c.openRecordset(QStringLiteral("select * from MemberType")).recordCount(), 3);
-    EXPECT_GE(c.openRecordset(QStringLiteral("select * from CategoryInfo Where CategoryActive = Yes")).recordCount(), 3);
+    EXPECT_GE(c.openRecordset(db::JetSql(QStringLiteral("select * from MemberType"))).recordCount(), 3);
+    EXPECT_GE(c.openRecordset(db::JetSql(QStringLiteral("select * from CategoryInfo Where CategoryActive = Yes"))).recordCount(), 3);
     EXPECT_EQ(column(c, QStringLiteral("select * from TabInfo"), QStringLiteral("TabNam")), QStringList{"Personal Information"});
     // The first tab's fields, each with its label beside its box, one below the other.
-    db::Recordset f = c.openRecordset(QStringLiteral(
+    db::Recordset f = c.openRecordset(db::JetSql(QStringLiteral(
         "SELECT FieldInfo.*, TabInfo.TabNam, TabInfo.TabDescription FROM FieldInfo INNER JOIN TabInfo ON "
-        "FieldInfo.TabId = TabInfo.TabId where FieldEdit = 1 ORDER BY FieldDisplayOrder"));
+        "FieldInfo.TabId = TabInfo.TabId where FieldEdit = 1 ORDER BY FieldDisplayOrder")));
     QStringList fields;
     int lastTop = -1000;
     for (; !f.eof(); f.moveNext()) {
@@ -169,7 +169,7 @@ TEST_F(DatabaseFileTest, ItShipsTheRowsTheProgramNeedsAndNoOthers)
     for (const char* table : {"MemberInformation", "Security", "[Personal Information]", "Attachments", "EventInformation",
                               "ObjectTbl", "Resources", "ReferenceInfo", "MeetingInfo"}) {
         SCOPED_TRACE(table);
-        EXPECT_EQ(c.openRecordset(QStringLiteral("select * from ") + QLatin1String(table)).recordCount(), 0);
+        EXPECT_EQ(c.openRecordset(db::JetSql(QStringLiteral("select * from ") + QLatin1String(table))).recordCount(), 0);
     }
 }
 
@@ -184,22 +184,22 @@ TEST_F(DatabaseFileTest, TablesNamedByUsersAreQuotedAsIdentifiers)
         const QString name = QString::fromUtf8(n);
         SCOPED_TRACE(n);
         const QString table = db::quoteIdentifier(name);
-        c.execute(QStringLiteral("CREATE TABLE %1 (%2 INTEGER PRIMARY KEY AUTOINCREMENT, PersonalInformationId INTEGER, %3 TEXT)")
-                      .arg(table, db::quoteIdentifier(name + QStringLiteral("Id")), db::quoteIdentifier(field)));
-        db::Recordset rs = c.openRecordset(QStringLiteral("select * from ") + table);
+        c.execute(db::JetSql(QStringLiteral("CREATE TABLE %1 (%2 INTEGER PRIMARY KEY AUTOINCREMENT, PersonalInformationId INTEGER, %3 TEXT)")
+                      .arg(table, db::quoteIdentifier(name + QStringLiteral("Id")), db::quoteIdentifier(field))));
+        db::Recordset rs = c.openRecordset(db::JetSql(QStringLiteral("select * from ") + table));
         rs.addNew();
         rs.setValue(QStringLiteral("PersonalInformationId"), 7);
         rs.setValue(field, name);
         rs.updateBatch();
         EXPECT_EQ(rs.value(name + QStringLiteral("Id")), QVariant(qint64(1)));
-        db::Recordset again = c.openRecordset(QStringLiteral("select * from %1 where PersonalInformationId=7").arg(table));
+        db::Recordset again = c.openRecordset(db::JetSql(QStringLiteral("select * from %1 where PersonalInformationId=7").arg(table)));
         ASSERT_FALSE(again.eof());
         EXPECT_EQ(again.text(field), name);
         again.setValue(field, QStringLiteral("changed"));
         again.updateBatch();
         EXPECT_EQ(column(c, QStringLiteral("select * from ") + table, field), QStringList{"changed"});
         again.deleteCurrent();
-        EXPECT_EQ(c.openRecordset(QStringLiteral("select * from ") + table).recordCount(), 0);
+        EXPECT_EQ(c.openRecordset(db::JetSql(QStringLiteral("select * from ") + table)).recordCount(), 0);
     }
     EXPECT_EQ(env.scalar("select count(*) from sqlite_master where type = 'table' and name = 'Tab ]x'"), QVariant(qint64(1)));
 }
@@ -209,9 +209,9 @@ TEST_F(DatabaseFileTest, AConnectionSeesColumnsAddedByAnother)
     db::Connection a, b;
     a.open(env.databasePath());
     b.open(env.databasePath());
-    EXPECT_FALSE(a.openRecordset(QStringLiteral("select * from [Personal Information]")).hasField(QStringLiteral("Phone")));
-    b.execute(QStringLiteral("ALTER TABLE [Personal Information] ADD COLUMN Phone TEXT"));
-    db::Recordset rs = a.openRecordset(QStringLiteral("select * from [Personal Information]"));
+    EXPECT_FALSE(a.openRecordset(db::JetSql(QStringLiteral("select * from [Personal Information]"))).hasField(QStringLiteral("Phone")));
+    b.execute(db::JetSql(QStringLiteral("ALTER TABLE [Personal Information] ADD COLUMN Phone TEXT")));
+    db::Recordset rs = a.openRecordset(db::JetSql(QStringLiteral("select * from [Personal Information]")));
     EXPECT_TRUE(rs.hasField(QStringLiteral("Phone")));
     rs.addNew();
     rs.setValue(QStringLiteral("Phone"), QStringLiteral("555"));

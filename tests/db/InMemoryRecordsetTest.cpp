@@ -135,7 +135,7 @@ TEST(InMemoryRecordset, FieldsComeFirstAndOnlyOnARecordsetOfItsOwn)
     testing_support::TestDatabase env;
     db::Connection connection;
     connection.open(env.databasePath());
-    db::Recordset stored = connection.openRecordset(QStringLiteral("select * from MemberType"));
+    db::Recordset stored = connection.openRecordset(db::JetSql(QStringLiteral("select * from MemberType")));
     EXPECT_THROW(stored.appendField(QStringLiteral("Extra"), FieldType::Text), db::Error);
 }
 

@@ -74,7 +74,7 @@ protected:
     // Stores a file as a new attachment and returns its key.
     qint64 storeFile(const QString& path, const QString& name = QStringLiteral("f.bin"))
     {
-        db::Recordset rs = connection.openRecordset(QStringLiteral("select * from Attachments"));
+        db::Recordset rs = connection.openRecordset(db::JetSql(QStringLiteral("select * from Attachments")));
         rs.addNew();
         rs.setValue(QStringLiteral("AttachmentsName"), name);
         rs.setBlobFromFile(QStringLiteral("Attachments"), path);
@@ -84,7 +84,7 @@ protected:
 
     db::Recordset row(qint64 key)
     {
-        db::Recordset rs = connection.openRecordset(QStringLiteral("select * from Attachments where AttachmentsId = %1").arg(key));
+        db::Recordset rs = connection.openRecordset(db::JetSql(QStringLiteral("select * from Attachments where AttachmentsId = %1").arg(key)));
         EXPECT_FALSE(rs.eof());
         return rs;
     }
@@ -131,7 +131,7 @@ TEST_F(LongBinaryTest, ValuesComeBackByteForByte)
         expectStored(storeFile(path), bytes);
 
         // In pieces, as many as it takes.
-        db::Recordset rs = connection.openRecordset(QStringLiteral("select * from Attachments"));
+        db::Recordset rs = connection.openRecordset(db::JetSql(QStringLiteral("select * from Attachments")));
         rs.addNew();
         const qint64 piece = size > kMB ? 64 * 1024 : 3;
         if (size == 0) rs.appendChunk(QStringLiteral("Attachments"), QByteArray());
@@ -174,7 +174,7 @@ TEST_F(LongBinaryTest, AFileThatCannotBeReadWritesNothing)
         const QString path = env.path(QString::fromUtf8(c.name));
         if (c.vanishes) testing_support::writeFile(path, randomBytes(200000, 4));
         for (bool adding : {true, false}) {
-            db::Recordset rs = adding ? connection.openRecordset(QStringLiteral("select * from Attachments")) : row(key);
+            db::Recordset rs = adding ? connection.openRecordset(db::JetSql(QStringLiteral("select * from Attachments"))) : row(key);
             if (adding) rs.addNew();
             rs.setValue(QStringLiteral("AttachmentsName"), QStringLiteral("changed"));
             rs.setBlobFromFile(QStringLiteral("Attachments"), path);
@@ -210,14 +210,14 @@ TEST_F(LongBinaryTest, RollingBackATransactionTakesStoredFilesWithIt)
     {
         db::Transaction transaction(connection);
         storeFile(path);
-        connection.execute(QStringLiteral("INSERT INTO MemberInformation (LastName) VALUES ('x')"));
+        connection.execute(db::JetSql(QStringLiteral("INSERT INTO MemberInformation (LastName) VALUES ('x')")));
     }
     EXPECT_EQ(env.scalar("select count(*) from Attachments"), QVariant(qint64(0)));
     EXPECT_EQ(env.scalar("select count(*) from MemberInformation"), QVariant(qint64(0)));
     // A failed row inside a caller's transaction leaves the caller's other writes alone.
     db::Transaction transaction(connection);
-    connection.execute(QStringLiteral("INSERT INTO MemberInformation (LastName) VALUES ('kept')"));
-    db::Recordset rs = connection.openRecordset(QStringLiteral("select * from Attachments"));
+    connection.execute(db::JetSql(QStringLiteral("INSERT INTO MemberInformation (LastName) VALUES ('kept')")));
+    db::Recordset rs = connection.openRecordset(db::JetSql(QStringLiteral("select * from Attachments")));
     rs.addNew();
     rs.setBlobFromFile(QStringLiteral("Attachments"), env.path(QStringLiteral("missing.bin")));
     EXPECT_THROW(rs.update(), db::Error);
@@ -275,17 +275,17 @@ TEST_F(LongBinaryTest, AWriteThatFailsAfterItsRowLeavesNoRowBehind)
             SCOPED_TRACE(int(failure) * 10 + withinTransaction);
             testing_support::writeFile(path, randomBytes(failure == Failure::Shrinks ? 16 * kMB : 300000, 4));
             if (failure == Failure::TriggerOnInsert)
-                connection.execute(QStringLiteral("CREATE TRIGGER refuse AFTER INSERT ON Attachments "
-                                                  "BEGIN SELECT RAISE(ABORT, 'refused by a trigger'); END"));
+                connection.execute(db::JetSql(QStringLiteral("CREATE TRIGGER refuse AFTER INSERT ON Attachments "
+                                                  "BEGIN SELECT RAISE(ABORT, 'refused by a trigger'); END")));
             if (failure == Failure::TriggerOnUpdate)
-                connection.execute(QStringLiteral("CREATE TRIGGER refuse AFTER UPDATE ON Attachments "
-                                                  "BEGIN SELECT RAISE(ABORT, 'refused by a trigger'); END"));
+                connection.execute(db::JetSql(QStringLiteral("CREATE TRIGGER refuse AFTER UPDATE ON Attachments "
+                                                  "BEGIN SELECT RAISE(ABORT, 'refused by a trigger'); END")));
             std::optional<db::Transaction> transaction;
             if (withinTransaction) transaction.emplace(connection);
-            connection.execute(QStringLiteral("INSERT INTO MemberInformation (LastName) VALUES ('kept')"));
+            connection.execute(db::JetSql(QStringLiteral("INSERT INTO MemberInformation (LastName) VALUES ('kept')")));
             db::Recordset rs = failure == Failure::TriggerOnUpdate
                                    ? row(key)
-                                   : connection.openRecordset(QStringLiteral("select * from Attachments"));
+                                   : connection.openRecordset(db::JetSql(QStringLiteral("select * from Attachments")));
             if (failure != Failure::TriggerOnUpdate) rs.addNew();
             rs.setValue(QStringLiteral("AttachmentsName"), QStringLiteral("new.bin"));
             rs.setBlobFromFile(QStringLiteral("Attachments"), path);
@@ -306,13 +306,13 @@ TEST_F(LongBinaryTest, AWriteThatFailsAfterItsRowLeavesNoRowBehind)
             }
             rs.cancelUpdate();
             if (transaction) transaction->commit();
-            connection.execute(QStringLiteral("DROP TRIGGER IF EXISTS refuse"));
+            connection.execute(db::JetSql(QStringLiteral("DROP TRIGGER IF EXISTS refuse")));
             EXPECT_EQ(env.scalar("select count(*) || AttachmentsName from Attachments"), QVariant("1kept.bin"));
             expectStored(key, kept);
             // The other writes stand, in the caller's transaction or not.
             EXPECT_EQ(env.scalar("select count(*) from MemberInformation where LastName = 'kept'"),
                       QVariant(qint64(1)));
-            connection.execute(QStringLiteral("DELETE FROM MemberInformation"));
+            connection.execute(db::JetSql(QStringLiteral("DELETE FROM MemberInformation")));
         }
     }
 }
@@ -369,7 +369,7 @@ TEST_F(LongBinaryTest, StoredFilesAreReadOnlyWhenAskedFor)
     db::Connection reader;
     reader.open(env.databasePath());
     peak.reset();
-    db::Recordset rs = reader.openRecordset(QStringLiteral("select * from Attachments"));
+    db::Recordset rs = reader.openRecordset(db::JetSql(QStringLiteral("select * from Attachments")));
     EXPECT_EQ(rs.recordCount(), 3);
     QStringList names;
     for (; !rs.eof(); rs.moveNext()) {
@@ -399,13 +399,13 @@ TEST_F(LongBinaryTest, NamesHoldingWordsOfSqlChangeNothing)
     for (const char* n : names) {
         SCOPED_TRACE(n);
         const QString name = QString::fromUtf8(n);
-        db::Recordset rs = connection.openRecordset(QStringLiteral("select * from Attachments where AttachmentsName = '%1'")
-                                                        .arg(db::escapeText(name)));
+        db::Recordset rs = connection.openRecordset(db::JetSql(QStringLiteral("select * from Attachments where AttachmentsName = '%1'")
+                                                        .arg(db::escapeText(name))));
         rs.addNew();
         rs.setValue(QStringLiteral("AttachmentsName"), name);
         rs.setValue(QStringLiteral("AttachmentVersion"), 1);
         rs.update();
-        db::Recordset versions = connection.openRecordset(version.arg(db::escapeText(name)));
+        db::Recordset versions = connection.openRecordset(db::JetSql(version.arg(db::escapeText(name))));
         ASSERT_FALSE(versions.eof());
         versions.setValue(QStringLiteral("AttachmentDescription"), QStringLiteral("changed"));
         versions.update();
@@ -421,9 +421,9 @@ TEST_F(LongBinaryTest, NamesHoldingWordsOfSqlChangeNothing)
     for (int i = 0; i < 4; ++i) {
         peak.reset();
         db::Transaction transaction(connection);
-        db::Recordset attachments = connection.openRecordset(QStringLiteral("select * from Attachments"));
+        db::Recordset attachments = connection.openRecordset(db::JetSql(QStringLiteral("select * from Attachments")));
         attachments.addNew();
-        db::Recordset versions = connection.openRecordset(version.arg(QStringLiteral("Union contract.pdf")));
+        db::Recordset versions = connection.openRecordset(db::JetSql(version.arg(QStringLiteral("Union contract.pdf"))));
         attachments.setBlobFromFile(QStringLiteral("Attachments"), path);
         attachments.setValue(QStringLiteral("AttachmentsName"), QStringLiteral("Union contract.pdf"));
         attachments.setValue(QStringLiteral("AttachmentVersion"), versions.value(QStringLiteral("AttachmentVersion")).toLongLong() + 1);
@@ -444,7 +444,7 @@ TEST_F(LongBinaryTest, ValuesWrittenFromMemoryAreNotCopiedAgain)
     for (bool inPieces : {false, true}) {
         SCOPED_TRACE(inPieces);
         peak.reset();
-        db::Recordset rs = connection.openRecordset(QStringLiteral("select * from Attachments"));
+        db::Recordset rs = connection.openRecordset(db::JetSql(QStringLiteral("select * from Attachments")));
         rs.addNew();
         if (inPieces) {
             for (qint64 at = 0; at < size; at += kMB) rs.appendChunk(QStringLiteral("Attachments"), bytes.mid(at, kMB));

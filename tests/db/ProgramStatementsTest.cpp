@@ -253,7 +253,7 @@ protected:
     // Runs a read and walks its rows, reading every value; returns the rows.
     qint64 rowsOf(const QString& sql)
     {
-        db::Recordset rs = connection.execute(sql);
+        db::Recordset rs = connection.execute(db::JetSql(sql));
         EXPECT_TRUE(rs.isOpen());
         if (!rs.isOpen()) return -1;
         const qint64 counted = rs.recordCount();
@@ -301,7 +301,7 @@ TEST_F(ProgramStatements, ChangesRunAndChangeTheirRows)
         db::Transaction undone(connection); // every statement meets the same rows
         qint64 changed = -1;
         try {
-            db::Recordset rs = connection.execute(QString::fromUtf8(s.sql), &changed);
+            db::Recordset rs = connection.execute(db::JetSql(QString::fromUtf8(s.sql)), &changed);
             EXPECT_FALSE(rs.isOpen());
         } catch (const db::Error& e) {
             ADD_FAILURE() << e.message().toStdString();
@@ -312,29 +312,29 @@ TEST_F(ProgramStatements, ChangesRunAndChangeTheirRows)
 
 TEST_F(ProgramStatements, QualifiedUpdatesWriteTheNamedColumns)
 {
-    connection.execute(QString::fromUtf8(kMemberUpdate));
-    db::Recordset rs = connection.openRecordset(QStringLiteral("select * from MemberInformation where MemberId = 1"));
+    connection.execute(db::JetSql(QString::fromUtf8(kMemberUpdate)));
+    db::Recordset rs = connection.openRecordset(db::JetSql(QStringLiteral("select * from MemberInformation where MemberId = 1")));
     EXPECT_EQ(rs.text(QStringLiteral("City")), QStringLiteral("Mesa"));
     EXPECT_EQ(rs.text(QStringLiteral("Zip")), QStringLiteral("85201"));
     EXPECT_EQ(rs.text(QStringLiteral("State")), QStringLiteral("Arizona "));
     // The employer insert quotes the member id; it is stored as a number all the same.
-    connection.execute(QString::fromUtf8(kEmployerInsert));
+    connection.execute(db::JetSql(QString::fromUtf8(kEmployerInsert)));
     EXPECT_EQ(env.scalar("select typeof(MemberId) from EmployerInformation where MemberId = 4"), QVariant("integer"));
     // The contribution amount is quoted too and stored as a number.
-    connection.execute(QString::fromUtf8(kContributionInsert));
+    connection.execute(db::JetSql(QString::fromUtf8(kContributionInsert)));
     EXPECT_EQ(env.scalar("select ContributionAmount from Contributions where ContributionNotes = 'Gift'"), QVariant(12.5));
 }
 
 TEST_F(ProgramStatements, VersionDeleteRemovesOnlyThatVersion)
 {
-    connection.execute(QString::fromUtf8(kVersionDelete));
+    connection.execute(db::JetSql(QString::fromUtf8(kVersionDelete)));
     EXPECT_EQ(env.scalar("select count(*) from Attachments where AttachmentsName = 'report.doc'"), QVariant(qint64(1)));
     EXPECT_EQ(env.scalar("select count(*) from Attachments"), QVariant(qint64(3)));
 }
 
 TEST_F(ProgramStatements, DoubleQuotedRootIsAValue)
 {
-    db::Recordset rs = connection.openRecordset(QString::fromUtf8(kLibraryTree));
+    db::Recordset rs = connection.openRecordset(db::JetSql(QString::fromUtf8(kLibraryTree)));
     QStringList texts;
     for (; !rs.eof(); rs.moveNext()) texts << rs.text(QStringLiteral("ObjectText"));
     EXPECT_EQ(texts, (QStringList{QStringLiteral("Forms"), QStringLiteral("Tax")}));
@@ -342,7 +342,7 @@ TEST_F(ProgramStatements, DoubleQuotedRootIsAValue)
 
 TEST_F(ProgramStatements, GroupedAttachmentsTakeTheLargestOfEachColumn)
 {
-    db::Recordset rs = connection.openRecordset(QString::fromUtf8(kGroupedAttachments));
+    db::Recordset rs = connection.openRecordset(db::JetSql(QString::fromUtf8(kGroupedAttachments)));
     ASSERT_FALSE(rs.eof());
     // Names in descending order; "Report.doc" and "report.doc" are one name.
     EXPECT_EQ(rs.text(QStringLiteral("AttachmentsName")).toLower(), QStringLiteral("report.doc"));

@@ -17,7 +17,7 @@ TEST(RecordsetByPosition, ReadsTheColumnAtThatPositionEvenWhenNamesRepeat)
     ASSERT_TRUE(db::createDatabase(path, QStringLiteral("CREATE TABLE t (a TEXT); INSERT INTO t VALUES ('x');")));
     db::Connection connection;
     connection.open(path);
-    db::Recordset rs = connection.openRecordset(QStringLiteral("select a, 'second' as A, 3 as b from t"));
+    db::Recordset rs = connection.openRecordset(db::JetSql(QStringLiteral("select a, 'second' as A, 3 as b from t")));
     ASSERT_FALSE(rs.eof());
     EXPECT_EQ(rs.value(0).toString(), QStringLiteral("x"));
     EXPECT_EQ(rs.value(1).toString(), QStringLiteral("second"));

@@ -22,7 +22,7 @@ QString str(const char* text) { return QString::fromUtf8(text); }
 class RecordsetTest : public DbTest {
 protected:
     void SetUp() override { connection.open(env.databasePath()); }
-    db::Recordset open(const QString& sql) { return connection.openRecordset(sql); }
+    db::Recordset open(const QString& sql) { return connection.openRecordset(db::JetSql(sql)); }
     QStringList column(const QString& sql, const QString& name)
     {
         QStringList out;
@@ -189,7 +189,7 @@ TEST_F(RecordsetTest, NewRowIsTheLastRowEvenWhenOthersWroteMeanwhile)
     rs.addNew();
     rs.setValue("First Name", "Mine");
     rs.updateBatch();
-    other.execute("INSERT INTO [Personal Information] ([First Name]) VALUES ('Theirs')");
+    other.execute(db::JetSql("INSERT INTO [Personal Information] ([First Name]) VALUES ('Theirs')"));
     rs.moveLast();
     EXPECT_EQ(rs.text("First Name"), "Mine");
     EXPECT_EQ(env.scalar(QStringLiteral("select [First Name] from [Personal Information] where PersonalInformationId = %1")
@@ -215,15 +215,15 @@ TEST_F(RecordsetTest, ARowDeletedMeanwhileIsNeitherEditedNorDeleted)
         SCOPED_TRACE(c.table);
         const QString table = str(c.table);
         const QString col = str(c.column);
-        other.execute("delete from " + table); // the shipped rows
+        other.execute(db::JetSql("delete from " + table)); // the shipped rows
         env.insert(table, {{col, "first"}});
         env.insert(table, {{col, "second"}});
         for (bool deleting : {false, true}) {
             db::Recordset rs = open("select * from " + table);
             rs.moveLast();
             ASSERT_EQ(rs.text(col), "second");
-            other.execute(QStringLiteral("delete from %1 where %2 = 'second'").arg(table, col));
-            other.execute(QStringLiteral("insert into %1 (%2) values ('newer')").arg(table, col));
+            other.execute(db::JetSql(QStringLiteral("delete from %1 where %2 = 'second'").arg(table, col)));
+            other.execute(db::JetSql(QStringLiteral("insert into %1 (%2) values ('newer')").arg(table, col)));
             try {
                 if (deleting) {
                     rs.deleteCurrent();
@@ -236,7 +236,7 @@ TEST_F(RecordsetTest, ARowDeletedMeanwhileIsNeitherEditedNorDeleted)
                 EXPECT_TRUE(e.message().contains("deleted")) << e.message().toStdString();
             }
             EXPECT_EQ(column("select * from " + table, col), (QStringList{"first", "newer"}));
-            other.execute(QStringLiteral("update %1 set %2 = 'second' where %2 = 'newer'").arg(table, col));
+            other.execute(db::JetSql(QStringLiteral("update %1 set %2 = 'second' where %2 = 'newer'").arg(table, col)));
         }
     }
 }
@@ -316,7 +316,7 @@ TEST_F(RecordsetTest, TrueIsStoredInTheOneFormEveryComparisonFinds)
     for (const FlagCase& c : kFlags) {
         SCOPED_TRACE(c.table);
         const QString table = db::quoteIdentifier(str(c.table));
-        connection.execute("delete from " + table);
+        connection.execute(db::JetSql("delete from " + table));
         // True as the program writes it; a Yes/No column also takes the
         // other forms of Yes.
         QVariantList trues = {true, 1};
@@ -342,7 +342,7 @@ TEST_F(RecordsetTest, TrueIsStoredInTheOneFormEveryComparisonFinds)
         const QStringList forms = c.yesNo ? QStringList{"No", "Yes", "'No'", "'True'"} : QStringList{"0", "True"};
         for (const QString& form : forms) {
             SCOPED_TRACE(form.toStdString());
-            connection.execute(QStringLiteral("UPDATE %1 SET %2 = %3").arg(table, str(c.flag), form));
+            connection.execute(db::JetSql(QStringLiteral("UPDATE %1 SET %2 = %3").arg(table, str(c.flag), form)));
             const bool yes = form.contains(QLatin1String("Yes")) || form.contains(QLatin1String("True"));
             EXPECT_EQ(open(str(c.active)).recordCount(), yes ? n : 0);
         }
@@ -369,13 +369,13 @@ TEST_F(RecordsetTest, CounterKeysAreNeverUsedTwice)
     for (const auto& k : keyed) {
         SCOPED_TRACE(k[0]);
         const QString table = db::quoteIdentifier(str(k[0]));
-        connection.execute("delete from " + table); // the shipped rows too
+        connection.execute(db::JetSql("delete from " + table)); // the shipped rows too
         qint64 last = 0;
         for (const char* v : {"a", "b", "c"}) last = env.insert(str(k[0]), {{str(k[2]), v}});
-        connection.execute(QStringLiteral("delete from %1 where %2 = %3").arg(table, str(k[1])).arg(last));
+        connection.execute(db::JetSql(QStringLiteral("delete from %1 where %2 = %3").arg(table, str(k[1])).arg(last)));
         const qint64 next = env.insert(str(k[0]), {{str(k[2]), "d"}});
         EXPECT_GT(next, last);
-        connection.execute("delete from " + table);
+        connection.execute(db::JetSql("delete from " + table));
         EXPECT_GT(env.insert(str(k[0]), {{str(k[2]), "e"}}), next);
     }
 }
@@ -384,9 +384,9 @@ TEST_F(RecordsetTest, KeysBeyondSixteenBitsWork)
 {
     for (qint64 start : {qint64(32767), qint64(65535), qint64(2147483647), qint64(5000000000)}) {
         SCOPED_TRACE(start);
-        connection.execute(QStringLiteral("UPDATE sqlite_sequence SET seq = %1 WHERE name = 'MemberInformation'").arg(start));
+        connection.execute(db::JetSql(QStringLiteral("UPDATE sqlite_sequence SET seq = %1 WHERE name = 'MemberInformation'").arg(start)));
         if (env.scalar("select count(*) from sqlite_sequence where name = 'MemberInformation'").toLongLong() == 0)
-            connection.execute(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES ('MemberInformation', %1)").arg(start));
+            connection.execute(db::JetSql(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES ('MemberInformation', %1)").arg(start)));
         const qint64 key = env.insert("MemberInformation", {{"LastName", "Big"}});
         EXPECT_EQ(key, start + 1);
         const QString keyText = QString::number(key);
@@ -477,9 +477,9 @@ TEST_F(RecordsetTest, DatesWrittenByStatementsAreStoredAsFieldsStoreThem)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sql);
-        connection.execute("DELETE FROM MeetingInfo");
-        connection.execute("INSERT INTO MeetingInfo (MeetingId, MeetingSubject) VALUES (1, 'x')");
-        connection.execute(str(c.sql));
+        connection.execute(db::JetSql("DELETE FROM MeetingInfo"));
+        connection.execute(db::JetSql("INSERT INTO MeetingInfo (MeetingId, MeetingSubject) VALUES (1, 'x')"));
+        connection.execute(db::JetSql(str(c.sql)));
         db::Recordset rs = open("select * from MeetingInfo order by MeetingId desc");
         EXPECT_EQ(rs.value(str(c.column)), c.value);
         const QString stored = c.value.isValid() ? "text:" + db::canonicalDateTime(c.value.toDateTime()) : QString();
@@ -489,14 +489,14 @@ TEST_F(RecordsetTest, DatesWrittenByStatementsAreStoredAsFieldsStoreThem)
     }
     // Text columns keep what looks like a date as text.
     EXPECT_EQ(env.scalar("select MeetingSubject from MeetingInfo where MeetingId = 1"), QVariant("x"));
-    connection.execute("UPDATE MeetingInfo SET MeetingSubject = '12/14/2026' WHERE MeetingId = 1");
+    connection.execute(db::JetSql("UPDATE MeetingInfo SET MeetingSubject = '12/14/2026' WHERE MeetingId = 1"));
     EXPECT_EQ(env.scalar("select MeetingSubject from MeetingInfo where MeetingId = 1"), QVariant("12/14/2026"));
     // Text that is no date is refused, and the statement does not run.
     for (const char* sql : {"UPDATE MeetingInfo SET MeetingSubject = 'changed', MeetingDate = 'tomorrow' WHERE MeetingId = 1",
                             "INSERT INTO MeetingInfo (MeetingSubject, MeetingStartTime) VALUES ('changed', '25:00')"}) {
         SCOPED_TRACE(sql);
         try {
-            connection.execute(str(sql));
+            connection.execute(db::JetSql(str(sql)));
             ADD_FAILURE() << "ran";
         } catch (const db::InputError& e) {
             EXPECT_TRUE(e.message().contains(QStringLiteral("is not a date or a time"))) << e.message().toStdString();
@@ -585,7 +585,7 @@ TEST_F(RecordsetTest, TextComesBackExactlyAsTyped)
         rs.update();
         const QString key = rs.text("MemberId");
         // Through a statement, quoted by the helper.
-        connection.execute("UPDATE MemberInformation SET City = " + db::quoteText(str(t)) + " WHERE MemberId = " + key);
+        connection.execute(db::JetSql("UPDATE MemberInformation SET City = " + db::quoteText(str(t)) + " WHERE MemberId = " + key));
         db::Recordset back = open("select * from MemberInformation where MemberId = " + key);
         EXPECT_EQ(back.value("LastName"), QVariant(str(t)));
         EXPECT_EQ(back.value("City"), QVariant(str(t)));
@@ -613,12 +613,12 @@ TEST_F(RecordsetTest, TextHoldingNulIsStoredExactly)
         SCOPED_TRACE(QString(text).replace(nul, QStringLiteral("<NUL>")).toStdString());
         // Through a recordset, a statement of the program's texts and a bound value.
         const qint64 key = env.insert("MemberInformation", {{"LastName", text}});
-        connection.execute(QStringLiteral("UPDATE MemberInformation SET City = '%1', State = '%1' WHERE (MemberId=%2);")
+        connection.execute(db::JetSql(QStringLiteral("UPDATE MemberInformation SET City = '%1', State = '%1' WHERE (MemberId=%2);")
                                .arg(db::escapeText(text))
-                               .arg(key));
+                               .arg(key)));
         connection.run(QStringLiteral("UPDATE MemberInformation SET Zip = ? WHERE MemberId = ?"), {text, key});
-        connection.execute("INSERT INTO MemberInterest (Interest, InterestDescription, MemberId) values ('"
-                           + db::escapeText(text) + "','" + db::escapeText(text) + "'," + QString::number(key) + ")");
+        connection.execute(db::JetSql("INSERT INTO MemberInterest (Interest, InterestDescription, MemberId) values ('"
+                           + db::escapeText(text) + "','" + db::escapeText(text) + "'," + QString::number(key) + ")"));
         db::Recordset rs = open(QStringLiteral("select * from MemberInformation where MemberId = %1").arg(key));
         for (const char* column : {"LastName", "City", "State", "Zip"}) EXPECT_EQ(rs.value(str(column)), QVariant(text)) << column;
         EXPECT_EQ(open(QStringLiteral("select * from MemberInterest where MemberId = %1").arg(key)).value("Interest"), QVariant(text));
@@ -627,7 +627,7 @@ TEST_F(RecordsetTest, TextHoldingNulIsStoredExactly)
     }
     // Outside a quoted text it cannot stand: a plain message, nothing runs.
     try {
-        connection.execute(QStringLiteral("DELETE FROM MemberInformation") + nul + QStringLiteral(" WHERE MemberId = 1"));
+        connection.execute(db::JetSql(QStringLiteral("DELETE FROM MemberInformation") + nul + QStringLiteral(" WHERE MemberId = 1")));
         ADD_FAILURE() << "ran";
     } catch (const db::Error& e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("NUL"))) << e.message().toStdString();
@@ -649,11 +649,11 @@ TEST_F(RecordsetTest, EscapedValuesChangeNothingElse)
     for (const char* value : hostile) {
         SCOPED_TRACE(value);
         const QString v = str(value);
-        connection.execute(QStringLiteral("UPDATE MemberInformation SET City = '%1' WHERE (MemberId=%2);")
+        connection.execute(db::JetSql(QStringLiteral("UPDATE MemberInformation SET City = '%1' WHERE (MemberId=%2);")
                                .arg(db::escapeText(v))
-                               .arg(target));
-        connection.execute("INSERT INTO MemberInterest (Interest, InterestDescription, MemberId) values ('"
-                           + db::escapeText(v) + "','" + db::escapeText(v) + "'," + QString::number(target) + ")");
+                               .arg(target)));
+        connection.execute(db::JetSql("INSERT INTO MemberInterest (Interest, InterestDescription, MemberId) values ('"
+                           + db::escapeText(v) + "','" + db::escapeText(v) + "'," + QString::number(target) + ")"));
         EXPECT_EQ(env.scalar(QStringLiteral("select City from MemberInformation where MemberId = %1").arg(target)), QVariant(v));
         EXPECT_EQ(env.scalar("select count(*) from MemberInformation where LastName like '" + db::escapeText(v) + "%'"),
                   QVariant(qint64(0)));

@@ -196,7 +196,7 @@ TEST_F(ContentSearch, TheUnusedMembersStoreFetchAndViewAFile)
     ClsBinaryFunctions files;
     db::Connection connection;
     connection.open(env.databasePath());
-    db::Recordset attachments = connection.openRecordset(QStringLiteral("select * from Attachments"));
+    db::Recordset attachments = connection.openRecordset(db::JetSql(QStringLiteral("select * from Attachments")));
 
     bool newVersion = true;
     EXPECT_TRUE(files.UpLoadBinary(QStringLiteral("notes.txt"), source, attachments, newVersion, QStringLiteral("4"),
@@ -213,7 +213,7 @@ TEST_F(ContentSearch, TheUnusedMembersStoreFetchAndViewAFile)
     EXPECT_EQ(env.scalar(QStringLiteral("select PersonalInformationId from Attachments where AttachmentsId = %1").arg(id)),
               QVariant(4));
 
-    db::Recordset row = connection.openRecordset(QStringLiteral("select * from Attachments where AttachmentsId = %1").arg(id));
+    db::Recordset row = connection.openRecordset(db::JetSql(QStringLiteral("select * from Attachments where AttachmentsId = %1").arg(id)));
     EXPECT_TRUE(files.DownLoadDoc(row, env.path(QStringLiteral("fetched.txt"))));
     EXPECT_EQ(readFile(env.path(QStringLiteral("fetched.txt"))), QByteArray("line one\nline two"));
     EXPECT_FALSE(files.DownLoadDoc(row, env.path(QStringLiteral("no such folder/fetched.txt"))));

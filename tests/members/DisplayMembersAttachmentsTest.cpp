@@ -490,7 +490,7 @@ TEST_F(AttachmentsTab, AStoredNameNeverWritesOutsideTemp)
         const QString source = file(QStringLiteral("x.bin"), QByteArray(c.stored));
         db::Connection connection;
         connection.open(env.databasePath());
-        db::Recordset rs = connection.openRecordset(QStringLiteral("select * from Attachments"));
+        db::Recordset rs = connection.openRecordset(db::JetSql(QStringLiteral("select * from Attachments")));
         rs.addNew();
         rs.setValue(QStringLiteral("AttachmentsName"), QString::fromUtf8(c.stored));
         rs.setValue(QStringLiteral("AttachmentVersion"), 1);

@@ -74,7 +74,7 @@ protected:
     {
         db::Connection c;
         c.open(env.databasePath());
-        db::Recordset rs = c.openRecordset(QStringLiteral("select %1 from %2 where %3").arg(columns, table, where));
+        db::Recordset rs = c.openRecordset(db::JetSql(QStringLiteral("select %1 from %2 where %3").arg(columns, table, where)));
         QStringList values;
         if (!rs.eof())
             for (int i = 0; i < rs.fieldCount(); ++i) values << (rs.value(i).isNull() ? QStringLiteral("<null>") : rs.value(i).toString());
@@ -270,7 +270,7 @@ TEST_F(NewMember, ListedInterestsAreStoredInOrderAndTypingNotAddedIsNot)
     const qint64 id = env.scalar(QStringLiteral("select MemberId from MemberInformation")).toLongLong();
     db::Connection c;
     c.open(env.databasePath());
-    db::Recordset rs = c.openRecordset(QStringLiteral("select * from MemberInterest order by MemberInterestId"));
+    db::Recordset rs = c.openRecordset(db::JetSql(QStringLiteral("select * from MemberInterest order by MemberInterestId")));
     QStringList stored;
     for (; !rs.eof(); rs.moveNext()) {
         EXPECT_EQ(rs.value(QStringLiteral("MemberId")).toLongLong(), id);

@@ -71,9 +71,9 @@ protected:
         QStringList out;
         db::Connection c;
         c.open(env.databasePath());
-        db::Recordset rs = c.openRecordset(QStringLiteral(
+        db::Recordset rs = c.openRecordset(db::JetSql(QStringLiteral(
             "SELECT FieldInfo.*, TabInfo.TabNam FROM FieldInfo INNER JOIN TabInfo ON FieldInfo.TabId = "
-            "TabInfo.TabId WHERE FieldEdit = 1 AND TabEdit = 1 ORDER BY FieldDisplayOrder, FieldName"));
+            "TabInfo.TabId WHERE FieldEdit = 1 AND TabEdit = 1 ORDER BY FieldDisplayOrder, FieldName")));
         for (; !rs.eof(); rs.moveNext()) {
             out << QStringLiteral("%1/%2/%3/%4/%5,%6/%7,%8/%9")
                        .arg(rs.text(QStringLiteral("TabNam")), rs.text(QStringLiteral("FieldName")),

@@ -18,8 +18,8 @@ protected:
         QStringList out;
         db::Connection c;
         c.open(env.databasePath());
-        db::Recordset rs = c.openRecordset(QStringLiteral("SELECT name FROM pragma_table_info(%1) ORDER BY cid")
-                                               .arg(db::quoteText(table)));
+        db::Recordset rs = c.openRecordset(db::JetSql(QStringLiteral("SELECT name FROM pragma_table_info(%1) ORDER BY cid")
+                                               .arg(db::quoteText(table))));
         for (; !rs.eof(); rs.moveNext()) out << rs.text(QStringLiteral("name"));
         return out;
     }

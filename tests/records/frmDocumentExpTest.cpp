@@ -99,7 +99,7 @@ protected:
         std::vector<StoredNode> out;
         db::Connection c;
         c.open(env.databasePath());
-        for (db::Recordset rs = c.openRecordset(QStringLiteral("select * from ObjectTbl order by ObjectIndex"));
+        for (db::Recordset rs = c.openRecordset(db::JetSql(QStringLiteral("select * from ObjectTbl order by ObjectIndex")));
              !rs.eof(); rs.moveNext())
             out.push_back({rs.value(QStringLiteral("ObjectIndex")).toLongLong(),
                            rs.value(QStringLiteral("ObjectParentIndex")).toLongLong(),
@@ -340,7 +340,7 @@ TEST_F(LibraryTest, VersionsCountWithinOneNodeWhateverTheLetterCase)
         {"first", 1}, {"second", 2}, {"third", 3}, {"elsewhere", 1}, {"accented", 1}, {"ACCENTED", 2}};
     db::Connection conn;
     conn.open(env.databasePath());
-    db::Recordset rs = conn.openRecordset(QStringLiteral("select * from Resources order by DocumentId"));
+    db::Recordset rs = conn.openRecordset(db::JetSql(QStringLiteral("select * from Resources order by DocumentId")));
     for (const auto& [bytes, version] : expected) {
         ASSERT_FALSE(rs.eof());
         EXPECT_EQ(rs.value(QStringLiteral("Document")).toByteArray(), bytes.toUtf8());

@@ -35,20 +35,20 @@ QString TestDatabase::path(const QString& relative) const { return QDir(m_dir.pa
 qint64 TestDatabase::exec(const QString& sql)
 {
     qint64 changed = 0;
-    m_connection.execute(sql, &changed);
+    m_connection.execute(db::JetSql(sql), &changed);
     return changed;
 }
 
 QVariant TestDatabase::scalar(const QString& sql)
 {
-    db::Recordset rs = m_connection.openRecordset(sql);
+    db::Recordset rs = m_connection.openRecordset(db::JetSql(sql));
     if (rs.eof()) return QVariant();
     return rs.value(0);
 }
 
 qint64 TestDatabase::insert(const QString& table, const QVariantMap& values)
 {
-    db::Recordset rs = m_connection.openRecordset(QStringLiteral("select * from %1").arg(db::quoteIdentifier(table)));
+    db::Recordset rs = m_connection.openRecordset(db::JetSql(QStringLiteral("select * from %1").arg(db::quoteIdentifier(table))));
     rs.addNew();
     for (auto it = values.begin(); it != values.end(); ++it) rs.setValue(it.key(), it.value());
     rs.update();
