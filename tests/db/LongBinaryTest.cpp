@@ -36,10 +36,23 @@ QByteArray randomBytes(qint64 size, quint32 seed)
     return bytes;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true; // the sanitizer's allocator keeps freed memory a while
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 // The highest resident memory of the process since reset(), from the kernel.
+// A sanitized build's figures are its allocator's, not the program's.
 class PeakMemory {
 public:
-    static bool available() { return QFile::exists(QStringLiteral("/proc/self/clear_refs")); }
+    static bool available() { return !kSanitized && QFile::exists(QStringLiteral("/proc/self/clear_refs")); }
     void reset()
     {
         // Large blocks always come from the system and go back to it when
@@ -350,7 +363,7 @@ TEST_F(LongBinaryTest, TheStatedSizeLimitIsOneTheDatabaseHolds)
 
 TEST_F(LongBinaryTest, StoredFilesAreReadOnlyWhenAskedFor)
 {
-    if (!PeakMemory::available()) GTEST_SKIP() << "no /proc/self/clear_refs";
+    if (!PeakMemory::available()) GTEST_SKIP() << "no figures of the program's own memory here";
     const qint64 size = 20 * kMB;
     const QString path = env.path(QStringLiteral("big.bin"));
     PeakMemory peak;
@@ -413,7 +426,7 @@ TEST_F(LongBinaryTest, NamesHoldingWordsOfSqlChangeNothing)
                                  .arg(db::escapeText(name))),
                   QVariant("changed"));
     }
-    if (!PeakMemory::available()) GTEST_SKIP() << "no /proc/self/clear_refs";
+    if (!PeakMemory::available()) GTEST_SKIP() << "no figures of the program's own memory here";
     // The upload of a new version reads the highest version, not every stored one.
     const qint64 size = 20 * kMB;
     const QString path = testing_support::writeFile(env.path(QStringLiteral("contract.pdf")), randomBytes(size, 11));
@@ -437,7 +450,7 @@ TEST_F(LongBinaryTest, NamesHoldingWordsOfSqlChangeNothing)
 
 TEST_F(LongBinaryTest, ValuesWrittenFromMemoryAreNotCopiedAgain)
 {
-    if (!PeakMemory::available()) GTEST_SKIP() << "no /proc/self/clear_refs";
+    if (!PeakMemory::available()) GTEST_SKIP() << "no figures of the program's own memory here";
     const qint64 size = 20 * kMB;
     const QByteArray bytes = randomBytes(size, 9);
     PeakMemory peak;
