@@ -22,6 +22,7 @@
 #include "records/DisplayInformation.h"
 #include "records/frmDocumentExp.h"
 
+#include <algorithm>
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -267,7 +268,12 @@ void MDIBaseForm::growToShow(QWidget* child)
         const QSize decoration = frameGeometry().size() - size();
         wanted = wanted.boundedTo(area.size() - decoration);
         resize(wanted);
-        centreOnScreen(screen);
+        // It stays where the user put it, moved only as far as it must to
+        // stay on the screen.
+        const QSize outer = wanted + decoration;
+        const QPoint at = frameGeometry().topLeft();
+        move(std::clamp(at.x(), area.left(), area.right() + 1 - outer.width()),
+             std::clamp(at.y(), area.top(), area.bottom() + 1 - outer.height()));
     } else {
         resize(wanted);
     }

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QScreen>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -64,11 +65,17 @@ TEST_F(DisplayMembersTest, TheTabsStandAtTheirDesignPlacesAndTheListsKeepTheirDe
                                                {QStringLiteral("AttachmentsName"), wide},
                                                {QStringLiteral("AttachmentVersion"), 1},
                                                {QStringLiteral("Attachments"), QByteArray("x")}});
+    // The main window where its user put it, in the screen's corner.
+    MDIBaseForm* main = env.mainWindow();
+    main->move(main->screen()->availableGeometry().topLeft());
+    settle();
+    const QPoint placed = main->pos();
     DisplayMembers* w = open(id);
     EXPECT_EQ(w->size(), twipsSize(8715, 7920)) << "the client area";
     // Taller than the main window's workspace at its design size: the main
-    // window makes room, and the window shows whole.
-    EXPECT_TRUE(MDIBaseForm::instance()->mdiArea()->viewport()->rect().contains(w->subWindow()->geometry()));
+    // window makes room where it stands, and the window shows whole.
+    EXPECT_TRUE(main->mdiArea()->viewport()->rect().contains(w->subWindow()->geometry()));
+    EXPECT_EQ(main->pos(), placed);
     expectPlaces(w, {{"SSTab1", 60, 120, 8550, 7695}});
 
     w->SSTab1->setCurrentIndex(4); // "Attachements"
