@@ -8,6 +8,7 @@
 #include "db/Error.h"
 #include "db/Sql.h"
 #include "members/LastNames.h"
+#include "members/Statements.h"
 #include "platform/Desktop.h"
 #include "platform/Guard.h"
 #include "platform/Platform.h"
@@ -187,9 +188,7 @@ void DisplayMembers::runStatement(const db::JetSql& sql)
 
 bool DisplayMembers::memberExists(db::Connection& connection) const
 {
-    return !connection
-                .openRecordset(db::JetSql(QStringLiteral("select MemberId from MemberInformation where MemberId = ") + memberKey()))
-                .eof();
+    return !connection.query(members::statements::kMember, {MemberId}).eof();
 }
 
 bool DisplayMembers::insertUnderMember(const QString& sql)

@@ -2,9 +2,11 @@
 
 #include "common/CLsDataBaseConnection.h"
 #include "common/Controls.h"
+#include "common/Database.h"
 #include "common/ListTabs.h"
 #include "db/DateTime.h"
 #include "members/MeetingNote.h"
+#include "members/Statements.h"
 #include "members/frmSelectClient.h"
 #include "platform/Desktop.h"
 #include "platform/Guard.h"
@@ -241,12 +243,9 @@ bool frmMeeting::saveForMember()
 bool frmMeeting::handToClientPicker()
 {
     {
-        CLsDataBaseConnection data;
-        const bool anyClient =
-            !data.CreateRecordset(db::JetSql(
-                     QStringLiteral("select PersonalInformationId from [Personal Information] Where Active = 1")))
-                 .eof();
-        data.DbClose();
+        db::Connection connection = common::openConnection();
+        const bool anyClient = !connection.query(members::statements::kAnyActiveClientRecord).eof();
+        connection.close();
         if (!anyClient) {
             platform::message(this,
                               QStringLiteral("There is no client record to file this note under, so the note was "

@@ -796,8 +796,8 @@ void DatabaseGenerator::SaveLayout()
             "saved, so that those changes are kept. Close the designer and open it again to work on the layout as "
             "it is now."));
     }
-    connection.execute(db::JetSql(QStringLiteral("DELETE * FROM FieldInfo WHERE FieldEdit = 1")));
-    connection.execute(db::JetSql(QStringLiteral("DELETE * FROM TabInfo WHERE TabEdit = 1")));
+    connection.run(QStringLiteral("DELETE FROM FieldInfo WHERE FieldEdit = 1"));
+    connection.run(QStringLiteral("DELETE FROM TabInfo WHERE TabEdit = 1"));
     db::Recordset tabs = connection.openRecordset(db::JetSql(QStringLiteral("select * from TabInfo Where TabEdit = 1")));
     db::Recordset fields = connection.openRecordset(db::JetSql(QStringLiteral("select * from FieldInfo Where FieldEdit = 1")));
     for (int i = 0; i < TabStrip1->count(); ++i) {

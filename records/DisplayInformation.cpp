@@ -6,6 +6,7 @@
 #include "common/Database.h"
 #include "common/EditedRow.h"
 #include "common/ListTabs.h"
+#include "common/Statements.h"
 #include "common/StoredFiles.h"
 #include "db/Connection.h"
 #include "db/DateTime.h"
@@ -323,8 +324,8 @@ void DisplayInformation::BuildTabFields()
         // column or a null leave the box empty.
         platform::silently(lcRecords(), [&] {
             db::Connection connection = common::openConnection();
-            db::Recordset rs = connection.openRecordset(db::JetSql(QStringLiteral("select * from ") + db::quoteIdentifier(caption)
-                                                        + QStringLiteral(" where PersonalInformationId=") + recordKey()));
+            const db::Recordset rs = common::EditedRow::select(
+                connection, caption, {{QStringLiteral("PersonalInformationId"), PersonalInformationId}});
             for (qsizetype i = 1; i < Text1.size(); ++i)
                 if (const auto value = columnText(rs, Text1[i]->toolTip())) Text1[i]->setText(*value);
             connection.close();
@@ -624,11 +625,7 @@ std::unique_ptr<common::EditedRow> DisplayInformation::editedRow(const QString& 
 bool DisplayInformation::recordExists(db::Connection& connection) const
 {
     // A deleted record is one made inactive.
-    return !connection
-                .openRecordset(db::JetSql(QStringLiteral("select PersonalInformationId from [Personal Information] where "
-                                              "PersonalInformationId = ")
-                               + recordKey() + QStringLiteral(" and Active = 1")))
-                .eof();
+    return !connection.query(common::statements::kActiveClientRecord, {PersonalInformationId}).eof();
 }
 
 void DisplayInformation::reportRecordNotFound(const QString& consequence)
@@ -704,7 +701,7 @@ void DisplayInformation::saveNew()
         for (const QString& caption : designerCaptions()) {
             // Every tab table gets the record's row, a tab without fields too.
             if (caption == kPersonalInformation || caption == kResources) continue;
-            db::Recordset rs = connection.openRecordset(db::JetSql(QStringLiteral("select * from ") + db::quoteIdentifier(caption)));
+            db::Recordset rs = connection.query(QStringLiteral("SELECT * FROM ") + db::quoteIdentifier(caption));
             rs.addNew();
             rs.setValue(QStringLiteral("PersonalInformationId"), key);
             for (const FieldSlot& slot : m_slots)

@@ -15,6 +15,7 @@
 #include "platform/Guard.h"
 #include "platform/Platform.h"
 #include "records/Log.h"
+#include "records/Statements.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -63,20 +64,30 @@ void collect(QTreeWidgetItem* node, QSet<QTreeWidgetItem*>& out)
     for (int i = 0; i < node->childCount(); ++i) collect(node->child(i), out);
 }
 
+// Stored node indices as a statement takes them: a `?` mark for each in
+// the text, the indices bound to them.
+struct BoundIndices {
+    explicit BoundIndices(const QList<int>& indices)
+    {
+        QStringList each;
+        for (int index : indices) {
+            each << QStringLiteral("?");
+            values << index;
+        }
+        marks = each.join(QLatin1Char(','));
+    }
+    QString marks;
+    QVariantList values;
+};
+
 // How many documents are stored under these stored node indices.
 qint64 documentsUnder(db::Connection& connection, const QList<int>& indices)
 {
     if (indices.isEmpty()) return 0;
-    QStringList marks;
-    QVariantList values;
-    for (int index : indices) {
-        marks << QStringLiteral("?");
-        values << index;
-    }
+    const BoundIndices bound(indices);
     return connection
-        .query(QStringLiteral("SELECT COUNT(*) AS Documents FROM Resources WHERE ObjectIndex IN (%1)")
-                   .arg(marks.join(QLatin1Char(','))),
-               values)
+        .query(QStringLiteral("SELECT COUNT(*) AS Documents FROM Resources WHERE ObjectIndex IN (%1)").arg(bound.marks),
+               bound.values)
         .value(QStringLiteral("Documents"))
         .toLongLong();
 }
@@ -547,7 +558,7 @@ std::vector<frmDocumentExp::StoredRow> frmDocumentExp::writeStructure(db::Connec
 {
     // The stored tree is replaced as a whole: one row per node, parents
     // before children.
-    connection.execute(db::JetSql(QStringLiteral("DELETE * FROM ObjectTbl")));
+    connection.run(QStringLiteral("DELETE FROM ObjectTbl"));
     db::Recordset rs = connection.openRecordset(db::JetSql(QStringLiteral("select * from ObjectTbl")));
     for (int i = 1; i <= m_nodes.size(); ++i) {
         const QTreeWidgetItem* node = m_nodes[i - 1];
@@ -569,11 +580,11 @@ std::vector<frmDocumentExp::StoredRow> frmDocumentExp::writeStructure(db::Connec
     // saved before hold no documents, and a removed node held none when it
     // was removed; one that has been given documents since by another window
     // stays, so that nothing stored ends up under no node.
-    QStringList kept;
+    QList<int> kept;
     QSet<int> keptIndices;
     for (const QTreeWidgetItem* node : m_nodes)
         if (storedIndex(node) > 0) {
-            kept << QString::number(storedIndex(node));
+            kept << storedIndex(node);
             keptIndices.insert(storedIndex(node));
         }
     QList<int> removed;
@@ -583,16 +594,17 @@ std::vector<frmDocumentExp::StoredRow> frmDocumentExp::writeStructure(db::Connec
         throw db::InputError(QStringLiteral("Documents have been stored in another window or program under a "
                                             "library or category removed in this window, so the structure is not "
                                             "saved. Close the window and open the library again."));
-    connection.execute(db::JetSql(QStringLiteral("UPDATE Resources SET ObjectIndex = NULL WHERE ObjectIndex NOT IN (%1)")
-                           .arg(kept.join(QLatin1Char(',')))));
+    const BoundIndices stillStored(kept);
+    connection.run(QStringLiteral("UPDATE Resources SET ObjectIndex = NULL WHERE ObjectIndex NOT IN (%1)").arg(stillStored.marks),
+                   stillStored.values);
+    // Through negative numbers, so that a document's new number is never
+    // taken for another's old one.
     for (int i = 1; i <= m_nodes.size(); ++i) {
         const int stored = storedIndex(m_nodes[i - 1]);
         if (stored > 0 && stored != i)
-            connection.execute(db::JetSql(QStringLiteral("UPDATE Resources SET ObjectIndex = %1 WHERE ObjectIndex = %2")
-                                   .arg(-i)
-                                   .arg(stored)));
+            connection.run(QStringLiteral("UPDATE Resources SET ObjectIndex = ? WHERE ObjectIndex = ?"), {-i, stored});
     }
-    connection.execute(db::JetSql(QStringLiteral("UPDATE Resources SET ObjectIndex = -ObjectIndex WHERE ObjectIndex < 0")));
+    connection.run(QStringLiteral("UPDATE Resources SET ObjectIndex = -ObjectIndex WHERE ObjectIndex < 0"));
     return readStoredTree(connection);
 }
 
@@ -679,9 +691,7 @@ void frmDocumentExp::LstStudenInformation_DblClick()
         const QString document = db::wholeNumber(row->text(0), QStringLiteral("The document's key"));
         db::Connection connection = common::openConnection();
         db::Transaction transaction(connection);
-        db::Recordset owner = connection.openRecordset(db::JetSql(
-            QStringLiteral("select PersonalInformationId from [Personal Information] where PersonalInformationId = ")
-            + record));
+        const db::Recordset owner = connection.query(records::statements::kClientRecord, {record.toLongLong()});
         if (owner.eof()) {
             ownerMissing = true;
             return;
