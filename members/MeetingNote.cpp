@@ -33,7 +33,7 @@ bool file(Owner owner, const QString& key, const Note& note)
     db::Connection connection = common::openConnection();
     db::Transaction transaction(connection);
     if (connection.query(ownerQuery, {ownerKey.toLongLong()}).eof()) return false;
-    db::Recordset notes = connection.openRecordset(db::JetSql(QStringLiteral("select * from MeetingInfo")));
+    db::Recordset notes = connection.openRecordset(members::statements::kNotes);
     notes.addNew();
     notes.setValue(forMember ? QStringLiteral("MemberId") : QStringLiteral("PersonalInformationId"), ownerKey);
     notes.setValue(QStringLiteral("MeetingDate"), note.date);

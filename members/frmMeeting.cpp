@@ -30,11 +30,11 @@ void refuse(QWidget* parent, const QString& text)
 
 // Fills a list box with one column of a query's rows, in the order they come,
 // and selects the first entry (none when there is no row).
-void fillList(QListWidget* list, const QString& sql, const QString& column)
+void fillList(QListWidget* list, const db::JetSql& sql, const QString& column)
 {
     list->clear();
     CLsDataBaseConnection data;
-    db::Recordset rs = data.CreateRecordset(db::JetSql(sql));
+    db::Recordset rs = data.CreateRecordset(sql);
     for (; !rs.eof(); rs.moveNext()) list->addItem(rs.text(column));
     if (list->count() > 0) list->setCurrentRow(0);
     rs.close();
@@ -152,12 +152,10 @@ void frmMeeting::loadAddMode()
 {
     // Either list may fail on its own; the window still opens with the other.
     platform::guarded(this, QStringLiteral("The note types could not be loaded."), [this] {
-        fillList(lstEventType, QStringLiteral("select * from EventInformation Where Active = Yes"),
-                 QStringLiteral("EventName"));
+        fillList(lstEventType, members::statements::kNoteTypes, QStringLiteral("EventName"));
     });
     platform::guarded(this, QStringLiteral("The note categories could not be loaded."), [this] {
-        fillList(lstCategory, QStringLiteral("select * from CategoryInfo Where CategoryActive = Yes"),
-                 QStringLiteral("CategoryName"));
+        fillList(lstCategory, members::statements::kNoteCategories, QStringLiteral("CategoryName"));
     });
     txtEventDate->setText(today());
     txtEventStartTime->setText(currentTime());

@@ -40,11 +40,6 @@ constexpr int kStoredRole = Qt::UserRole + 2;
 
 const QString kRootText = QStringLiteral("Main Library");
 
-// The stored nodes the tree is built from: every row but the root's.
-const QString kTreeQuery = QStringLiteral(
-    "SELECT ObjectTbl.* From ObjectTbl Where (((ObjectTbl.ObjectType) <> \"Root\")) "
-    "ORDER BY ObjectTbl.ObjectIndex, ObjectTbl.ObjectParentIndex;");
-
 // A stored row of the tree as it stands in the table, for telling whether
 // the tree was changed.
 QStringList storedRow(const db::Recordset& rs)
@@ -354,7 +349,7 @@ void frmDocumentExp::load()
 
     m_treeComplete = platform::guarded(this, QStringLiteral("The library structure could not be read."), [this] {
         CLsDataBaseConnection structure;
-        db::Recordset rs = structure.CreateRecordset(db::JetSql(kTreeQuery));
+        db::Recordset rs = structure.CreateRecordset(records::statements::kLibraryTree);
         CLsDataBaseConnection counts;
         // Stored indices of the nodes built so far, so that each row finds
         // its parent by the number it was saved under.
@@ -366,8 +361,7 @@ void frmDocumentExp::load()
             const int parent = int(rs.value(QStringLiteral("ObjectParentIndex")).toLongLong());
             QString text = rs.text(QStringLiteral("ObjectText"));
             if (!adminFunction) {
-                db::Recordset documents = counts.CreateRecordset(db::JetSql(
-                    QStringLiteral("SELECT * FROM Resources WHERE ObjectIndex = ") + QString::number(stored)));
+                db::Recordset documents = counts.CreateRecordset(records::statements::nodeDocuments(stored));
                 const qint64 count = documents.recordCount();
                 documents.close();
                 counts.DbClose();
@@ -530,7 +524,7 @@ void frmDocumentExp::mnuSave_Click()
 std::vector<frmDocumentExp::StoredRow> frmDocumentExp::readStoredTree(db::Connection& connection)
 {
     std::vector<StoredRow> rows;
-    for (db::Recordset rs = connection.openRecordset(db::JetSql(kTreeQuery)); !rs.eof(); rs.moveNext())
+    for (db::Recordset rs = connection.openRecordset(records::statements::kLibraryTree); !rs.eof(); rs.moveNext())
         rows.push_back(storedRow(rs));
     return rows;
 }
@@ -559,7 +553,7 @@ std::vector<frmDocumentExp::StoredRow> frmDocumentExp::writeStructure(db::Connec
     // The stored tree is replaced as a whole: one row per node, parents
     // before children.
     connection.run(QStringLiteral("DELETE FROM ObjectTbl"));
-    db::Recordset rs = connection.openRecordset(db::JetSql(QStringLiteral("select * from ObjectTbl")));
+    db::Recordset rs = connection.openRecordset(records::statements::kLibraryNodes);
     for (int i = 1; i <= m_nodes.size(); ++i) {
         const QTreeWidgetItem* node = m_nodes[i - 1];
         rs.addNew();
@@ -624,8 +618,7 @@ void frmDocumentExp::LoadDocumentList()
     // A node not saved yet holds no documents.
     if (storedIndex(node) == 0) return;
     CLsDataBaseConnection data;
-    db::Recordset rs = data.CreateRecordset(db::JetSql(QStringLiteral("select * from [Resources] Where ObjectIndex = ")
-                                            + QString::number(storedIndex(node))));
+    db::Recordset rs = data.CreateRecordset(records::statements::documentList(storedIndex(node)));
     for (; !rs.eof(); rs.moveNext()) {
         QTreeWidgetItem* row = addRow(LstStudenInformation, {});
         const char* columns[] = {"DocumentId", "DocumentDate", "DocumentName", "DocuemntVersion"};
@@ -662,7 +655,7 @@ void frmDocumentExp::mnuUpLoadDocument_Click()
         std::vector<StoredRow> stored;
         if (savingTree) stored = writeStructure(connection);
         const int index = savingTree ? nodeIndex(node) : storedIndex(node);
-        db::Recordset documents = connection.openRecordset(db::JetSql(QStringLiteral("select * from Resources")));
+        db::Recordset documents = connection.openRecordset(records::statements::kDocuments);
         // The newest version of the name within the node; the node's index
         // narrows the rows before the names are compared.
         storedfiles::storeVersion(connection, documents, QStringLiteral("Document"), path,
@@ -696,7 +689,7 @@ void frmDocumentExp::LstStudenInformation_DblClick()
             ownerMissing = true;
             return;
         }
-        db::Recordset links = connection.openRecordset(db::JetSql(QStringLiteral("Select * from ReferenceInfo")));
+        db::Recordset links = connection.openRecordset(records::statements::kDocumentLinks);
         links.addNew();
         links.setValue(QStringLiteral("DocumentId"), document.toLongLong());
         links.setValue(QStringLiteral("PersonalInformationId"), record.toLongLong());
