@@ -99,7 +99,7 @@ void store(db::Connection& connection, const QString& path, const QString& name)
 qint64 search()
 {
     ClsBinaryFunctions scan;
-    return scan.cmdOpendb(kPhrase, QStringLiteral("SELECT * FROM Attachments")).recordCount();
+    return scan.cmdOpendb(kPhrase, db::JetSql(QStringLiteral("SELECT * FROM Attachments"))).recordCount();
 }
 
 // The number of files a tool lists (one per line).

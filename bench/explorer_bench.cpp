@@ -10,7 +10,7 @@
 #include "db/Connection.h"
 #include "db/Sql.h"
 #include "members/FrmDataBaseExplorer.h"
-#include "common/Letters.h"
+#include "members/Statements.h"
 #include "platform/ScriptedDesktop.h"
 
 #include <QApplication>
@@ -130,13 +130,11 @@ int main(int argc, char** argv)
                 qPrintable(databasePath));
     bool ok = true;
 
-    // The count query as the database layer runs it for one letter.
+    // The explorer's count query as the database layer runs it for one letter.
     db::Connection connection;
     connection.open(databasePath);
-    const QString countSql =
-        QStringLiteral("SELECT count(*) FROM (%1)")
-            .arg(db::translateJet(QStringLiteral("select * from [MemberInformation] Where [LastName] like ")
-                                  + common::letters::likePattern(QStringLiteral("S")) + QStringLiteral(" and Active = yes")));
+    const QString countSql = QStringLiteral("SELECT count(*) FROM (%1)")
+                                 .arg(db::translateJet(members::statements::membersUnder(QStringLiteral("S")).text()));
     db::Recordset plan = connection.openRecordset(db::JetSql(QStringLiteral("EXPLAIN QUERY PLAN ") + countSql));
     QString planText;
     for (; !plan.eof(); plan.moveNext()) planText += plan.text(QStringLiteral("detail")) + QStringLiteral("; ");

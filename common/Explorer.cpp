@@ -232,7 +232,7 @@ QIcon folderIcon(bool openWhenSelected)
 }
 
 qint64 addLetterCounts(QTreeWidget* tree, const QStringList& nodeNames, const letters::NameColumn& names,
-                       const std::function<QString(const QString& nodeName)>& countQuery)
+                       const std::function<db::JetSql(const QString& nodeName)>& countQuery)
 {
     const QIcon letterIcon = folderIcon(true);
     const QBrush grey = tree->palette().brush(QPalette::Disabled, QPalette::Text);
@@ -244,7 +244,7 @@ qint64 addLetterCounts(QTreeWidget* tree, const QStringList& nodeNames, const le
     db::Connection counter = openConnection();
     const letters::Unusual unusual(counter, names, nodeNames);
     for (const QString& nodeName : nodeNames) {
-        const qint64 count = counter.countRows(db::JetSql(countQuery(nodeName))) + unusual.missedUnder(nodeName).size();
+        const qint64 count = counter.countRows(countQuery(nodeName)) + unusual.missedUnder(nodeName).size();
         total += count;
 
         QTreeWidgetItem* node = addLetterNode(tree, nodeName);
@@ -390,7 +390,7 @@ void ListOrder::showInformation(const QString& count)
 }
 
 bool deleteSelectedRows(QWidget* window, QTreeWidget* list, const QString& kind, const QString& question,
-                        const QString& statement, const QString& keyName)
+                        const std::function<db::JetSql(qint64 key)>& statement, const QString& keyName)
 {
     if (list->topLevelItemCount() == 0) {
         tabs::anyRowSelected(window, list, kind);
@@ -401,11 +401,11 @@ bool deleteSelectedRows(QWidget* window, QTreeWidget* list, const QString& kind,
     if (answer != platform::Answer::Yes) return false;
     if (!tabs::anyRowSelected(window, list, kind)) return true;
 
-    QList<QPair<QTreeWidgetItem*, QString>> doomed;
+    QList<QPair<QTreeWidgetItem*, qint64>> doomed;
     try {
         for (int i = 0; i < list->topLevelItemCount(); ++i) {
             QTreeWidgetItem* row = list->topLevelItem(i);
-            if (row->isSelected()) doomed.append({row, db::wholeNumber(row->text(0), keyName)});
+            if (row->isSelected()) doomed.append({row, db::wholeNumber(row->text(0), keyName).toLongLong()});
         }
     } catch (const db::InputError& e) {
         platform::message(window, e.message(), platform::kProgramTitle, platform::Buttons::Ok, platform::Icon::Warning);
@@ -414,7 +414,7 @@ bool deleteSelectedRows(QWidget* window, QTreeWidget* list, const QString& kind,
 
     db::Connection connection = openConnection();
     for (const auto& [row, key] : doomed) {
-        connection.execute(db::JetSql(statement + key));
+        connection.execute(statement(key));
         delete row;
     }
     connection.close();

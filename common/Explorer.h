@@ -19,6 +19,7 @@ class QTreeWidgetItem;
 class QWidget;
 
 namespace db {
+class JetSql;
 class Recordset;
 }
 
@@ -105,7 +106,7 @@ QStringList newLetters(const QTreeWidget* tree);
 // Each node goes into the tree as soon as it is counted, so a failure
 // (thrown on) leaves the nodes counted so far. Returns the sum of the counts.
 qint64 addLetterCounts(QTreeWidget* tree, const QStringList& nodeNames, const letters::NameColumn& names,
-                       const std::function<QString(const QString& nodeName)>& countQuery);
+                       const std::function<db::JetSql(const QString& nodeName)>& countQuery);
 
 // Adds a letter node at the end of the tree: key "ClientManager" and the
 // letter, text the letter, no tag.
@@ -197,8 +198,8 @@ private:
     QString m_sentence;
 };
 
-// Asks `question` (Yes and No, titled "Corvane"); on Yes runs `statement`
-// followed by the key of each selected row, in list order, on one
+// Asks `question` (Yes and No, titled "Corvane"); on Yes runs the
+// statement for the key of each selected row, in list order, on one
 // connection. Every key is checked to be a whole number before the first
 // statement runs; a key that is not is said, and nothing is deleted.
 // An empty list asks nothing; it, and a Yes with no row selected, say that
@@ -208,7 +209,7 @@ private:
 // (after a refresh, no letter is chosen). Returns whether the question was
 // answered Yes (the caller then reloads).
 bool deleteSelectedRows(QWidget* window, QTreeWidget* list, const QString& kind, const QString& question,
-                        const QString& statement, const QString& keyName);
+                        const std::function<db::JetSql(qint64 key)>& statement, const QString& keyName);
 
 // Runs `open` for each selected row, from the first row to the last; with
 // none selected, says that no `kind` is.

@@ -1,6 +1,7 @@
 #include "common/Letters.h"
 
 #include "common/Database.h"
+#include "common/Statements.h"
 #include "db/Connection.h"
 #include "db/Folding.h"
 #include "db/Sql.h"
@@ -89,8 +90,7 @@ bool fallsUnder(const QString& name, const QString& prefix)
 QStringList activePrefixes(db::Connection& connection)
 {
     QStringList prefixes;
-    for (db::Recordset rs = connection.openRecordset(db::JetSql(QStringLiteral("select * from NodeInformation Where NodeActive = 1")));
-         !rs.eof(); rs.moveNext())
+    for (db::Recordset rs = connection.openRecordset(statements::kActiveLetters); !rs.eof(); rs.moveNext())
         prefixes << rs.text(QStringLiteral("NodeName"));
     return prefixes;
 }
@@ -160,12 +160,12 @@ QString withKeys(const QString& like, const QString& keyColumn, const QList<qint
          + numbers.join(QStringLiteral(", ")) + QStringLiteral(")");
 }
 
-QString listedUnder(const NameColumn& column, const QString& prefix, const QString& like, const QString& keyColumn)
+QList<qint64> missedUnder(const NameColumn& column, const QString& prefix)
 {
     db::Connection connection = openConnection();
     const QList<qint64> missed = Unusual(connection, column, {prefix}).missedUnder(prefix);
     connection.close();
-    return withKeys(like, keyColumn, missed);
+    return missed;
 }
 
 } // namespace common::letters

@@ -74,8 +74,8 @@ private:
 // their keys: "(like) OR keyColumn IN (7, 12)".
 QString withKeys(const QString& like, const QString& keyColumn, const QList<qint64>& keys);
 
-// The same for a list of the rows under one prefix, the rows the LIKE misses
-// read on a connection of its own.
-QString listedUnder(const NameColumn& column, const QString& prefix, const QString& like, const QString& keyColumn);
+// The keys of the rows under one prefix that its LIKE pattern misses, read
+// on a connection of its own: for a list of the rows under the prefix.
+QList<qint64> missedUnder(const NameColumn& column, const QString& prefix);
 
 } // namespace common::letters

@@ -81,14 +81,11 @@ bool anyRowSelected(QWidget* window, const QTreeWidget* list, const QString& kin
     return platform::guarded(window, QString(), [&] { rowToActOn(list, kind); });
 }
 
-QString selectedAttachmentQuery(const QTreeWidget* list, const QString& ownerColumn, const QString& ownerKey)
+db::JetSql selectedAttachmentQuery(const QTreeWidget* list, statements::AttachmentOwner owner, qint64 ownerKey)
 {
     const QTreeWidgetItem* row = rowToActOn(list, QStringLiteral("attachment"));
-    return QStringLiteral("select * from Attachments where AttachmentVersion = ")
-           + db::wholeNumber(row->text(2), QStringLiteral("The version number"))
-           + QStringLiteral(" and folded(AttachmentsName) = folded('") + db::escapeText(row->text(0))
-           + QStringLiteral("') and ")
-           + ownerColumn + QStringLiteral(" =") + ownerKey;
+    const qint64 version = db::wholeNumber(row->text(2), QStringLiteral("The version number")).toLongLong();
+    return statements::attachmentVersion(owner, ownerKey, version, row->text(0));
 }
 
 bool confirmDelete(QWidget* parent, const QString& kind)
@@ -111,9 +108,10 @@ void deleteSelectedRow(QWidget* window, const RowDelete& command)
 {
     const bool deleted = attempt(window, QStringLiteral("The %1 could not be deleted.").arg(command.kind), [&] {
         const QTreeWidgetItem* row = rowToActOn(command.list, command.kind);
-        const QString key = db::wholeNumber(common::controls::rowTag(row), QStringLiteral("The %1 key").arg(command.kind));
+        const qint64 key =
+            db::wholeNumber(common::controls::rowTag(row), QStringLiteral("The %1 key").arg(command.kind)).toLongLong();
         if (!confirmDelete(window, command.kind)) return false;
-        common::runStatement(db::JetSql(command.statement(key)));
+        common::runStatement(command.statement(key));
         return true;
     });
     if (!deleted) return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Statements.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -51,9 +53,9 @@ std::function<QString(const QString& column)> cellsByColumn(const QTreeWidgetIte
 
 // The query for the stored version that the selected row of an attachment
 // list shows (the name as the row's text, the version in its third column),
-// among the rows of one owner (`ownerColumn` = `ownerKey`). No row selected,
-// or a version that is no whole number: InputError.
-QString selectedAttachmentQuery(const QTreeWidget* list, const QString& ownerColumn, const QString& ownerKey);
+// among the rows of one owner. No row selected, or a version that is no
+// whole number: InputError.
+db::JetSql selectedAttachmentQuery(const QTreeWidget* list, statements::AttachmentOwner owner, qint64 ownerKey);
 
 // "Warning you are about to delete the selected <kind>" with Yes and No;
 // true when the user answers Yes.
@@ -69,7 +71,7 @@ struct RowDelete {
     // What a row is, as the question names it: "interest".
     QString kind;
     // The delete statement for a row's key.
-    std::function<QString(const QString& key)> statement;
+    std::function<db::JetSql(qint64 key)> statement;
     // Reloads the list; `reloadFailure` is said when it fails.
     std::function<void()> reload;
     QString reloadFailure;

@@ -220,10 +220,10 @@ QString view(QWidget* parent, const db::Recordset& recordset, const QString& col
     return path;
 }
 
-QString viewQueried(QWidget* parent, const QString& query, const QString& column, const QString& storedName)
+QString viewQueried(QWidget* parent, const db::JetSql& query, const QString& column, const QString& storedName)
 {
     db::Connection connection = common::openConnection();
-    db::Recordset rs = connection.openRecordset(db::JetSql(query));
+    db::Recordset rs = connection.openRecordset(query);
     QString path;
     {
         common::BusyCursor busy;

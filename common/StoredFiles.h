@@ -9,6 +9,7 @@ class QWidget;
 
 namespace db {
 class Connection;
+class JetSql;
 class Recordset;
 }
 
@@ -97,7 +98,7 @@ QString view(QWidget* parent, const db::Recordset& recordset, const QString& col
 
 // The same for the row that `query` selects, read on a connection of its
 // own.
-QString viewQueried(QWidget* parent, const QString& query, const QString& column, const QString& storedName);
+QString viewQueried(QWidget* parent, const db::JetSql& query, const QString& column, const QString& storedName);
 
 // Deletes every file in "temp/Search": the copy that a search ended from
 // outside (the program killed) left behind. Each search and the program's

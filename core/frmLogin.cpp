@@ -4,6 +4,7 @@
 #include "common/BusyCursor.h"
 #include "common/Database.h"
 #include "core/Passwords.h"
+#include "core/Statements.h"
 #include "core/frmSplash.h"
 #include "db/Sql.h"
 #include "platform/Desktop.h"
@@ -138,8 +139,7 @@ void frmLogin::cmdOK_Click()
     const bool checked = platform::guarded(this, QStringLiteral("The login could not be checked."), [&] {
         common::BusyCursor wait; // checking a password takes a moment, by design
         db::Connection connection = common::openConnection();
-        db::Recordset rs = connection.openRecordset(db::JetSql(QStringLiteral("SELECT * FROM Security where folded(UserName) = folded('")
-                                                    + db::escapeText(txtUserName->text()) + QStringLiteral("')")));
+        db::Recordset rs = connection.openRecordset(core::statements::usersNamed(txtUserName->text()));
         // Names compare without regard to case (accented letters too), so
         // several users may answer to one name: the first whose password
         // matches logs in.

@@ -5,6 +5,7 @@
 #include "common/Controls.h"
 #include "common/EditedRow.h"
 #include "core/Passwords.h"
+#include "core/Statements.h"
 #include "db/Sql.h"
 #include "platform/Desktop.h"
 #include "platform/Guard.h"
@@ -157,8 +158,8 @@ void frmNewUser::load()
 
     platform::guarded(this, QStringLiteral("The user could not be read."), [this] {
         CLsDataBaseConnection connection;
-        db::Recordset rs = connection.CreateRecordset(db::JetSql(QStringLiteral("SELECT * FROM SECURITY WHERE SecurityId = ")
-                                                      + db::wholeNumber(UserId, QStringLiteral("The user key"))));
+        db::Recordset rs = connection.CreateRecordset(
+            core::statements::user(db::wholeNumber(UserId, QStringLiteral("The user key")).toLongLong()));
         if (rs.eof()) {
             connection.DbClose();
             platform::message(this, QStringLiteral("The user was not found."), platform::kProgramTitle);
@@ -201,7 +202,7 @@ void frmNewUser::addUser()
     common::BusyCursor wait;
     const QString passwordHash = core::passwords::hash(txtPassword->text());
     CLsDataBaseConnection connection;
-    db::Recordset rs = connection.CreateRecordset(db::JetSql(QStringLiteral("select * from [Security]")));
+    db::Recordset rs = connection.CreateRecordset(core::statements::kUsers);
     rs.addNew();
     for (QLineEdit* box : textBoxes()) {
         const QString column = box->property(kColumn).toString();

@@ -4,6 +4,7 @@
 #include "common/Controls.h"
 #include "common/Database.h"
 #include "core/Passwords.h"
+#include "core/Statements.h"
 #include "db/Sql.h"
 #include "platform/Desktop.h"
 #include "platform/Guard.h"
@@ -152,7 +153,7 @@ bool frmOptions::changePassword()
 
     enum class Outcome { Changed, NoSuchUser, WrongOldPassword } outcome = Outcome::Changed;
     const bool ran = platform::guarded(this, QStringLiteral("The password could not be changed."), [&] {
-        const QString id = db::wholeNumber(m_secId, QStringLiteral("The user key"));
+        const qint64 id = db::wholeNumber(m_secId, QStringLiteral("The user key")).toLongLong();
         common::BusyCursor wait; // hashing takes a moment, by design
         const QString newHash = core::passwords::hash(newPassword);
         db::Connection connection = common::openConnection();
@@ -160,7 +161,7 @@ bool frmOptions::changePassword()
             // The old password is checked and the new one written under one
             // lock, so a change made meanwhile elsewhere is not overwritten.
             db::Transaction transaction(connection);
-            db::Recordset rs = connection.openRecordset(db::JetSql(QStringLiteral("SELECT * FROM Security where SecurityId =") + id));
+            db::Recordset rs = connection.openRecordset(core::statements::userForPasswordChange(id));
             if (rs.eof())
                 outcome = Outcome::NoSuchUser;
             else if (!core::passwords::verify(rs.text(QStringLiteral("UserPassword")), oldPassword))

@@ -6,6 +6,7 @@
 #include "db/DateTime.h"
 #include "db/Sql.h"
 #include "events/FrmEventCalendar.h"
+#include "events/Statements.h"
 #include "platform/Desktop.h"
 #include "platform/Guard.h"
 #include "platform/Platform.h"
@@ -168,15 +169,9 @@ void FrmAddEvent::cmdSave_Click()
 
 void FrmAddEvent::insertEvent()
 {
-    const QString sep = QStringLiteral("', '");
-    common::runStatement(db::JetSql(
-        QStringLiteral("INSERT INTO EventInformation (EventName, EventDescription, EventStartTime, ")
-        + QStringLiteral(" EventEndTime, EventStartDate, EventEndDate, EventStartTimeAmPm, EventEndTimeAmPm) values ")
-        + QStringLiteral(" ('") + db::escapeText(txtEventName->text()) + sep
-        + db::escapeText(txtEventDescription->toPlainText()) + sep + db::escapeText(txtEventStartTime->text()) + sep
-        + db::escapeText(txtEventEndTime->text()) + sep + db::escapeText(txtEventStartDate->text()) + sep
-        + db::escapeText(txtEventEndDate->text()) + sep + db::escapeText(chosenText(lstStartTime)) + sep
-        + db::escapeText(chosenText(lstEndTime)) + QStringLiteral("')")));
+    common::runStatement(events::statements::eventInsert(
+        {txtEventName->text(), txtEventDescription->toPlainText(), txtEventStartTime->text(), txtEventEndTime->text(),
+         txtEventStartDate->text(), txtEventEndDate->text(), chosenText(lstStartTime), chosenText(lstEndTime)}));
 }
 
 bool FrmAddEvent::updateEvent()

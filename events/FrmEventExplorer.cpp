@@ -8,6 +8,7 @@
 #include "db/Sql.h"
 #include "events/FrmAddEvent.h"
 #include "events/Log.h"
+#include "events/Statements.h"
 #include "platform/Guard.h"
 #include "platform/Platform.h"
 
@@ -18,6 +19,7 @@
 
 using namespace common::explorer;
 namespace letters = common::letters;
+namespace statements = events::statements;
 
 namespace {
 
@@ -25,21 +27,6 @@ namespace {
 const letters::NameColumn kEventNames{"EventInformation", "EventIdentification", "EventName", "Active = 1"};
 
 const QString kDeleteEvent = QStringLiteral("Delete Event");
-
-// The list's columns: header text, the field its header sorts by, and the
-// column it shows.
-const Column kListColumns[] = {
-    {"Event Id", "EventIdentification", "EventIdentification"},
-    {"Date Added", "EventDate", "EventDate"},
-    {"Event Name", "EventName", "EventName"},
-    {"Event Description", "EventDescription", "EventDescription"},
-    {"Start Date", "EventStartDate", "EventStartDate"},
-    {"Start Time", "EventStartTime", "EventStartTime"},
-    {"Am/Pm", "EventStartTimeAmPm", "EventStartTimeAmPm"},
-    {"End Date", "EventEndDate", "EventEndDate"},
-    {"End Time", "EventEndTime", "EventEndTime"},
-    {"Am/Pm", "EventEndTimeAmPm", "EventEndTimeAmPm"},
-};
 
 // The cells of a row, in column order.
 enum Cell { Id, DateAdded, Name, Description, StartDate, StartTime, StartAmPm, EndDate, EndTime, EndAmPm };
@@ -134,10 +121,7 @@ void FrmEventExplorer::LoadEventTree()
     // and the label keeps its caption.
     platform::silently(lcEvents(), [this] {
         const qint64 total =
-            addLetterCounts(TreClassView, newLetters(TreClassView), kEventNames, [](const QString& nodeName) {
-                return QStringLiteral("select * from [EventInformation] Where [EventName] like ")
-                     + letters::likePattern(nodeName) + QStringLiteral(" and Active = yes");
-            });
+            addLetterCounts(TreClassView, newLetters(TreClassView), kEventNames, statements::eventsUnder);
         setListingCaption(LblMemberListing,
                           QStringLiteral("Events - ") + QString::number(total) + QStringLiteral(" (Click to Refresh)"));
     });
@@ -165,7 +149,7 @@ void FrmEventExplorer::TreClassView_Click()
 
 void FrmEventExplorer::LoadEventColumns()
 {
-    setColumns(LstStudenInformation, kListColumns);
+    setColumns(LstStudenInformation, statements::kEventListColumns);
 }
 
 void FrmEventExplorer::LoadEventList()
@@ -177,14 +161,11 @@ void FrmEventExplorer::LoadEventList()
         if (prefix.isEmpty()) return;
         // The events under the prefix: those its LIKE finds, and the few
         // whose names a LIKE cannot judge.
-        const QString under = letters::listedUnder(
-            kEventNames, prefix, QStringLiteral("(EventInformation.EventName) Like ") + letters::likePattern(prefix),
-            QStringLiteral("EventInformation.EventIdentification"));
+        const QList<qint64> missed = letters::missedUnder(kEventNames, prefix);
         CLsDataBaseConnection data;
-        db::Recordset rs = data.CreateRecordset(db::JetSql(QStringLiteral("SELECT EventInformation.* FROM EventInformation WHERE ((")
-                                                + under + QStringLiteral(") AND ((EventInformation.Active)=Yes)) ")
-                                                + m_listOrder.sortClause()));
-        fillList(LstStudenInformation, rs, kListColumns);
+        db::Recordset rs =
+            data.CreateRecordset(statements::eventList(prefix, missed, m_listOrder.sortClause()));
+        fillList(LstStudenInformation, rs, statements::kEventListColumns);
         rs.close();
         data.DbClose();
     });
@@ -208,7 +189,7 @@ void FrmEventExplorer::DeleteSelectedEvents()
 {
     if (!deleteSelectedRows(this, LstStudenInformation, QStringLiteral("event"),
                             QStringLiteral("You are about to delete the selected event\r\nDo you want to proceed?"),
-                            QStringLiteral("delete * from EventInformation where EventIdentification = "),
+                            statements::eventDelete,
                             QStringLiteral("The event key")))
         return;
     LoadEventList();
@@ -242,8 +223,8 @@ void FrmEventExplorer::openEvent(const QTreeWidgetItem* row)
     event->EventId = key;
     // The row's cells, each found by the column it shows.
     event->showStored([row](const QString& column) {
-        for (int cell = 0; cell < int(std::size(kListColumns)); ++cell)
-            if (column == QLatin1String(kListColumns[cell].field)) return row->text(cell);
+        for (int cell = 0; cell < int(std::size(statements::kEventListColumns)); ++cell)
+            if (column == QLatin1String(statements::kEventListColumns[cell].field)) return row->text(cell);
         return QString();
     });
     common::showNew(std::move(event));

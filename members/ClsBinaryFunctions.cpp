@@ -8,6 +8,7 @@
 #include "db/Recordset.h"
 #include "db/Sql.h"
 #include "members/ContentScan.h"
+#include "members/Statements.h"
 #include "members/Log.h"
 #include "platform/Guard.h"
 
@@ -75,13 +76,13 @@ bool ClsBinaryFunctions::DownLoadDoc(const db::Recordset& recordset, const QStri
 void ClsBinaryFunctions::ViewDocument(const QString& attachmentsId)
 {
     db::Connection connection = common::openConnection();
-    db::Recordset rs = connection.openRecordset(db::JetSql(QStringLiteral("select * from Attachments where AttachmentsId = ")
-                                                + db::wholeNumber(attachmentsId, QStringLiteral("The attachment's key"))));
+    db::Recordset rs = connection.openRecordset(members::statements::attachment(
+        db::wholeNumber(attachmentsId, QStringLiteral("The attachment's key")).toLongLong()));
     storedfiles::view(nullptr, rs, kStoredFile, rs.eof() ? QString() : rs.text(QStringLiteral("AttachmentsName")));
     connection.close();
 }
 
-db::Recordset ClsBinaryFunctions::cmdOpendb(const QString& phrase, const QString& sql)
+db::Recordset ClsBinaryFunctions::cmdOpendb(const QString& phrase, const db::JetSql& sql)
 {
     db::Recordset found = db::Recordset::inMemory();
     found.appendField(QStringLiteral("DocumentId"), db::FieldType::Integer);
@@ -89,7 +90,7 @@ db::Recordset ClsBinaryFunctions::cmdOpendb(const QString& phrase, const QString
     found.appendField(QStringLiteral("Version"), db::FieldType::Integer);
 
     CLsDataBaseConnection data;
-    db::Recordset rs = data.CreateRecordset(db::JetSql(sql));
+    db::Recordset rs = data.CreateRecordset(sql);
     Text2Text = phrase;
     Check1Value = 0;
     const QString folder = storedfiles::searchFolder();

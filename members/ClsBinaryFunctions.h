@@ -4,6 +4,7 @@
 #include <QString>
 
 namespace db {
+class JetSql;
 class Recordset;
 }
 
@@ -43,7 +44,7 @@ public:
     //
     // "temp/Search" is created when missing; it holds one scratch copy at a
     // time, and none once the search has ended, however it ended.
-    db::Recordset cmdOpendb(const QString& phrase, const QString& sql);
+    db::Recordset cmdOpendb(const QString& phrase, const db::JetSql& sql);
 
     // Opens the stored file with this AttachmentsId as a viewed copy in "temp".
     void ViewDocument(const QString& attachmentsId);

@@ -8,6 +8,7 @@
 #include "db/Error.h"
 #include "db/Sql.h"
 #include "members/LastNames.h"
+#include "members/Statements.h"
 #include "platform/Desktop.h"
 #include "platform/Guard.h"
 #include "platform/Platform.h"
@@ -187,12 +188,10 @@ void DisplayMembers::runStatement(const db::JetSql& sql)
 
 bool DisplayMembers::memberExists(db::Connection& connection) const
 {
-    return !connection
-                .openRecordset(db::JetSql(QStringLiteral("select MemberId from MemberInformation where MemberId = ") + memberKey()))
-                .eof();
+    return !connection.query(members::statements::kMember, {MemberId}).eof();
 }
 
-bool DisplayMembers::insertUnderMember(const QString& sql)
+bool DisplayMembers::insertUnderMember(const db::JetSql& sql)
 {
     bool found = false;
     {
@@ -202,7 +201,7 @@ bool DisplayMembers::insertUnderMember(const QString& sql)
         db::Transaction transaction(connection);
         found = memberExists(connection);
         if (found) {
-            connection.execute(db::JetSql(sql));
+            connection.execute(sql);
             transaction.commit();
         }
     }
@@ -283,9 +282,7 @@ void DisplayMembers::buildMemberTab(QWidget* page)
 void DisplayMembers::LoadMemberInformation()
 {
     CLsDataBaseConnection data;
-    db::Recordset rs = data.CreateRecordset(db::JetSql(QStringLiteral("SELECT * FROM MemberInformation ")
-                                            + QStringLiteral(" WHERE ((MemberInformation.Active=Yes) AND (MemberInformation.MemberId=")
-                                            + memberKey() + QStringLiteral("))")));
+    db::Recordset rs = data.CreateRecordset(members::statements::member(MemberId));
     m_memberLoaded = !rs.eof();
     if (m_memberLoaded) m_memberRow->show(rs);
 }
@@ -372,8 +369,7 @@ void DisplayMembers::buildEmployerTab(QWidget* page)
 void DisplayMembers::LoadEmployerInformation()
 {
     CLsDataBaseConnection data;
-    db::Recordset rs = data.CreateRecordset(db::JetSql(QStringLiteral("SELECT * FROM EmployerInformation WHERE (MemberId=")
-                                            + memberKey() + QStringLiteral(")")));
+    db::Recordset rs = data.CreateRecordset(members::statements::employer(MemberId));
     if (rs.eof())
         m_employerRow->showNothing();
     else

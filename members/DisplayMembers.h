@@ -257,7 +257,7 @@ private:
     void storeAttachment(db::Connection& connection, db::Recordset& attachments, const QString& path,
                          const QString& name);
     // The query for the version that the selected row shows.
-    QString selectedVersionQuery() const;
+    db::JetSql selectedVersionQuery() const;
     // LoadAttachmentList, reporting its own failure.
     void reloadAttachments();
     // The window's one file dialog: what the last dialog left on it stays
@@ -272,9 +272,9 @@ private:
     bool memberExists(db::Connection& connection) const;
     // Inserts a row under the member, in one transaction with the check that
     // the member is still there; when it is not, says so and writes nothing.
-    bool insertUnderMember(const QString& sql);
+    bool insertUnderMember(const db::JetSql& sql);
     // Runs an insert, update or delete on a connection of its own.
     void runStatement(const db::JetSql& sql);
-    // The member's key as it stands in statements.
+    // The member's key as a text, as the note window takes it.
     QString memberKey() const { return QString::number(MemberId); }
 };

@@ -5,10 +5,12 @@
 #include "common/Controls.h"
 #include "common/Database.h"
 #include "common/ListTabs.h"
+#include "common/Statements.h"
 #include "common/StoredFiles.h"
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "db/Sql.h"
+#include "members/Statements.h"
 #include "platform/Guard.h"
 #include "platform/Platform.h"
 
@@ -128,19 +130,9 @@ void DisplayMembers::buildAttachmentsTab(QWidget* page)
 
 void DisplayMembers::LoadAttachmentList()
 {
-    const QString sql =
-        Check1->isChecked()
-            ? QStringLiteral("SELECT Attachments.AttachmentsName, Max(Attachments.AttachmentsDate) AS AttachmentsDate, "
-                             "Max([Attachments].[attachmentVersion]) AS AttachmentVersion, "
-                             "Max(Attachments.AttachmentsId) AS AttachmentsId ")
-                  + QStringLiteral(" From Attachments ") + QStringLiteral(" where MemberId=") + memberKey()
-                  + QStringLiteral(" GROUP BY folded(Attachments.AttachmentsName) ")
-                  + QStringLiteral(" ORDER BY Attachments.AttachmentsName Desc")
-            : QStringLiteral("select * from Attachments where MemberId=") + memberKey()
-                  + QStringLiteral(" ORDER BY Attachments.AttachmentsName, Attachments.AttachmentVersion DESC;");
-
     CLsDataBaseConnection data;
-    db::Recordset rs = data.CreateRecordset(db::JetSql(sql));
+    db::Recordset rs = data.CreateRecordset(Check1->isChecked() ? members::statements::newestAttachments(MemberId)
+                                                                : members::statements::attachments(MemberId));
     lstAttachement->setVisible(true);
     lstAttachement->clear();
     setColumns(lstAttachement, {QStringLiteral("Attachment Name"), QStringLiteral("Date Added"),
@@ -188,7 +180,7 @@ void DisplayMembers::butAddAttachement_Click()
     bool stored = false;
     platform::guarded(this, QStringLiteral("The attachment could not be stored."), [&] {
         db::Connection connection = common::openConnection();
-        db::Recordset attachments = connection.openRecordset(db::JetSql(QStringLiteral("select * from Attachments")));
+        db::Recordset attachments = connection.openRecordset(common::statements::kAttachments);
         CommonDialog1.title = QStringLiteral("OPEN FILE");
         CommonDialog1.filter = QStringLiteral("All files (*.*)|*.*|DOC files (*.doc)|*.doc|PDF files (*.pdf)|*.pdf");
         const QString path = platform::desktop().openFile(this, CommonDialog1);
@@ -217,7 +209,7 @@ void DisplayMembers::lstAttachement_OLEDragDrop(const std::optional<QStringList>
         qsizetype done = 0;
         try {
             db::Connection connection = common::openConnection();
-            db::Recordset attachments = connection.openRecordset(db::JetSql(QStringLiteral("select * from Attachments")));
+            db::Recordset attachments = connection.openRecordset(common::statements::kAttachments);
             for (const QString& path : *files) {
                 storeAttachment(connection, attachments, path, storedfiles::storedName(path));
                 ++done;
@@ -237,9 +229,9 @@ void DisplayMembers::lstAttachement_OLEDragDrop(const std::optional<QStringList>
                           files ? platform::Icon::Warning : platform::Icon::Information);
 }
 
-QString DisplayMembers::selectedVersionQuery() const
+db::JetSql DisplayMembers::selectedVersionQuery() const
 {
-    return common::tabs::selectedAttachmentQuery(lstAttachement, QStringLiteral("MemberId"), memberKey());
+    return common::tabs::selectedAttachmentQuery(lstAttachement, common::statements::AttachmentOwner::Member, MemberId);
 }
 
 void DisplayMembers::MnuView_Click()
@@ -257,7 +249,7 @@ void DisplayMembers::MnuSaveAs_Click()
     platform::guarded(this, QStringLiteral("The file was not saved."), [this] {
         const QTreeWidgetItem* row = common::tabs::rowToActOn(lstAttachement, QStringLiteral("attachment"));
         db::Connection connection = common::openConnection();
-        db::Recordset rs = connection.openRecordset(db::JetSql(selectedVersionQuery()));
+        db::Recordset rs = connection.openRecordset(selectedVersionQuery());
         storedfiles::requireStoredFile(rs);
         // The stored name is proposed as a plain name, never as a path.
         CommonDialog1.fileName = storedfiles::plainFileName(row->text(0));
@@ -281,9 +273,9 @@ void DisplayMembers::MnuDeleteAttachment_Click()
                           platform::Icon::Information);
         return;
     }
-    const QString sql = QStringLiteral("DELETE Attachments.AttachmentsId FROM Attachments WHERE (AttachmentsId =");
     const bool deleted = platform::guarded(this, QStringLiteral("The attachment could not be deleted."), [&] {
-        runStatement(db::JetSql(sql + db::wholeNumber(rowTag(row), QStringLiteral("The attachment's key")) + QStringLiteral(")")));
+        runStatement(members::statements::attachmentDelete(
+            db::wholeNumber(rowTag(row), QStringLiteral("The attachment's key")).toLongLong()));
     });
     if (!deleted) return;
     common::tabs::reportDeleted(this, QStringLiteral("Attachment deleted"));

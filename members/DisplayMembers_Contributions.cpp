@@ -6,6 +6,7 @@
 #include "db/DateTime.h"
 #include "db/Sql.h"
 #include "members/Amounts.h"
+#include "members/Statements.h"
 #include "platform/Guard.h"
 
 #include <QLocale>
@@ -86,8 +87,7 @@ void DisplayMembers::LoadContributionList()
 {
     lstContributions->clear();
     CLsDataBaseConnection data;
-    db::Recordset rs = data.CreateRecordset(db::JetSql(QStringLiteral("SELECT * FROM Contributions WHERE (MemberId =")
-                                            + memberKey() + QStringLiteral(")")));
+    db::Recordset rs = data.CreateRecordset(members::statements::contributions(MemberId));
     for (; !rs.eof(); rs.moveNext()) {
         const QVariant amount = rs.value(QStringLiteral("ContributionAmount"));
         addRow(lstContributions,
@@ -122,9 +122,7 @@ void DisplayMembers::cmdSaveContribution_Click()
         // The amount is stored as the number the user meant, exactly, not as
         // the locale's text of it.
         return insertUnderMember(
-            QStringLiteral("INSERT INTO Contributions (ContributionAmount, ContributionNotes, MemberId) values (")
-            + amounts::sqlValue(*amount) + QStringLiteral(",'") + db::escapeText(txtContributionNote->toPlainText())
-            + QStringLiteral("',") + memberKey() + QStringLiteral(")"));
+            members::statements::contributionInsert(MemberId, *amount, txtContributionNote->toPlainText()));
     });
     if (!saved) return;
     showContributionEntry(false);
@@ -135,10 +133,7 @@ void DisplayMembers::cmdSaveContribution_Click()
 void DisplayMembers::mnuDeleteContribution_Click()
 {
     deleteSelectedRow(this, {lstContributions, QStringLiteral("contribution"),
-                             [](const QString& key) {
-                                 return QStringLiteral("DELETE * FROM contributions WHERE (ContributionId =") + key
-                                        + QStringLiteral(")");
-                             },
+                             members::statements::contributionDelete,
                              [this] { LoadContributionList(); },
                              QStringLiteral("The member's contributions could not be loaded."),
                              QStringLiteral("Contribution deleted")});

@@ -5,6 +5,7 @@
 #include "common/EditedRow.h"
 #include "common/ListTabs.h"
 #include "db/Sql.h"
+#include "members/Statements.h"
 #include "platform/Guard.h"
 
 #include <QListWidget>
@@ -125,7 +126,7 @@ void DisplayMembers::FillEventLists()
 {
     lstEventSelect->clear();
     CLsDataBaseConnection data;
-    db::Recordset rs = data.CreateRecordset(db::JetSql(QStringLiteral("SELECT * FROM EventInformation")));
+    db::Recordset rs = data.CreateRecordset(members::statements::kEvents);
     for (; !rs.eof(); rs.moveNext()) {
         // An event without a name could never be saved as a pick.
         if (!rs.isNull(QStringLiteral("EventName"))) lstEventSelect->addItem(rs.text(QStringLiteral("EventName")));
@@ -137,8 +138,7 @@ void DisplayMembers::LoadMemberEventList()
 {
     lstEvent->clear();
     CLsDataBaseConnection data;
-    db::Recordset rs = data.CreateRecordset(db::JetSql(QStringLiteral("SELECT * FROM EventMemberInfo WHERE(MemberId=")
-                                            + memberKey() + QStringLiteral(")")));
+    db::Recordset rs = data.CreateRecordset(members::statements::memberEvents(MemberId));
     for (; !rs.eof(); rs.moveNext()) {
         const QVariant key = rs.value(QStringLiteral("EventMemberInfoId"));
         addRow(lstEvent,
@@ -199,17 +199,9 @@ void DisplayMembers::CmdEventSave_Click()
                  {}},
                 QStringLiteral("This assigned event was not found in the database, so nothing was saved."));
         }
-        const QString event = db::escapeText(name);
-        const QString started = db::escapeText(txtEventActualTimeStarted->text());
-        const QString finished = db::escapeText(txtEventActualTimeFinished->text());
-        const QString date = db::escapeText(txtEventActualDate->text());
-        const QString comments = db::escapeText(txtEventComments->text());
-        return insertUnderMember(QStringLiteral("INSERT INTO EventMemberInfo (MemberId, EventName, ")
-                                 + QStringLiteral(" EventActualStartTime, EventActualEndTime, ")
-                                 + QStringLiteral(" EventActualDate, EventComments) values (") + memberKey()
-                                 + QStringLiteral(",'") + event + QStringLiteral("','") + started
-                                 + QStringLiteral("','") + finished + QStringLiteral("','") + date
-                                 + QStringLiteral("','") + comments + QStringLiteral("')"));
+        return insertUnderMember(members::statements::memberEventInsert(
+            MemberId, {name, txtEventActualTimeStarted->text(), txtEventActualTimeFinished->text(),
+                       txtEventActualDate->text(), txtEventComments->text()}));
     });
     if (!saved) return;
     showEventList();
@@ -220,10 +212,7 @@ void DisplayMembers::mnuDeleteEvent_Click()
 {
     // "Event deleted" comes first: while it shows, the list still holds the row.
     RowDelete command{lstEvent, QStringLiteral("event"),
-                      [](const QString& key) {
-                          return QStringLiteral("DELETE EventMemberInfoId FROM EventMemberInfo WHERE (EventMemberInfoId =")
-                                 + key + QStringLiteral(")");
-                      },
+                      members::statements::memberEventDelete,
                       [this] { LoadMemberEventList(); }, QStringLiteral("The member's events could not be loaded."),
                       QStringLiteral("Event deleted")};
     command.tellBeforeReload = true;

@@ -5,6 +5,7 @@
 #include "common/EditedRow.h"
 #include "common/ListTabs.h"
 #include "db/Sql.h"
+#include "members/Statements.h"
 #include "platform/Guard.h"
 
 #include <QVBoxLayout>
@@ -78,8 +79,7 @@ void DisplayMembers::LoadInterestList()
 {
     lstInterest->clear();
     CLsDataBaseConnection data;
-    db::Recordset rs = data.CreateRecordset(db::JetSql(QStringLiteral("SELECT * FROM MemberInterest WHERE (MemberId=") + memberKey()
-                                            + QStringLiteral(")")));
+    db::Recordset rs = data.CreateRecordset(members::statements::interests(MemberId));
     for (; !rs.eof(); rs.moveNext()) {
         addRow(lstInterest,
                {rs.text(QStringLiteral("Interest")), rs.text(QStringLiteral("InterestDescription"))},
@@ -134,11 +134,8 @@ void DisplayMembers::cmdAddInterest_Click()
                                 {}},
                                QStringLiteral("This interest was not found in the database, so nothing was saved."));
         }
-        const QString interest = db::escapeText(txtInterest->text());
-        const QString description = db::escapeText(txtInterestDescription->toPlainText());
-        return insertUnderMember(
-            QStringLiteral("INSERT INTO MemberInterest (Interest, InterestDescription, MemberId) values ('") + interest
-            + QStringLiteral("','") + description + QStringLiteral("',") + memberKey() + QStringLiteral(")"));
+        return insertUnderMember(members::statements::interestInsert(MemberId, txtInterest->text(),
+                                                                     txtInterestDescription->toPlainText()));
     });
     // A refused or failed save stays in the entry area with what was typed.
     if (!saved) return;
@@ -149,10 +146,7 @@ void DisplayMembers::cmdAddInterest_Click()
 void DisplayMembers::MnuDeleteInterest_Click()
 {
     deleteSelectedRow(this, {lstInterest, QStringLiteral("interest"),
-                             [](const QString& key) {
-                                 return QStringLiteral("DELETE * FROM MemberInterest WHERE (MemberInterestId =") + key
-                                        + QStringLiteral(")");
-                             },
+                             members::statements::interestDelete,
                              [this] { LoadInterestList(); }, QStringLiteral("The member's interests could not be loaded."),
                              QStringLiteral("Interest deleted")});
 }

@@ -4,6 +4,7 @@
 #include "common/Controls.h"
 #include "common/ListTabs.h"
 #include "members/MeetingNote.h"
+#include "members/Statements.h"
 #include "members/frmMeeting.h"
 #include "platform/Desktop.h"
 #include "platform/Guard.h"
@@ -57,13 +58,7 @@ void DisplayMembers::buildNotesTab(QWidget* page)
 void DisplayMembers::LoadPhoneNoteList()
 {
     CLsDataBaseConnection data;
-    db::Recordset rs = data.CreateRecordset(db::JetSql(
-        QStringLiteral("SELECT MeetingInfo.MeetingId, MeetingInfo.MeetingDate, MeetingInfo.MeetingCatagory, "
-                       "MeetingInfo.MeetingType, MeetingInfo.MeetingSubject, MeetingInfo.MeetingNotes, "
-                       "MeetingInfo.MeetingStartTime, MeetingInfo.MeetingEndTime, MeetingInfo.MeetingEnteredDate ")
-        + QStringLiteral(" FROM [MemberInformation] INNER JOIN MeetingInfo ON [MemberInformation].MemberId = "
-                         "MeetingInfo.MemberId")
-        + QStringLiteral(" WHERE ((([MemberInformation].MemberId)=") + memberKey() + QStringLiteral("));")));
+    db::Recordset rs = data.CreateRecordset(members::statements::notes(MemberId));
 
     lstPhoneNotes->clear();
     setColumns(lstPhoneNotes,
@@ -144,10 +139,7 @@ void DisplayMembers::mnuDeleteNote_Click()
         return;
     }
     deleteSelectedRow(this, {lstPhoneNotes, QStringLiteral("note"),
-                             [](const QString& key) {
-                                 return QStringLiteral("DELETE * FROM MeetingInfo WHERE (MeetingId =") + key
-                                        + QStringLiteral(")");
-                             },
+                             members::statements::noteDelete,
                              [this] { LoadPhoneNoteList(); }, QStringLiteral("The member's notes could not be loaded."),
                              QStringLiteral("Note deleted")});
 }

@@ -7,6 +7,7 @@
 #include "db/Sql.h"
 #include "members/DisplayMembers.h"
 #include "members/LastNames.h"
+#include "members/Statements.h"
 #include "platform/Platform.h"
 
 #include <QHeaderView>
@@ -217,7 +218,6 @@ void FrmAddEditMember::Command1_Click()
     if (txtMemberFirstName->text().isEmpty() || txtMemberLastName->text().isEmpty()) return;
 
     const bool saved = common::tabs::attempt(this, QStringLiteral("The new member could not be saved."), [this] {
-        auto q = [](const QLineEdit* box) { return db::escapeText(box->text()); };
         const QString lastName = lastnames::typedForm(txtMemberLastName->text());
         db::Connection connection = common::openConnection();
         // A member whose last name has no letter in the explorer could never
@@ -232,34 +232,22 @@ void FrmAddEditMember::Command1_Click()
         // not at all.
         {
             db::Transaction transaction(connection);
-            connection.execute(db::JetSql(
-                QStringLiteral("INSERT INTO MemberInformation (FirstName, MiddleName, LastName, ")
-                + QStringLiteral(" AddressOne, AddressTwo, City, State, Zip, HomePhone, CellPhone, EMailAddress)")
-                + QStringLiteral("values ('") + q(txtMemberFirstName) + QStringLiteral("','") + q(txtMemberMiddleName)
-                + QStringLiteral("','") + db::escapeText(lastName) + QStringLiteral("','") + q(txtMemberAddressOne)
-                + QStringLiteral("','") + q(txtMemberAddressTwo) + QStringLiteral("','") + q(txtCity)
-                + QStringLiteral("','") + db::escapeText(chosenText(LstState)) + QStringLiteral("','")
-                + q(txtMemberZip) + QStringLiteral("','") + q(txtMemberHomePhone) + QStringLiteral("','")
-                + q(txtMemberCellPhone) + QStringLiteral("','") + q(txtMemberEmail) + QStringLiteral("')")));
+            connection.execute(members::statements::memberInsert(
+                {txtMemberFirstName->text(), txtMemberMiddleName->text(), lastName, txtMemberAddressOne->text(),
+                 txtMemberAddressTwo->text(), txtCity->text(), chosenText(LstState), txtMemberZip->text(),
+                 txtMemberHomePhone->text(), txtMemberCellPhone->text(), txtMemberEmail->text()}));
             // The key of the row just written, never a look-up by its values.
-            m_memberId = QString::number(connection.lastInsertedKey());
+            const qint64 member = connection.lastInsertedKey();
+            m_memberId = QString::number(member);
 
-            connection.execute(db::JetSql(
-                QStringLiteral("INSERT INTO EmployerInformation (Name, AddressOne, AddressTwo, City, Zip, ")
-                + QStringLiteral(" PhoneNumber, EmailAddress, State, MemberId, Extension) values ('")
-                + q(txtEmployerName) + QStringLiteral("','") + q(txtEmployerAddressOne) + QStringLiteral("','")
-                + q(txtEmployerAddressTwo) + QStringLiteral("','") + q(txtEmployerCity) + QStringLiteral("','")
-                + q(txtEmployerZip) + QStringLiteral("','") + q(txtEmployerMainPhone) + QStringLiteral("','")
-                + q(txtEmployerEmail) + QStringLiteral("','") + db::escapeText(chosenText(LstEmployerState))
-                + QStringLiteral("','") + m_memberId + QStringLiteral("','") + q(txtEmployerExtension)
-                + QStringLiteral("')")));
+            connection.execute(members::statements::employerInsert(
+                member, {txtEmployerName->text(), txtEmployerAddressOne->text(), txtEmployerAddressTwo->text(),
+                         txtEmployerCity->text(), txtEmployerZip->text(), txtEmployerMainPhone->text(),
+                         txtEmployerEmail->text(), chosenText(LstEmployerState), txtEmployerExtension->text()}));
 
             for (int i = 0; i < lstInterest->topLevelItemCount(); ++i) {
                 const QTreeWidgetItem* row = lstInterest->topLevelItem(i);
-                connection.execute(db::JetSql(QStringLiteral("INSERT INTO MemberInterest (Interest, InterestDescription, MemberId) "
-                                                  "values ('")
-                                   + db::escapeText(row->text(0)) + QStringLiteral("','") + db::escapeText(row->text(1))
-                                   + QStringLiteral("',") + m_memberId + QStringLiteral(")")));
+                connection.execute(members::statements::interestInsert(member, row->text(0), row->text(1)));
             }
             transaction.commit();
         }

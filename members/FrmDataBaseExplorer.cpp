@@ -8,6 +8,7 @@
 #include "db/Sql.h"
 #include "members/DisplayMembers.h"
 #include "members/Log.h"
+#include "members/Statements.h"
 #include "platform/Guard.h"
 #include "platform/Platform.h"
 
@@ -19,6 +20,7 @@
 
 using namespace common::explorer;
 namespace letters = common::letters;
+namespace statements = members::statements;
 
 namespace {
 
@@ -28,17 +30,6 @@ const letters::NameColumn kMemberLastNames{"MemberInformation", "MemberId", "Las
 const letters::NameColumn kUserLastNames{"Security", "SecurityId", "UserLastName", ""};
 
 const QString kDeleteMember = QStringLiteral("Delete Member");
-
-// The list's columns: header text, the field its header sorts by, and the
-// result column it shows.
-const Column kListColumns[] = {
-    {"Member Id", "MemberId", "MemberId"},       {"Member Type", "MemberType", "MemberType"},
-    {"First Name", "FirstName", "FirstName"},    {"Middle Name", "MiddleName", "MiddleName"},
-    {"Last Name", "LastName", "LastName"},       {"Address", "AddressOne", "AddressOne"},
-    {"City", "City", "City"},                    {"State", "State", "State"},
-    {"Zip", "ZIP", "Zip"},                       {"Home Phone", "HomePhone", "HomePhone"},
-    {"Cell Phone", "CellPhone", "CellPhone"},
-};
 
 // The cells of a row that opening a member reads.
 enum Cell { Id, Type, FirstName, MiddleName, LastName };
@@ -109,10 +100,7 @@ void FrmDataBaseExplorer::LoadMemberTree()
 void FrmDataBaseExplorer::loadLetterCounts()
 {
     const QStringList nodeNames = newLetters(TreClassView);
-    const qint64 total = addLetterCounts(TreClassView, nodeNames, kMemberLastNames, [](const QString& nodeName) {
-        return QStringLiteral("select * from [MemberInformation] Where [LastName] like ")
-             + letters::likePattern(nodeName) + QStringLiteral(" and Active = yes");
-    });
+    const qint64 total = addLetterCounts(TreClassView, nodeNames, kMemberLastNames, statements::membersUnder);
     if (!nodeNames.isEmpty()) LastAddedNode = TreClassView->topLevelItem(TreClassView->topLevelItemCount() - 1);
     setListingCaption(LblMemberListing,
                       QStringLiteral("Members - ") + QString::number(total) + QStringLiteral(" (Click to Refresh)"));
@@ -135,10 +123,7 @@ void FrmDataBaseExplorer::loadUsersByLetter()
         letter->setIcon(0, letterIcon);
         LastAddedNode = letter;
 
-        db::Recordset ur = users.CreateRecordset(db::JetSql(
-            QStringLiteral("select * from [Security] Where ")
-            + letters::withKeys(QStringLiteral("UserLastName like ") + letters::likePattern(nodeName),
-                                QStringLiteral("SecurityId"), unusual.missedUnder(nodeName))));
+        db::Recordset ur = users.CreateRecordset(statements::usersUnder(nodeName, unusual.missedUnder(nodeName)));
         QList<QTreeWidgetItem*> children;
         for (int n = 0; !ur.eof(); ur.moveNext(), ++n) {
             const QString lastName = ur.text(QStringLiteral("UserLastName"));
@@ -196,7 +181,7 @@ void FrmDataBaseExplorer::Picture1_MouseMove(Qt::MouseButtons buttons, double xT
 
 void FrmDataBaseExplorer::LoadMemberColumns()
 {
-    setColumns(LstStudenInformation, kListColumns);
+    setColumns(LstStudenInformation, statements::kMemberListColumns);
 }
 
 void FrmDataBaseExplorer::LoadMemberList()
@@ -207,20 +192,11 @@ void FrmDataBaseExplorer::LoadMemberList()
 
     // The members under the prefix: those its LIKE finds, and the few whose
     // last names a LIKE cannot judge.
-    const QString under = letters::listedUnder(
-        kMemberLastNames, prefix, QStringLiteral("(MemberInformation.LastName) Like ") + letters::likePattern(prefix),
-        QStringLiteral("MemberInformation.MemberId"));
+    const QList<qint64> missed = letters::missedUnder(kMemberLastNames, prefix);
 
     CLsDataBaseConnection data;
-    db::Recordset rs = data.CreateRecordset(db::JetSql(
-        QStringLiteral("SELECT MemberInformation.MemberId, MemberInformation.FirstName, MemberInformation.MiddleName, ")
-        + QStringLiteral(" MemberInformation.LastName, MemberInformation.AddressOne, MemberInformation.City, ")
-        + QStringLiteral(" MemberInformation.State, MemberInformation.Zip, MemberInformation.HomePhone, ")
-        + QStringLiteral(" MemberInformation.CellPhone, MemberType.MemberType FROM MemberInformation ")
-        + QStringLiteral(" LEFT JOIN MemberType ON MemberInformation.MemberTypeId = MemberType.MemberTypeId")
-        + QStringLiteral(" WHERE ((") + under + QStringLiteral(") AND ((MemberInformation.Active)=Yes))")
-        + m_listOrder.sortClause()));
-    fillList(LstStudenInformation, rs, kListColumns);
+    db::Recordset rs = data.CreateRecordset(statements::memberList(prefix, missed, m_listOrder.sortClause()));
+    fillList(LstStudenInformation, rs, statements::kMemberListColumns);
     rs.close();
     data.DbClose();
 }
@@ -243,7 +219,7 @@ void FrmDataBaseExplorer::DeleteSelectedMembers()
 {
     if (!deleteSelectedRows(this, LstStudenInformation, QStringLiteral("member"),
                             QStringLiteral("You are about to delete the selected members\r\nDo you want to proceed?"),
-                            QStringLiteral("delete * from memberinformation where MemberId = "),
+                            statements::memberDelete,
                             QStringLiteral("The member key")))
         return;
     LoadMemberList();

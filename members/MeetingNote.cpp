@@ -1,9 +1,11 @@
 #include "members/MeetingNote.h"
 
 #include "common/Database.h"
+#include "common/Statements.h"
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "db/Sql.h"
+#include "members/Statements.h"
 
 #include <QTimeZone>
 
@@ -14,11 +16,8 @@ bool file(Owner owner, const QString& key, const Note& note)
     const bool forMember = owner == Owner::Member;
     const QString ownerKey =
         db::wholeNumber(key, forMember ? QStringLiteral("The member key") : QStringLiteral("The client record key"));
-    const QString ownerQuery =
-        forMember ? QStringLiteral("select MemberId from MemberInformation where MemberId = ") + ownerKey
-                  : QStringLiteral("select PersonalInformationId from [Personal Information] "
-                                   "where Active = 1 and PersonalInformationId = ")
-                        + ownerKey;
+    const QString& ownerQuery =
+        forMember ? members::statements::kMember : common::statements::kActiveClientRecord;
 
     // Without a date the note would be listed without its key, and could
     // never be deleted; without a start time it has no duration.
@@ -33,8 +32,8 @@ bool file(Owner owner, const QString& key, const Note& note)
 
     db::Connection connection = common::openConnection();
     db::Transaction transaction(connection);
-    if (connection.openRecordset(db::JetSql(ownerQuery)).eof()) return false;
-    db::Recordset notes = connection.openRecordset(db::JetSql(QStringLiteral("select * from MeetingInfo")));
+    if (connection.query(ownerQuery, {ownerKey.toLongLong()}).eof()) return false;
+    db::Recordset notes = connection.openRecordset(members::statements::kNotes);
     notes.addNew();
     notes.setValue(forMember ? QStringLiteral("MemberId") : QStringLiteral("PersonalInformationId"), ownerKey);
     notes.setValue(QStringLiteral("MeetingDate"), note.date);

@@ -8,6 +8,7 @@
 #include "db/Recordset.h"
 #include "db/Sql.h"
 #include "members/ClsBinaryFunctions.h"
+#include "members/Statements.h"
 #include "platform/Desktop.h"
 #include "platform/Guard.h"
 #include "platform/Platform.h"
@@ -27,23 +28,6 @@ QRadioButton* option(QWidget* frame, const char* group, int index, const QString
     platform::placeTwips(o, left, top, width, height);
     return o;
 }
-
-// Filters joined onto a query: the first begins with WHERE, every later one
-// with AND.
-class Filters {
-public:
-    Filters(QString sql, bool hasWhere) : m_sql(std::move(sql)), m_hasWhere(hasWhere) {}
-    void add(const QString& condition)
-    {
-        m_sql += (m_hasWhere ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) + condition;
-        m_hasWhere = true;
-    }
-    QString text() const { return m_sql; }
-
-private:
-    QString m_sql;
-    bool m_hasWhere;
-};
 
 } // namespace
 
@@ -165,10 +149,7 @@ void frmFindInfo::load()
 void frmFindInfo::loadMembers()
 {
     CLsDataBaseConnection data;
-    db::Recordset rs = data.CreateRecordset(db::JetSql(
-        QStringLiteral("SELECT [MemberInformation].[FirstName] AS [first], ")
-        + QStringLiteral("[MemberInformation].[MiddleName] AS Middle, [MemberInformation].[LastName] AS [last], ")
-        + QStringLiteral("[MemberInformation].MemberId AS id FROM [MemberInformation];")));
+    db::Recordset rs = data.CreateRecordset(members::statements::kMemberNames);
     QStringList entries;
     for (; !rs.eof(); rs.moveNext()) {
         entries << rs.text(QStringLiteral("first")) + QStringLiteral("  ") + rs.text(QStringLiteral("Middle"))
@@ -184,7 +165,7 @@ void frmFindInfo::loadMembers()
 void frmFindInfo::loadFileTypes()
 {
     CLsDataBaseConnection data;
-    db::Recordset rs = data.CreateRecordset(db::JetSql(QStringLiteral("SELECT distinct Attachments.AttachmentExtension FROM Attachments;")));
+    db::Recordset rs = data.CreateRecordset(members::statements::kAttachmentTypes);
     for (; !rs.eof(); rs.moveNext())
         if (!rs.isNull(QStringLiteral("AttachmentExtension")))
             lstSearchFileType->addItem(rs.text(QStringLiteral("AttachmentExtension")));
@@ -213,32 +194,25 @@ bool frmFindInfo::contentMode() const { return optSearchSummary[1]->isChecked();
 
 // ---------------------------------------------------------------- find
 
-QString frmFindInfo::searchQuery() const
+std::optional<db::JetSql> frmFindInfo::searchQuery() const
 {
-    const QString phrase = db::escapeText(txtSearchString->text());
-    // The summary is compared without regard to the case of any letter.
-    Filters query = contentMode() ? Filters(QStringLiteral("SELECT * FROM Attachments"), false)
-                    : optSearchExactPhrase[0]->isChecked()
-                        ? Filters(QStringLiteral("SELECT * FROM Attachments WHERE folded(AttachmentDescription) = folded('")
-                                      + phrase + QStringLiteral("')"),
-                                  true)
-                        : Filters(QStringLiteral("SELECT * FROM Attachments WHERE folded(AttachmentDescription) like "
-                                                 "folded('%")
-                                      + phrase + QStringLiteral("%')"),
-                                  true);
+    using Search = members::statements::AttachmentSearch;
+    Search search;
+    search.summary = contentMode()                         ? Search::Summary::Any
+                     : optSearchExactPhrase[0]->isChecked() ? Search::Summary::Is
+                                                            : Search::Summary::Holds;
+    search.phrase = txtSearchString->text();
     if (optSearchClient[1]->isChecked()) {
-        query.add(QStringLiteral("MemberId = ") + db::wholeNumber(MemberId, QStringLiteral("The member key")));
+        search.member = db::wholeNumber(MemberId, QStringLiteral("The member key")).toLongLong();
     } else if (optSearchClient[2]->isChecked()) {
         const int chosen = lstSearchClient->currentIndex();
-        if (chosen < 0 || chosen >= m_memberKeys.size()) return QString();
-        query.add(QStringLiteral("MemberId = ") + db::wholeNumber(m_memberKeys[chosen], QStringLiteral("The member key")));
+        if (chosen < 0 || chosen >= m_memberKeys.size()) return std::nullopt;
+        search.member = db::wholeNumber(m_memberKeys[chosen], QStringLiteral("The member key")).toLongLong();
     }
-    if (lstSearchFileType->currentText() != QLatin1String("All"))
-        query.add(QStringLiteral("AttachmentExtension = '") + db::escapeText(lstSearchFileType->currentText())
-                  + QStringLiteral("'"));
+    if (lstSearchFileType->currentText() != QLatin1String("All")) search.fileType = lstSearchFileType->currentText();
     if (optSearchVersion[1]->isChecked())
-        query.add(QStringLiteral("AttachmentVersion = ") + db::wholeNumber(txtSpecifyVersion->text(), QStringLiteral("The version")));
-    return query.text();
+        search.version = db::wholeNumber(txtSpecifyVersion->text(), QStringLiteral("The version")).toLongLong();
+    return members::statements::attachmentSearch(search);
 }
 
 void frmFindInfo::cmdSearch_Click()
@@ -253,8 +227,8 @@ void frmFindInfo::cmdSearch_Click()
                                  platform::Icon::None)
                    != platform::Answer::Yes)
             return;
-        const QString sql = searchQuery();
-        if (sql.isEmpty()) {
+        const std::optional<db::JetSql> sql = searchQuery();
+        if (!sql) {
             platform::message(this, QStringLiteral("Please select a client"), QStringLiteral("Error"),
                               platform::Buttons::Ok, platform::Icon::Critical);
             return;
@@ -267,12 +241,12 @@ void frmFindInfo::cmdSearch_Click()
             db::Recordset found;
             {
                 common::BusyCursor busy;
-                found = search.cmdOpendb(txtSearchString->text(), sql);
+                found = search.cmdOpendb(txtSearchString->text(), *sql);
             }
             showResults(found, QStringLiteral("DocumentId"), QStringLiteral("DocumentName"), QStringLiteral("Version"));
         } else {
             CLsDataBaseConnection data;
-            db::Recordset rs = data.CreateRecordset(db::JetSql(sql));
+            db::Recordset rs = data.CreateRecordset(*sql);
             showResults(rs, QStringLiteral("AttachmentsId"), QStringLiteral("AttachmentsName"),
                         QStringLiteral("AttachmentVersion"));
             rs.close();
@@ -302,9 +276,8 @@ void frmFindInfo::showResults(db::Recordset& rows, const QString& id, const QStr
 void frmFindInfo::lstViewResults_DblClick(QTreeWidgetItem* row)
 {
     platform::guarded(this, QStringLiteral("The file could not be opened."), [this, row] {
-        storedfiles::viewQueried(this,
-                                 QStringLiteral("select * from Attachments where AttachmentsId = ")
-                                     + db::wholeNumber(row->text(0), QStringLiteral("The file id")),
-                                 QStringLiteral("Attachments"), row->text(1));
+        storedfiles::viewQueried(
+            this, members::statements::attachment(db::wholeNumber(row->text(0), QStringLiteral("The file id")).toLongLong()),
+            QStringLiteral("Attachments"), row->text(1));
     });
 }

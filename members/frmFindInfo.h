@@ -2,8 +2,11 @@
 
 #include "common/ChildForm.h"
 
+#include "db/Sql.h"
+
 #include <QStringList>
 #include <array>
+#include <optional>
 
 class QComboBox;
 class QListWidget;
@@ -37,9 +40,9 @@ public:
     QString MemberId;
 
     // The query that "Find" runs with the filters as they stand, in the
-    // chosen mode. Empty when "Specify Member" has no member chosen; a
+    // chosen mode. Nothing when "Specify Member" has no member chosen; a
     // typed version that is not a whole number is refused (InputError).
-    QString searchQuery() const;
+    std::optional<db::JetSql> searchQuery() const;
 
     QGroupBox* Frame1 = nullptr;
     QGroupBox* frmSearchString = nullptr;

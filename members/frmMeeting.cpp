@@ -2,9 +2,11 @@
 
 #include "common/CLsDataBaseConnection.h"
 #include "common/Controls.h"
+#include "common/Database.h"
 #include "common/ListTabs.h"
 #include "db/DateTime.h"
 #include "members/MeetingNote.h"
+#include "members/Statements.h"
 #include "members/frmSelectClient.h"
 #include "platform/Desktop.h"
 #include "platform/Guard.h"
@@ -28,11 +30,11 @@ void refuse(QWidget* parent, const QString& text)
 
 // Fills a list box with one column of a query's rows, in the order they come,
 // and selects the first entry (none when there is no row).
-void fillList(QListWidget* list, const QString& sql, const QString& column)
+void fillList(QListWidget* list, const db::JetSql& sql, const QString& column)
 {
     list->clear();
     CLsDataBaseConnection data;
-    db::Recordset rs = data.CreateRecordset(db::JetSql(sql));
+    db::Recordset rs = data.CreateRecordset(sql);
     for (; !rs.eof(); rs.moveNext()) list->addItem(rs.text(column));
     if (list->count() > 0) list->setCurrentRow(0);
     rs.close();
@@ -150,12 +152,10 @@ void frmMeeting::loadAddMode()
 {
     // Either list may fail on its own; the window still opens with the other.
     platform::guarded(this, QStringLiteral("The note types could not be loaded."), [this] {
-        fillList(lstEventType, QStringLiteral("select * from EventInformation Where Active = Yes"),
-                 QStringLiteral("EventName"));
+        fillList(lstEventType, members::statements::kNoteTypes, QStringLiteral("EventName"));
     });
     platform::guarded(this, QStringLiteral("The note categories could not be loaded."), [this] {
-        fillList(lstCategory, QStringLiteral("select * from CategoryInfo Where CategoryActive = Yes"),
-                 QStringLiteral("CategoryName"));
+        fillList(lstCategory, members::statements::kNoteCategories, QStringLiteral("CategoryName"));
     });
     txtEventDate->setText(today());
     txtEventStartTime->setText(currentTime());
@@ -241,12 +241,9 @@ bool frmMeeting::saveForMember()
 bool frmMeeting::handToClientPicker()
 {
     {
-        CLsDataBaseConnection data;
-        const bool anyClient =
-            !data.CreateRecordset(db::JetSql(
-                     QStringLiteral("select PersonalInformationId from [Personal Information] Where Active = 1")))
-                 .eof();
-        data.DbClose();
+        db::Connection connection = common::openConnection();
+        const bool anyClient = !connection.query(members::statements::kAnyActiveClientRecord).eof();
+        connection.close();
         if (!anyClient) {
             platform::message(this,
                               QStringLiteral("There is no client record to file this note under, so the note was "

@@ -4,6 +4,7 @@
 #include "common/Controls.h"
 #include "common/ListTabs.h"
 #include "members/MeetingNote.h"
+#include "members/Statements.h"
 #include "platform/Desktop.h"
 #include "platform/Guard.h"
 #include "platform/Platform.h"
@@ -33,7 +34,7 @@ void frmSelectClient::load()
 {
     platform::guarded(this, QStringLiteral("The client records could not be loaded."), [this] {
         CLsDataBaseConnection data;
-        db::Recordset rs = data.CreateRecordset(db::JetSql(QStringLiteral("select * from [Personal Information] Where Active = 1")));
+        db::Recordset rs = data.CreateRecordset(members::statements::kActiveClientRecords);
         lstClient->clear();
         ClientIds = QStringList{QString()};
         for (; !rs.eof(); rs.moveNext()) {

@@ -13,6 +13,7 @@
 #include "platform/Platform.h"
 #include "records/DisplayInformation.h"
 #include "records/Log.h"
+#include "records/Statements.h"
 
 #include <QAction>
 #include <QByteArrayList>
@@ -136,15 +137,6 @@ QString columnStem(const QString& caption)
     return k;
 }
 
-// The statements that read the stored layout: the designer's tabs, the
-// designer's fields with their tab's caption and tool tip, and the captions
-// of the record view's other tabs.
-const QString kDesignerTabs = QStringLiteral("select * from TabInfo where TabEdit = 1");
-const QString kDesignerFields = QStringLiteral(
-    "SELECT FieldInfo.*, TabInfo.TabNam, TabInfo.TabDescription FROM FieldInfo INNER JOIN TabInfo ON "
-    "FieldInfo.TabId = TabInfo.TabId where FieldEdit = 1 ORDER BY FieldDisplayOrder");
-const QString kOtherTabs = QStringLiteral("SELECT TabNam FROM TabInfo WHERE TabEdit IS NOT 1");
-
 // The stored layout as a window read it, so that its save can tell whether
 // another window or program changed the layout meanwhile. Ids are left out:
 // every save gives the rows new ones, and a layout saved again unchanged is
@@ -191,15 +183,15 @@ QByteArray readLayout(db::Connection& connection, const std::function<void(const
                       const std::function<void(const db::Recordset&)>& onOtherTab)
 {
     LayoutReading reading;
-    for (db::Recordset rs = connection.openRecordset(db::JetSql(kDesignerTabs)); !rs.eof(); rs.moveNext()) {
+    for (db::Recordset rs = connection.openRecordset(records::statements::kDesignerTabs); !rs.eof(); rs.moveNext()) {
         onTab(rs);
         reading.tab(rs);
     }
-    for (db::Recordset rs = connection.openRecordset(db::JetSql(kDesignerFields)); !rs.eof(); rs.moveNext()) {
+    for (db::Recordset rs = connection.openRecordset(records::statements::kDesignerFields); !rs.eof(); rs.moveNext()) {
         onField(rs);
         reading.field(rs);
     }
-    for (db::Recordset rs = connection.query(kOtherTabs); !rs.eof(); rs.moveNext()) {
+    for (db::Recordset rs = connection.query(records::statements::kOtherTabs); !rs.eof(); rs.moveNext()) {
         onOtherTab(rs);
         reading.otherTab(rs);
     }
@@ -796,10 +788,10 @@ void DatabaseGenerator::SaveLayout()
             "saved, so that those changes are kept. Close the designer and open it again to work on the layout as "
             "it is now."));
     }
-    connection.execute(db::JetSql(QStringLiteral("DELETE * FROM FieldInfo WHERE FieldEdit = 1")));
-    connection.execute(db::JetSql(QStringLiteral("DELETE * FROM TabInfo WHERE TabEdit = 1")));
-    db::Recordset tabs = connection.openRecordset(db::JetSql(QStringLiteral("select * from TabInfo Where TabEdit = 1")));
-    db::Recordset fields = connection.openRecordset(db::JetSql(QStringLiteral("select * from FieldInfo Where FieldEdit = 1")));
+    connection.run(QStringLiteral("DELETE FROM FieldInfo WHERE FieldEdit = 1"));
+    connection.run(QStringLiteral("DELETE FROM TabInfo WHERE TabEdit = 1"));
+    db::Recordset tabs = connection.openRecordset(records::statements::kEditableTabs);
+    db::Recordset fields = connection.openRecordset(records::statements::kEditableFields);
     for (int i = 0; i < TabStrip1->count(); ++i) {
         const QString caption = TabStrip1->tabData(i).toString();
         tabs.addNew();

@@ -6,6 +6,7 @@
 #include "common/Database.h"
 #include "common/EditedRow.h"
 #include "common/ListTabs.h"
+#include "common/Statements.h"
 #include "common/StoredFiles.h"
 #include "db/Connection.h"
 #include "db/DateTime.h"
@@ -14,6 +15,7 @@
 #include "platform/Guard.h"
 #include "platform/Platform.h"
 #include "records/Log.h"
+#include "records/Statements.h"
 #include "records/frmDocumentExp.h"
 
 #include <QFrame>
@@ -234,16 +236,14 @@ void DisplayInformation::load()
 void DisplayInformation::readLayout()
 {
     db::Connection connection = common::openConnection();
-    db::Recordset tabs = connection.openRecordset(db::JetSql(QStringLiteral("select * from TabInfo")));
+    db::Recordset tabs = connection.openRecordset(records::statements::kTabs);
     for (; !tabs.eof(); tabs.moveNext()) {
         const int i = addCaptionTab(tabs.text(QStringLiteral("TabNam")));
         TabStrip1->setTabToolTip(i, tabs.text(QStringLiteral("TabDescription")));
     }
     tabs.close();
 
-    db::Recordset fields = connection.openRecordset(db::JetSql(
-        QStringLiteral("SELECT *, TabInfo.TabNam, TabInfo.TabDescription FROM FieldInfo INNER JOIN TabInfo ON ")
-        + QStringLiteral(" FieldInfo.TabId = TabInfo.TabId order by FieldDisplayOrder")));
+    db::Recordset fields = connection.openRecordset(records::statements::kFields);
     for (; !fields.eof(); fields.moveNext()) {
         FieldSlot slot;
         slot.FldTabName = fields.text(QStringLiteral("TabNam"));
@@ -323,8 +323,8 @@ void DisplayInformation::BuildTabFields()
         // column or a null leave the box empty.
         platform::silently(lcRecords(), [&] {
             db::Connection connection = common::openConnection();
-            db::Recordset rs = connection.openRecordset(db::JetSql(QStringLiteral("select * from ") + db::quoteIdentifier(caption)
-                                                        + QStringLiteral(" where PersonalInformationId=") + recordKey()));
+            const db::Recordset rs = common::EditedRow::select(
+                connection, caption, {{QStringLiteral("PersonalInformationId"), PersonalInformationId}});
             for (qsizetype i = 1; i < Text1.size(); ++i)
                 if (const auto value = columnText(rs, Text1[i]->toolTip())) Text1[i]->setText(*value);
             connection.close();
@@ -403,9 +403,7 @@ void DisplayInformation::finishList(const QString& action)
 void DisplayInformation::ListAttachments()
 {
     CLsDataBaseConnection data;
-    db::Recordset rs = data.CreateRecordset(db::JetSql(
-        QStringLiteral("select * from Attachments where PersonalInformationId=") + recordKey()
-        + QStringLiteral(" ORDER BY Attachments.AttachmentsName, Attachments.AttachmentVersion DESC;")));
+    db::Recordset rs = data.CreateRecordset(records::statements::recordAttachments(PersonalInformationId));
     startList(ListView1, {QStringLiteral("Attachment Name"), QStringLiteral("Date Added"), QStringLiteral("Version Number")});
     for (; !rs.eof(); rs.moveNext())
         addRow(ListView1, {cell(rs, QStringLiteral("AttachmentsName")), cell(rs, QStringLiteral("AttachmentsDate")),
@@ -418,15 +416,7 @@ void DisplayInformation::ListAttachments()
 void DisplayInformation::ListResources()
 {
     CLsDataBaseConnection data;
-    db::Recordset rs = data.CreateRecordset(db::JetSql(
-        QStringLiteral("SELECT ObjectTbl.ObjectText, Resources.DocumentId, Resources.DocumentDate, "
-                       "Resources.DocumentName, Resources.DocuemntVersion")
-        + QStringLiteral(" FROM ([Personal Information] LEFT OUTER JOIN (ReferenceInfo LEFT OUTER JOIN Resources ON "
-                         "ReferenceInfo.DocumentId = Resources.DocumentId) ")
-        + QStringLiteral(" ON [Personal Information].PersonalInformationId = ReferenceInfo.PersonalInformationId) "
-                         "LEFT OUTER JOIN ObjectTbl ON ObjectTbl.ObjectIndex = Resources.ObjectIndex")
-        + QStringLiteral(" WHERE ((([Personal Information].PersonalInformationId)=") + recordKey()
-        + QStringLiteral("));")));
+    db::Recordset rs = data.CreateRecordset(records::statements::recordDocuments(PersonalInformationId));
     startList(ListView1, {QStringLiteral("Location"), QStringLiteral("Document ID"), QStringLiteral("Document Date"),
                           QStringLiteral("Document Name"), QStringLiteral("Document Version")});
     // Read by position: the database may name a column of a nested join
@@ -444,14 +434,7 @@ void DisplayInformation::ListResources()
 void DisplayInformation::ListMeetings()
 {
     CLsDataBaseConnection data;
-    db::Recordset rs = data.CreateRecordset(db::JetSql(
-        QStringLiteral("SELECT MeetingInfo.MeetingDate, MeetingInfo.MeetingCatagory, MeetingInfo.MeetingType, "
-                       "MeetingInfo.MeetingSubject, MeetingInfo.MeetingNotes, MeetingInfo.MeetingStartTime, "
-                       "MeetingInfo.MeetingEndTime, MeetingInfo.MeetingEnteredDate ")
-        + QStringLiteral(" FROM [Personal Information] INNER JOIN MeetingInfo ON [Personal "
-                         "Information].PersonalInformationId = MeetingInfo.PersonalInformationId")
-        + QStringLiteral(" WHERE ((([Personal Information].PersonalInformationId)=") + recordKey()
-        + QStringLiteral("));")));
+    db::Recordset rs = data.CreateRecordset(records::statements::recordMeetings(PersonalInformationId));
     startList(ListView1, {QStringLiteral("Event Date"), QStringLiteral("Event Type"), QStringLiteral("Start Time"),
                           QStringLiteral("End Time"), QStringLiteral("Duration (HH:MM)"), QStringLiteral("Event Purpose"),
                           QStringLiteral("Event Category"), QStringLiteral("Event Notes")});
@@ -489,16 +472,17 @@ bool DisplayInformation::eventFilter(QObject* watched, QEvent* event)
     return common::ChildForm::eventFilter(watched, event);
 }
 
-QString DisplayInformation::selectedVersionQuery() const
+db::JetSql DisplayInformation::selectedVersionQuery() const
 {
-    return common::tabs::selectedAttachmentQuery(ListView1, QStringLiteral("PersonalInformationId"), recordKey());
+    return common::tabs::selectedAttachmentQuery(ListView1, common::statements::AttachmentOwner::ClientRecord,
+                                                 PersonalInformationId);
 }
 
 void DisplayInformation::MnuSaveAs_Click()
 {
     platform::guarded(this, QStringLiteral("The attachment could not be saved."), [this] {
         db::Connection connection = common::openConnection();
-        db::Recordset rs = connection.openRecordset(db::JetSql(selectedVersionQuery()));
+        db::Recordset rs = connection.openRecordset(selectedVersionQuery());
         if (rs.eof()) throw db::Error(QStringLiteral("The attachment is no longer in the database."));
         CommonDialog1.fileName = storedfiles::plainFileName(rs.text(QStringLiteral("AttachmentsName")));
         const QString path = platform::desktop().saveFile(this, CommonDialog1);
@@ -624,11 +608,7 @@ std::unique_ptr<common::EditedRow> DisplayInformation::editedRow(const QString& 
 bool DisplayInformation::recordExists(db::Connection& connection) const
 {
     // A deleted record is one made inactive.
-    return !connection
-                .openRecordset(db::JetSql(QStringLiteral("select PersonalInformationId from [Personal Information] where "
-                                              "PersonalInformationId = ")
-                               + recordKey() + QStringLiteral(" and Active = 1")))
-                .eof();
+    return !connection.query(common::statements::kActiveClientRecord, {PersonalInformationId}).eof();
 }
 
 void DisplayInformation::reportRecordNotFound(const QString& consequence)
@@ -651,7 +631,7 @@ void DisplayInformation::upload()
     const bool stored = platform::guarded(this, QStringLiteral("The attachment could not be stored."), [&] {
         const QString name = storedfiles::storedName(path);
         db::Connection connection = common::openConnection();
-        db::Recordset attachments = connection.openRecordset(db::JetSql(QStringLiteral("select * from Attachments")));
+        db::Recordset attachments = connection.openRecordset(common::statements::kAttachments);
         // The owner is checked in the transaction that writes the row.
         db::Transaction transaction(connection);
         if (!recordExists(connection)) {
@@ -693,7 +673,7 @@ void DisplayInformation::saveNew()
         db::Connection connection = common::openConnection();
         db::Transaction transaction(connection);
         // The record first: its new key links the rows of every other tab.
-        db::Recordset record = connection.openRecordset(db::JetSql(QStringLiteral("select * from [Personal Information]")));
+        db::Recordset record = connection.openRecordset(records::statements::kClientRecords);
         record.addNew();
         for (const FieldSlot& slot : m_slots)
             if (slot.FldTabName == kPersonalInformation) record.setValue(slot.FldName, slot.FldValue);
@@ -704,7 +684,7 @@ void DisplayInformation::saveNew()
         for (const QString& caption : designerCaptions()) {
             // Every tab table gets the record's row, a tab without fields too.
             if (caption == kPersonalInformation || caption == kResources) continue;
-            db::Recordset rs = connection.openRecordset(db::JetSql(QStringLiteral("select * from ") + db::quoteIdentifier(caption)));
+            db::Recordset rs = connection.query(records::statements::tabRows(caption));
             rs.addNew();
             rs.setValue(QStringLiteral("PersonalInformationId"), key);
             for (const FieldSlot& slot : m_slots)
@@ -765,8 +745,7 @@ void DisplayInformation::deleteRecord()
     bool missing = false;
     const bool deleted = platform::guarded(this, QStringLiteral("The client record could not be deleted."), [&] {
         db::Connection connection = common::openConnection();
-        db::Recordset rs = connection.openRecordset(db::JetSql(
-            QStringLiteral("select * from [Personal Information] where PersonalInformationId=") + recordKey()));
+        db::Recordset rs = connection.openRecordset(records::statements::clientRecord(PersonalInformationId));
         if (rs.eof()) {
             missing = true;
             return;

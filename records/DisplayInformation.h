@@ -21,6 +21,7 @@ class QTreeWidget;
 
 namespace db {
 class Connection;
+class JetSql;
 }
 
 namespace common {
@@ -148,9 +149,9 @@ private:
 
     void MnuSaveAs_Click();
     void MnuView_Click();
-    QString selectedVersionQuery() const;
+    db::JetSql selectedVersionQuery() const;
 
-    // The key as it stands in statements.
+    // The key as a text, as the windows it opens and its signal take it.
     QString recordKey() const { return QString::number(PersonalInformationId); }
     // True when the record's row of [Personal Information] exists and is
     // active (not deleted); checked inside the transaction that writes

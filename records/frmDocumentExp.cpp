@@ -15,6 +15,7 @@
 #include "platform/Guard.h"
 #include "platform/Platform.h"
 #include "records/Log.h"
+#include "records/Statements.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -39,11 +40,6 @@ constexpr int kStoredRole = Qt::UserRole + 2;
 
 const QString kRootText = QStringLiteral("Main Library");
 
-// The stored nodes the tree is built from: every row but the root's.
-const QString kTreeQuery = QStringLiteral(
-    "SELECT ObjectTbl.* From ObjectTbl Where (((ObjectTbl.ObjectType) <> \"Root\")) "
-    "ORDER BY ObjectTbl.ObjectIndex, ObjectTbl.ObjectParentIndex;");
-
 // A stored row of the tree as it stands in the table, for telling whether
 // the tree was changed.
 QStringList storedRow(const db::Recordset& rs)
@@ -63,20 +59,30 @@ void collect(QTreeWidgetItem* node, QSet<QTreeWidgetItem*>& out)
     for (int i = 0; i < node->childCount(); ++i) collect(node->child(i), out);
 }
 
+// Stored node indices as a statement takes them: a `?` mark for each in
+// the text, the indices bound to them.
+struct BoundIndices {
+    explicit BoundIndices(const QList<int>& indices)
+    {
+        QStringList each;
+        for (int index : indices) {
+            each << QStringLiteral("?");
+            values << index;
+        }
+        marks = each.join(QLatin1Char(','));
+    }
+    QString marks;
+    QVariantList values;
+};
+
 // How many documents are stored under these stored node indices.
 qint64 documentsUnder(db::Connection& connection, const QList<int>& indices)
 {
     if (indices.isEmpty()) return 0;
-    QStringList marks;
-    QVariantList values;
-    for (int index : indices) {
-        marks << QStringLiteral("?");
-        values << index;
-    }
+    const BoundIndices bound(indices);
     return connection
-        .query(QStringLiteral("SELECT COUNT(*) AS Documents FROM Resources WHERE ObjectIndex IN (%1)")
-                   .arg(marks.join(QLatin1Char(','))),
-               values)
+        .query(QStringLiteral("SELECT COUNT(*) AS Documents FROM Resources WHERE ObjectIndex IN (%1)").arg(bound.marks),
+               bound.values)
         .value(QStringLiteral("Documents"))
         .toLongLong();
 }
@@ -343,7 +349,7 @@ void frmDocumentExp::load()
 
     m_treeComplete = platform::guarded(this, QStringLiteral("The library structure could not be read."), [this] {
         CLsDataBaseConnection structure;
-        db::Recordset rs = structure.CreateRecordset(db::JetSql(kTreeQuery));
+        db::Recordset rs = structure.CreateRecordset(records::statements::kLibraryTree);
         CLsDataBaseConnection counts;
         // Stored indices of the nodes built so far, so that each row finds
         // its parent by the number it was saved under.
@@ -355,8 +361,7 @@ void frmDocumentExp::load()
             const int parent = int(rs.value(QStringLiteral("ObjectParentIndex")).toLongLong());
             QString text = rs.text(QStringLiteral("ObjectText"));
             if (!adminFunction) {
-                db::Recordset documents = counts.CreateRecordset(db::JetSql(
-                    QStringLiteral("SELECT * FROM Resources WHERE ObjectIndex = ") + QString::number(stored)));
+                db::Recordset documents = counts.CreateRecordset(records::statements::nodeDocuments(stored));
                 const qint64 count = documents.recordCount();
                 documents.close();
                 counts.DbClose();
@@ -519,7 +524,7 @@ void frmDocumentExp::mnuSave_Click()
 std::vector<frmDocumentExp::StoredRow> frmDocumentExp::readStoredTree(db::Connection& connection)
 {
     std::vector<StoredRow> rows;
-    for (db::Recordset rs = connection.openRecordset(db::JetSql(kTreeQuery)); !rs.eof(); rs.moveNext())
+    for (db::Recordset rs = connection.openRecordset(records::statements::kLibraryTree); !rs.eof(); rs.moveNext())
         rows.push_back(storedRow(rs));
     return rows;
 }
@@ -547,8 +552,8 @@ std::vector<frmDocumentExp::StoredRow> frmDocumentExp::writeStructure(db::Connec
 {
     // The stored tree is replaced as a whole: one row per node, parents
     // before children.
-    connection.execute(db::JetSql(QStringLiteral("DELETE * FROM ObjectTbl")));
-    db::Recordset rs = connection.openRecordset(db::JetSql(QStringLiteral("select * from ObjectTbl")));
+    connection.run(QStringLiteral("DELETE FROM ObjectTbl"));
+    db::Recordset rs = connection.openRecordset(records::statements::kLibraryNodes);
     for (int i = 1; i <= m_nodes.size(); ++i) {
         const QTreeWidgetItem* node = m_nodes[i - 1];
         rs.addNew();
@@ -569,11 +574,11 @@ std::vector<frmDocumentExp::StoredRow> frmDocumentExp::writeStructure(db::Connec
     // saved before hold no documents, and a removed node held none when it
     // was removed; one that has been given documents since by another window
     // stays, so that nothing stored ends up under no node.
-    QStringList kept;
+    QList<int> kept;
     QSet<int> keptIndices;
     for (const QTreeWidgetItem* node : m_nodes)
         if (storedIndex(node) > 0) {
-            kept << QString::number(storedIndex(node));
+            kept << storedIndex(node);
             keptIndices.insert(storedIndex(node));
         }
     QList<int> removed;
@@ -583,16 +588,17 @@ std::vector<frmDocumentExp::StoredRow> frmDocumentExp::writeStructure(db::Connec
         throw db::InputError(QStringLiteral("Documents have been stored in another window or program under a "
                                             "library or category removed in this window, so the structure is not "
                                             "saved. Close the window and open the library again."));
-    connection.execute(db::JetSql(QStringLiteral("UPDATE Resources SET ObjectIndex = NULL WHERE ObjectIndex NOT IN (%1)")
-                           .arg(kept.join(QLatin1Char(',')))));
+    const BoundIndices stillStored(kept);
+    connection.run(QStringLiteral("UPDATE Resources SET ObjectIndex = NULL WHERE ObjectIndex NOT IN (%1)").arg(stillStored.marks),
+                   stillStored.values);
+    // Through negative numbers, so that a document's new number is never
+    // taken for another's old one.
     for (int i = 1; i <= m_nodes.size(); ++i) {
         const int stored = storedIndex(m_nodes[i - 1]);
         if (stored > 0 && stored != i)
-            connection.execute(db::JetSql(QStringLiteral("UPDATE Resources SET ObjectIndex = %1 WHERE ObjectIndex = %2")
-                                   .arg(-i)
-                                   .arg(stored)));
+            connection.run(QStringLiteral("UPDATE Resources SET ObjectIndex = ? WHERE ObjectIndex = ?"), {-i, stored});
     }
-    connection.execute(db::JetSql(QStringLiteral("UPDATE Resources SET ObjectIndex = -ObjectIndex WHERE ObjectIndex < 0")));
+    connection.run(QStringLiteral("UPDATE Resources SET ObjectIndex = -ObjectIndex WHERE ObjectIndex < 0"));
     return readStoredTree(connection);
 }
 
@@ -612,8 +618,7 @@ void frmDocumentExp::LoadDocumentList()
     // A node not saved yet holds no documents.
     if (storedIndex(node) == 0) return;
     CLsDataBaseConnection data;
-    db::Recordset rs = data.CreateRecordset(db::JetSql(QStringLiteral("select * from [Resources] Where ObjectIndex = ")
-                                            + QString::number(storedIndex(node))));
+    db::Recordset rs = data.CreateRecordset(records::statements::documentList(storedIndex(node)));
     for (; !rs.eof(); rs.moveNext()) {
         QTreeWidgetItem* row = addRow(LstStudenInformation, {});
         const char* columns[] = {"DocumentId", "DocumentDate", "DocumentName", "DocuemntVersion"};
@@ -650,7 +655,7 @@ void frmDocumentExp::mnuUpLoadDocument_Click()
         std::vector<StoredRow> stored;
         if (savingTree) stored = writeStructure(connection);
         const int index = savingTree ? nodeIndex(node) : storedIndex(node);
-        db::Recordset documents = connection.openRecordset(db::JetSql(QStringLiteral("select * from Resources")));
+        db::Recordset documents = connection.openRecordset(records::statements::kDocuments);
         // The newest version of the name within the node; the node's index
         // narrows the rows before the names are compared.
         storedfiles::storeVersion(connection, documents, QStringLiteral("Document"), path,
@@ -679,14 +684,12 @@ void frmDocumentExp::LstStudenInformation_DblClick()
         const QString document = db::wholeNumber(row->text(0), QStringLiteral("The document's key"));
         db::Connection connection = common::openConnection();
         db::Transaction transaction(connection);
-        db::Recordset owner = connection.openRecordset(db::JetSql(
-            QStringLiteral("select PersonalInformationId from [Personal Information] where PersonalInformationId = ")
-            + record));
+        const db::Recordset owner = connection.query(records::statements::kClientRecord, {record.toLongLong()});
         if (owner.eof()) {
             ownerMissing = true;
             return;
         }
-        db::Recordset links = connection.openRecordset(db::JetSql(QStringLiteral("Select * from ReferenceInfo")));
+        db::Recordset links = connection.openRecordset(records::statements::kDocumentLinks);
         links.addNew();
         links.setValue(QStringLiteral("DocumentId"), document.toLongLong());
         links.setValue(QStringLiteral("PersonalInformationId"), record.toLongLong());

@@ -14,6 +14,8 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <functional>
+#include <utility>
+#include <vector>
 
 using namespace testing_support;
 namespace explorer = testing_support::explorer;
@@ -37,6 +39,32 @@ Controls openThrough(MDIBaseForm* main, const char* menuEntry)
     return {};
 }
 
+// A header click, and the names the list shows after it in the order it
+// chose.
+struct SortStep {
+    const char* header;
+    QStringList names;
+    const char* order;
+};
+
+// Header clicks over the rows under one letter, and the order they leave
+// for another letter.
+struct SortWalk {
+    // The rows: a name, and the columns the clicks sort by.
+    std::vector<std::pair<const char*, QVariantMap>> rows;
+    const char* letter;
+    // A header clicked before any letter is chosen (none: no such click),
+    // and the names the letter then lists in the order it chose.
+    const char* headerBeforeLetter;
+    QStringList listedFirst;
+    std::vector<SortStep> steps;
+    // Headers clicked once the steps are done, and the names another letter
+    // then lists.
+    std::vector<const char*> headersAfter;
+    const char* otherLetter;
+    QStringList otherNames;
+};
+
 struct Twin {
     const char* name;
     std::function<Controls(MDIBaseForm*)> open;
@@ -47,21 +75,69 @@ struct Twin {
     int nameCell;
     const char* deleteButton;
     const char* information;
+    SortWalk sortWalk;
 };
 void PrintTo(const Twin& twin, std::ostream* out) { *out << twin.name; }
 
 const Twin kTwins[] = {
-    {"MemberExplorer", [](MDIBaseForm* main) { return openThrough<FrmDataBaseExplorer>(main, "MnuExplorer"); },
-     "MemberInformation", "LastName", 4, "Delete Member", "Member Information - "},
-    {"EventExplorer", [](MDIBaseForm* main) { return openThrough<FrmEventExplorer>(main, "mnuEventExplorer"); },
-     "EventInformation", "EventName", 2, "Delete Event", "Event Information - "},
+    {"MemberExplorer",
+     [](MDIBaseForm* main) { return openThrough<FrmDataBaseExplorer>(main, "MnuExplorer"); },
+     "MemberInformation",
+     "LastName",
+     4,
+     "Delete Member",
+     "Member Information - ",
+     {{{"Moss", {{"City", "Boston"}, {"Zip", "3"}}},
+       {"Miller", {{"City", "Austin"}, {"Zip", "1"}}},
+       {"Mann", {{"City", "Camden"}, {"Zip", "2"}}},
+       {"Stone", {{"City", "Dover"}}},
+       {"Short", {{"City", "Aurora"}}}},
+      "M",
+      nullptr,
+      {},
+      {{"Last Name", {"Mann", "Miller", "Moss"}, "ascending"},
+       {"Last Name", {"Moss", "Miller", "Mann"}, "descending"},
+       {"Last Name", {"Mann", "Miller", "Moss"}, "ascending"},
+       {"Last Name", {"Moss", "Miller", "Mann"}, "descending"},
+       {"City", {"Miller", "Moss", "Mann"}, "ascending"},
+       {"Zip", {"Miller", "Mann", "Moss"}, "ascending"},
+       {"Zip", {"Moss", "Mann", "Miller"}, "descending"},
+       {"City", {"Miller", "Moss", "Mann"}, "ascending"}},
+      {},
+      "S",
+      {"Short", "Stone"}}},
+    {"EventExplorer",
+     [](MDIBaseForm* main) { return openThrough<FrmEventExplorer>(main, "mnuEventExplorer"); },
+     "EventInformation",
+     "EventName",
+     2,
+     "Delete Event",
+     "Event Information - ",
+     {{{"Market", {{"EventStartDate", "5/1/2026"}}},
+       {"Mixer", {{"EventStartDate", "3/1/2026"}}},
+       {"Movie Night", {{"EventStartDate", "4/1/2026"}}},
+       {"Talent Show", {{"EventStartDate", "2/1/2026"}}},
+       {"Tea Party", {{"EventStartDate", "1/1/2026"}}}},
+      "M",
+      "Event Name",
+      {"Market", "Mixer", "Movie Night"},
+      {{"Event Name", {"Movie Night", "Mixer", "Market"}, "descending"},
+       {"Event Name", {"Market", "Mixer", "Movie Night"}, "ascending"},
+       {"Event Name", {"Movie Night", "Mixer", "Market"}, "descending"},
+       {"Start Date", {"Mixer", "Movie Night", "Market"}, "ascending"},
+       {"Start Date", {"Market", "Movie Night", "Mixer"}, "descending"},
+       {"Event Id", {"Market", "Mixer", "Movie Night"}, "ascending"}},
+      {"Start Date", "Start Date"},
+      "T",
+      {"Talent Show", "Tea Party"}}},
 };
 
 class ExplorerTwins : public EnvTest, public ::testing::WithParamInterface<Twin> {
 protected:
-    void add(const QString& name)
+    void add(const QString& name, QVariantMap more = {})
     {
-        env.insert(QString::fromLatin1(GetParam().table), {{QString::fromLatin1(GetParam().nameColumn), name}});
+        more.insert(QString::fromLatin1(GetParam().nameColumn), name);
+        env.insert(QString::fromLatin1(GetParam().table), more);
     }
     qint64 rows() { return env.scalar(QStringLiteral("select count(*) from %1").arg(GetParam().table)).toLongLong(); }
 };
@@ -116,6 +192,46 @@ TEST_P(ExplorerTwins, NamesLedByAnAccentOrABlankAreCountedListedSortedAndDeleted
     EXPECT_EQ(explorer::column(w.LstStudenInformation, twin.nameCell), QStringList({"Dance", "D\u00e9rby"}));
     EXPECT_EQ(explorer::letter(w.TreClassView, QStringLiteral("D"))->text(0), QStringLiteral("D     (2)"));
     EXPECT_EQ(env.desktop.messages.size(), 1u);
+}
+
+TEST_P(ExplorerTwins, HeaderClicksToggleTheOrderAndItCarriesToOtherLetters)
+{
+    const Twin& twin = GetParam();
+    const SortWalk& walk = twin.sortWalk;
+    for (const auto& [name, more] : walk.rows) add(QString::fromUtf8(name), more);
+    const Controls w = twin.open(env.mainWindow());
+    ASSERT_NE(w.TreClassView, nullptr);
+    const QString information = QString::fromLatin1(twin.information);
+    auto names = [&] { return explorer::column(w.LstStudenInformation, twin.nameCell); };
+
+    if (walk.headerBeforeLetter) {
+        // A click without a letter only chooses the order.
+        explorer::clickHeader(w.LstStudenInformation, QString::fromLatin1(walk.headerBeforeLetter));
+        EXPECT_EQ(w.LblMemberInformation->text(), information.chopped(3));
+        EXPECT_EQ(w.LstStudenInformation->topLevelItemCount(), 0);
+    }
+    explorer::clickLetter(w.TreClassView, QString::fromLatin1(walk.letter));
+    if (walk.headerBeforeLetter) {
+        EXPECT_EQ(names(), walk.listedFirst);
+        EXPECT_EQ(w.LblMemberInformation->text(), information + QString::number(walk.listedFirst.size()));
+    }
+
+    for (const SortStep& step : walk.steps) {
+        SCOPED_TRACE(std::string(step.header) + " " + step.order);
+        explorer::clickHeader(w.LstStudenInformation, QString::fromLatin1(step.header));
+        EXPECT_EQ(names(), step.names);
+        EXPECT_EQ(w.LblMemberInformation->text(),
+                  information + QString::number(step.names.size())
+                      + QStringLiteral(" : Currently the list is sorted by the field %1 in %2 order")
+                            .arg(QString::fromLatin1(step.header), QString::fromLatin1(step.order)));
+    }
+
+    // Another letter comes in the order last chosen, under its count alone.
+    for (const char* header : walk.headersAfter) explorer::clickHeader(w.LstStudenInformation, QString::fromLatin1(header));
+    explorer::clickLetter(w.TreClassView, QString::fromLatin1(walk.otherLetter));
+    EXPECT_EQ(names(), walk.otherNames);
+    EXPECT_EQ(w.LblMemberInformation->text(), information + QString::number(walk.otherNames.size()));
+    EXPECT_TRUE(env.desktop.messages.empty());
 }
 
 TEST_P(ExplorerTwins, TheBarBetweenTreeAndListShowsTheWestEastSizingArrow)

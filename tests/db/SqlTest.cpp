@@ -1,5 +1,7 @@
 #include "db/Error.h"
 #include "db/Sql.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +105,24 @@ TEST(JetDialect, LeavesTextValuesAndNamesAlone)
         SCOPED_TRACE(sql);
         EXPECT_EQ(db::translateJet(QString::fromUtf8(sql)).toStdString(), std::string(sql));
     }
+}
+
+// A qualified UPDATE as the dialect writes one, run on the shipped schema,
+// sets the named columns; a state name keeps its trailing blank.
+TEST(JetDialect, QualifiedUpdatesWriteTheNamedColumns)
+{
+    testing_support::TestDatabase env;
+    env.exec("INSERT INTO MemberInformation (FirstName, LastName, City) VALUES ('Ann', 'Smith', 'Phoenix')");
+    EXPECT_EQ(env.exec("UPDATE MemberInformation SET MemberInformation.FirstName = 'Ann', MemberInformation.MiddleName "
+                       "= 'B', MemberInformation.LastName = 'Smith', MemberInformation.AddressOne = '2 Main St', "
+                       "MemberInformation.AddressTwo = '', MemberInformation.City = 'Mesa', MemberInformation.State = "
+                       "'Arizona ', MemberInformation.HomePhone = '1', MemberInformation.CellPhone = '2', "
+                       "MemberInformation.EMailAddress = 'a@b.c', MemberInformation.Zip = '85201' WHERE "
+                       "(MemberInformation.MemberId=1);"),
+              1);
+    EXPECT_EQ(env.scalar("select City from MemberInformation where MemberId = 1"), QVariant("Mesa"));
+    EXPECT_EQ(env.scalar("select Zip from MemberInformation where MemberId = 1"), QVariant("85201"));
+    EXPECT_EQ(env.scalar("select State from MemberInformation where MemberId = 1"), QVariant("Arizona "));
 }
 
 TEST(JetDialect, ColumnDefaults)

@@ -296,56 +296,6 @@ TEST_F(EventExplorerTest, ALetterWithAQuoteBreaksNothing)
     EXPECT_TRUE(env.desktop.messages.empty());
 }
 
-// ---------------------------------------------------------------- sorting
-
-TEST_F(EventExplorerTest, HeaderClicksToggleTheOrderAndItCarriesToOtherLetters)
-{
-    addEvent(QStringLiteral("Market"), {{"EventStartDate", "5/1/2026"}});
-    addEvent(QStringLiteral("Mixer"), {{"EventStartDate", "3/1/2026"}});
-    addEvent(QStringLiteral("Movie Night"), {{"EventStartDate", "4/1/2026"}});
-    addEvent(QStringLiteral("Talent Show"), {{"EventStartDate", "2/1/2026"}});
-    addEvent(QStringLiteral("Tea Party"), {{"EventStartDate", "1/1/2026"}});
-
-    FrmEventExplorer* w = openExplorer();
-    // A click without a letter only chooses the order.
-    clickHeader(w, QStringLiteral("Event Name"));
-    EXPECT_EQ(w->LblMemberInformation->text(), QStringLiteral("Event Information"));
-    EXPECT_EQ(w->LstStudenInformation->topLevelItemCount(), 0);
-    clickLetter(w, QStringLiteral("M"));
-    EXPECT_EQ(column(w, kName), QStringList({"Market", "Mixer", "Movie Night"}));
-    EXPECT_EQ(w->LblMemberInformation->text(), QStringLiteral("Event Information - 3"));
-
-    struct Step {
-        const char* header;
-        QStringList names;
-        const char* order;
-    };
-    const Step steps[] = {
-        {"Event Name", {"Movie Night", "Mixer", "Market"}, "descending"},
-        {"Event Name", {"Market", "Mixer", "Movie Night"}, "ascending"},
-        {"Event Name", {"Movie Night", "Mixer", "Market"}, "descending"},
-        {"Start Date", {"Mixer", "Movie Night", "Market"}, "ascending"},
-        {"Start Date", {"Market", "Movie Night", "Mixer"}, "descending"},
-        {"Event Id", {"Market", "Mixer", "Movie Night"}, "ascending"},
-    };
-    for (const Step& step : steps) {
-        SCOPED_TRACE(std::string(step.header) + " " + step.order);
-        clickHeader(w, QString::fromLatin1(step.header));
-        EXPECT_EQ(column(w, kName), step.names);
-        EXPECT_EQ(w->LblMemberInformation->text(),
-                  QStringLiteral("Event Information - 3 : Currently the list is sorted by the field %1 in %2 order")
-                      .arg(QString::fromLatin1(step.header), QString::fromLatin1(step.order)));
-    }
-
-    // Another letter comes in the order last chosen, under its count alone.
-    clickHeader(w, QStringLiteral("Start Date"));
-    clickHeader(w, QStringLiteral("Start Date"));
-    clickLetter(w, QStringLiteral("T"));
-    EXPECT_EQ(column(w, kName), QStringList({"Talent Show", "Tea Party"}));
-    EXPECT_EQ(w->LblMemberInformation->text(), QStringLiteral("Event Information - 2"));
-    EXPECT_TRUE(env.desktop.messages.empty());
-}
-
 // ---------------------------------------------------------------- deleting
 
 class EventDeleteTest : public EventExplorerTest, public ::testing::WithParamInterface<Answer> {};

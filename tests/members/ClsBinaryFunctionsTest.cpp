@@ -36,7 +36,7 @@ protected:
     std::vector<Found> search(const QString& phrase, const QString& sql = QStringLiteral("SELECT * FROM Attachments"))
     {
         ClsBinaryFunctions scan;
-        db::Recordset found = scan.cmdOpendb(phrase, sql);
+        db::Recordset found = scan.cmdOpendb(phrase, db::JetSql(sql));
         EXPECT_EQ(scan.Check1Value, 0);
         EXPECT_EQ(scan.Text2Text, phrase);
         std::vector<Found> rows;
@@ -138,7 +138,7 @@ TEST_F(ContentSearch, TheResultStandsOnItsLastRowAndNamesAreNotPadded)
     store(QStringLiteral("a.txt"), "x");
     store(QStringLiteral("b.txt"), "x");
     ClsBinaryFunctions scan;
-    db::Recordset found = scan.cmdOpendb(QStringLiteral("x"), QStringLiteral("SELECT * FROM Attachments"));
+    db::Recordset found = scan.cmdOpendb(QStringLiteral("x"), db::JetSql(QStringLiteral("SELECT * FROM Attachments")));
     ASSERT_EQ(found.recordCount(), 2);
     EXPECT_EQ(found.text(QStringLiteral("DocumentName")), QStringLiteral("b.txt"));
     EXPECT_EQ(found.fieldCount(), 3);
@@ -166,11 +166,11 @@ TEST_F(ContentSearch, AFailureReachesTheCallerAndLeavesNoScratchCopy)
     // A folder stands where the scratch copy would go.
     QDir().mkpath(env.path(QStringLiteral("temp/Search/a.txt")));
     ClsBinaryFunctions scan;
-    EXPECT_THROW(scan.cmdOpendb(QStringLiteral("phrase"), QStringLiteral("SELECT * FROM Attachments")), db::Error);
+    EXPECT_THROW(scan.cmdOpendb(QStringLiteral("phrase"), db::JetSql(QStringLiteral("SELECT * FROM Attachments"))), db::Error);
     QDir(env.path(QStringLiteral("temp/Search/a.txt"))).removeRecursively();
     EXPECT_TRUE(scratchFiles().isEmpty());
 
-    EXPECT_THROW(scan.cmdOpendb(QStringLiteral("phrase"), QStringLiteral("SELECT * FROM NoSuchTable")), db::Error);
+    EXPECT_THROW(scan.cmdOpendb(QStringLiteral("phrase"), db::JetSql(QStringLiteral("SELECT * FROM NoSuchTable"))), db::Error);
 }
 
 TEST_F(ContentSearch, ACopyLeftByASearchThatWasKilledGoesAtTheNextSearchAndAtStartUp)

@@ -420,48 +420,6 @@ TEST_F(ExplorerTest, AdministratorTreeListsUsersUnderTheirLetters)
 
 // ---------------------------------------------------------------- sorting
 
-TEST_F(ExplorerTest, HeaderClicksToggleTheOrderAndTheOrderSurvivesLetterClicks)
-{
-    addMember(QStringLiteral("Moss"), {{"City", "Boston"}, {"Zip", "3"}});
-    addMember(QStringLiteral("Miller"), {{"City", "Austin"}, {"Zip", "1"}});
-    addMember(QStringLiteral("Mann"), {{"City", "Camden"}, {"Zip", "2"}});
-    addMember(QStringLiteral("Stone"), {{"City", "Dover"}});
-    addMember(QStringLiteral("Short"), {{"City", "Aurora"}});
-
-    FrmDataBaseExplorer* w = openExplorer();
-    clickLetter(w, QStringLiteral("M"));
-
-    struct Step {
-        const char* header;
-        QStringList lastNames;
-        const char* order;
-    };
-    const Step steps[] = {
-        {"Last Name", {"Mann", "Miller", "Moss"}, "ascending"},
-        {"Last Name", {"Moss", "Miller", "Mann"}, "descending"},
-        {"Last Name", {"Mann", "Miller", "Moss"}, "ascending"},
-        {"Last Name", {"Moss", "Miller", "Mann"}, "descending"},
-        {"City", {"Miller", "Moss", "Mann"}, "ascending"},
-        {"Zip", {"Miller", "Mann", "Moss"}, "ascending"},
-        {"Zip", {"Moss", "Mann", "Miller"}, "descending"},
-        {"City", {"Miller", "Moss", "Mann"}, "ascending"},
-    };
-    for (const Step& step : steps) {
-        SCOPED_TRACE(std::string(step.header) + " " + step.order);
-        clickHeader(w, QString::fromLatin1(step.header));
-        EXPECT_EQ(column(w, kLastName), step.lastNames);
-        EXPECT_EQ(w->LblMemberInformation->text(),
-                  QStringLiteral("Member Information - 3 : Currently the list is sorted by the field %1 in %2 order")
-                      .arg(QString::fromLatin1(step.header), QString::fromLatin1(step.order)));
-    }
-
-    // Another letter comes in the order last chosen; the label shows its count only.
-    clickLetter(w, QStringLiteral("S"));
-    EXPECT_EQ(column(w, kLastName), QStringList({"Short", "Stone"}));
-    EXPECT_EQ(w->LblMemberInformation->text(), QStringLiteral("Member Information - 2"));
-    EXPECT_TRUE(env.desktop.messages.empty());
-}
-
 TEST_F(ExplorerTest, AHeaderClickWithoutALetterOnlyChoosesTheOrder)
 {
     addMember(QStringLiteral("Moss"));

@@ -252,7 +252,8 @@ TEST_F(FindWindow, FiltersJoinInTheirOrder)
         w->lstSearchClient->setCurrentIndex(c.who == Chosen ? 1 : -1);
         w->lstSearchFileType->setCurrentText(c.pdf ? QStringLiteral("pdf") : QStringLiteral("All"));
         w->optSearchVersion[c.version ? 1 : 0]->setChecked(true);
-        EXPECT_EQ(w->searchQuery(), c.query);
+        const std::optional<db::JetSql> query = w->searchQuery();
+        EXPECT_EQ(query ? query->text() : QString(), c.query);
     }
 }
 

@@ -1,0 +1,21 @@
+#include "common/Statements.h"
+
+namespace common::statements {
+
+QString quotedValues(const QStringList& texts, const QString& separator)
+{
+    QStringList quoted;
+    for (const QString& text : texts) quoted << db::quoteText(text);
+    return quoted.join(separator);
+}
+
+db::JetSql attachmentVersion(AttachmentOwner owner, qint64 ownerKey, qint64 version, const QString& name)
+{
+    const QString ownerColumn =
+        owner == AttachmentOwner::Member ? QStringLiteral("MemberId") : QStringLiteral("PersonalInformationId");
+    return db::JetSql(QStringLiteral("select * from Attachments where AttachmentVersion = ") + QString::number(version)
+                      + QStringLiteral(" and folded(AttachmentsName) = folded(") + db::quoteText(name)
+                      + QStringLiteral(") and ") + ownerColumn + QStringLiteral(" =") + QString::number(ownerKey));
+}
+
+} // namespace common::statements

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "db/Sql.h"
+
+#include <QString>
+
+// The statements the record windows send (common/Statements.h tells the two
+// dialects apart). Keys go in as numbers.
+namespace records::statements {
+
+// ---------------------------------------------------------------- the record layout
+
+// The record view's tabs, and the fields of them all with their tab's
+// caption and tool tip, in display order.
+inline const db::JetSql kTabs{QStringLiteral("select * from TabInfo")};
+inline const db::JetSql kFields{
+    QStringLiteral("SELECT *, TabInfo.TabNam, TabInfo.TabDescription FROM FieldInfo INNER JOIN TabInfo ON  "
+                   "FieldInfo.TabId = TabInfo.TabId order by FieldDisplayOrder")};
+
+// The designer's tabs, and its fields with their tab's caption and tool
+// tip, in display order: the layout a designer reads.
+inline const db::JetSql kDesignerTabs{QStringLiteral("select * from TabInfo where TabEdit = 1")};
+inline const db::JetSql kDesignerFields{
+    QStringLiteral("SELECT FieldInfo.*, TabInfo.TabNam, TabInfo.TabDescription FROM FieldInfo INNER JOIN TabInfo ON "
+                   "FieldInfo.TabId = TabInfo.TabId where FieldEdit = 1 ORDER BY FieldDisplayOrder")};
+// Where a saved layout's rows are written.
+inline const db::JetSql kEditableTabs{QStringLiteral("select * from TabInfo Where TabEdit = 1")};
+inline const db::JetSql kEditableFields{QStringLiteral("select * from FieldInfo Where FieldEdit = 1")};
+// The captions of the record view's tabs that are not the designer's.
+inline const QString kOtherTabs = QStringLiteral("SELECT TabNam FROM TabInfo WHERE TabEdit IS NOT 1");
+
+// ---------------------------------------------------------------- the record view
+
+// Every client record: where a new one is added.
+inline const db::JetSql kClientRecords{QStringLiteral("select * from [Personal Information]")};
+db::JetSql clientRecord(qint64 record);
+
+// The rows of a tab's table (the caption quoted as a name): where a new
+// record's row is added.
+QString tabRows(const QString& caption);
+
+// What the record view's list tabs show: the record's stored attachment
+// versions, the library documents linked to it, the meetings filed under it.
+db::JetSql recordAttachments(qint64 record);
+db::JetSql recordDocuments(qint64 record);
+db::JetSql recordMeetings(qint64 record);
+
+// The client record with this key, active or not.
+inline const QString kClientRecord =
+    QStringLiteral("SELECT PersonalInformationId FROM \"Personal Information\" WHERE PersonalInformationId = ?");
+
+// ---------------------------------------------------------------- the document library
+
+// The stored nodes of the tree: every row but the root's.
+inline const db::JetSql kLibraryTree{
+    QStringLiteral("SELECT ObjectTbl.* From ObjectTbl Where (((ObjectTbl.ObjectType) <> \"Root\")) "
+                   "ORDER BY ObjectTbl.ObjectIndex, ObjectTbl.ObjectParentIndex;")};
+// Where the tree is written.
+inline const db::JetSql kLibraryNodes{QStringLiteral("select * from ObjectTbl")};
+
+// The documents stored under a node: counted in the tree, and listed.
+db::JetSql nodeDocuments(qint64 node);
+db::JetSql documentList(qint64 node);
+// Where documents are added, and links between documents and records.
+inline const db::JetSql kDocuments{QStringLiteral("select * from Resources")};
+inline const db::JetSql kDocumentLinks{QStringLiteral("Select * from ReferenceInfo")};
+
+} // namespace records::statements
