@@ -45,10 +45,6 @@ db::JetSql recordAttachments(qint64 record);
 db::JetSql recordDocuments(qint64 record);
 db::JetSql recordMeetings(qint64 record);
 
-// The client record with this key, active or not.
-inline const QString kClientRecord =
-    QStringLiteral("SELECT PersonalInformationId FROM \"Personal Information\" WHERE PersonalInformationId = ?");
-
 // ---------------------------------------------------------------- the document library
 
 // The stored nodes of the tree: every row but the root's.

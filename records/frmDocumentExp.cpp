@@ -7,6 +7,7 @@
 #include "common/Database.h"
 #include "common/ListTabs.h"
 #include "common/StatusBar.h"
+#include "common/Statements.h"
 #include "common/StoredFiles.h"
 #include "db/Connection.h"
 #include "db/DateTime.h"
@@ -684,7 +685,7 @@ void frmDocumentExp::LstStudenInformation_DblClick()
         const QString document = db::wholeNumber(row->text(0), QStringLiteral("The document's key"));
         db::Connection connection = common::openConnection();
         db::Transaction transaction(connection);
-        const db::Recordset owner = connection.query(records::statements::kClientRecord, {record.toLongLong()});
+        const db::Recordset owner = connection.query(common::statements::kActiveClientRecord, {record.toLongLong()});
         if (owner.eof()) {
             ownerMissing = true;
             return;

@@ -191,7 +191,6 @@ std::vector<BoundRead> boundReads()
         {cs::kActiveClientRecord, {1}, 1},
         // A deleted record is an inactive one.
         {cs::kActiveClientRecord, {2}, 0},
-        {rec::kClientRecord, {2}, 1},
         {rec::kOtherTabs, {}, 0},
         {rec::tabRows(QStringLiteral("Medical History")), {}, 1},
     };

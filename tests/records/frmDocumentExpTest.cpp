@@ -528,11 +528,17 @@ TEST_F(LibraryTest, ViewModeCountsDocumentsHidesTheEditingMenusAndLinksOnDoubleC
               2);
     EXPECT_TRUE(env.desktop.messages.empty());
 
-    // A record that is gone gets no link, and the user is told.
-    env.exec(QStringLiteral("delete * from [Personal Information] where PersonalInformationId = %1").arg(record));
-    w->LstStudenInformation_DblClick();
-    EXPECT_EQ(count("select count(*) from ReferenceInfo"), 2);
-    EXPECT_EQ(env.desktop.messages.size(), 1u);
+    // A record deleted meanwhile, by the record view (made inactive) or by
+    // another program (gone), gets no link, and the user is told.
+    for (const char* deletion : {"update [Personal Information] set Active = 0 where PersonalInformationId = %1",
+                                 "delete * from [Personal Information] where PersonalInformationId = %1"}) {
+        SCOPED_TRACE(deletion);
+        env.desktop.messages.clear();
+        env.exec(QString::fromLatin1(deletion).arg(record));
+        w->LstStudenInformation_DblClick();
+        EXPECT_EQ(count("select count(*) from ReferenceInfo"), 2);
+        EXPECT_EQ(env.desktop.messages.size(), 1u);
+    }
 }
 
 TEST_F(LibraryTest, EditModeNeverLinks)
