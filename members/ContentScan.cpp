@@ -282,7 +282,13 @@ public:
             for (const QByteArray& spelling : u.rare) {
                 auto it = std::find_if(m_rare.begin(), m_rare.end(),
                                        [&](const RareSpelling& r) { return r.bytes == spelling; });
-                if (it == m_rare.end()) it = m_rare.insert(m_rare.end(), {spelling, {}});
+                if (it == m_rare.end()) {
+                    Probes probes;
+                    probes.secondOffset = 1;
+                    probes.first[0] = probes.first[1] = uchar(spelling[0]);
+                    probes.second[0] = probes.second[1] = uchar(spelling[1]);
+                    it = m_rare.insert(m_rare.end(), {spelling, {}, probes});
+                }
                 it->places.push_back({before, mostBefore});
             }
             before += u.shortest;
@@ -427,15 +433,35 @@ private:
     {
         for (const RareSpelling& rare : m_rare) {
             const qsizetype length = rare.bytes.size();
-            const uchar lead = uchar(rare.bytes[0]);
-            for (const uchar* at = block; at + length <= block + size; ++at) {
-                at = static_cast<const uchar*>(std::memchr(at, lead, size_t(block + size - at)));
-                if (!at || at + length > block + size) break;
-                if (std::memcmp(at, rare.bytes.constData(), size_t(length)) != 0) continue;
-                const qsizetype h = at - block;
+            // Where the spelling lies at h: the phrase is tried from each
+            // place its characters before can make it begin.
+            auto spelledAround = [&](qsizetype h) {
+                if (std::memcmp(block + h, rare.bytes.constData(), size_t(length)) != 0) return false;
                 for (const auto& [least, most] : rare.places)
                     for (qsizetype from = std::max<qsizetype>(0, h - most); from <= h - least; ++from)
                         if (spelledFrom(block, size, from)) return true;
+                return false;
+            };
+            const qsizetype starts = size - length + 1;
+            qsizetype h = 0;
+#if defined(__GNUC__)
+            // Its first two bytes together, a vector of places at a time: in
+            // bytes that are no text, its lead byte alone is common.
+            const QuickTest& quick = quickTest();
+            for (;;) {
+                quint32 found = 0;
+                h = quick.next(block, h, starts, rare.probes, found);
+                if (h + quick.width > starts) break;
+                for (; found; found &= found - 1)
+                    if (spelledAround(h + std::countr_zero(found))) return true;
+                h += quick.width;
+            }
+#endif
+            const uchar lead = uchar(rare.bytes[0]);
+            for (const uchar* at = block + h; at < block + starts; ++at) {
+                at = static_cast<const uchar*>(std::memchr(at, lead, size_t(block + starts - at)));
+                if (!at) break;
+                if (spelledAround(at - block)) return true;
             }
         }
         return false;
@@ -483,6 +509,9 @@ private:
         QByteArray bytes;
         // For each character it spells: what those before take at least and at most.
         std::vector<std::pair<qsizetype, qsizetype>> places;
+        // Its first two bytes, for the quick test (a rare spelling takes
+        // two bytes or more).
+        Probes probes;
     };
 
     // The characters of the phrase, each told once, and the phrase as their indices.
