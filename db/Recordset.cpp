@@ -750,12 +750,5 @@ void Recordset::readBlob(const QString& name, const std::function<void(QByteArra
     }
 }
 
-void Recordset::copyBlobTo(const QString& name, QIODevice& out) const
-{
-    readBlob(name, [&out](QByteArrayView bytes) {
-        if (out.write(bytes.data(), bytes.size()) != bytes.size())
-            throw Error(QStringLiteral("The file could not be written: %1").arg(out.errorString()));
-    });
-}
 
 } // namespace db

@@ -7,7 +7,6 @@
 #include <functional>
 #include <memory>
 
-class QIODevice;
 
 namespace db {
 
@@ -39,7 +38,7 @@ enum class FieldType { Counter, Integer, Number, Currency, Text, DateTime, YesNo
 // never from the text of the values in it.
 //
 // Its long binary columns are not read with the row: value() reads one
-// whole, getChunk(), readBlob() and copyBlobTo() read it in pieces, and
+// whole, getChunk() and readBlob() read it in pieces, and
 // setBlobFromFile() stores a file without holding it in memory.
 //
 // Values: null, qint64, double, QString, QDateTime (date/time columns),
@@ -116,7 +115,6 @@ public:
     // Hands the whole value to `piece` in consecutive pieces, from its first
     // byte to its last; each piece is valid only during the call.
     void readBlob(const QString& name, const std::function<void(QByteArrayView)>& piece) const;
-    void copyBlobTo(const QString& name, QIODevice& out) const;
 
 private:
     friend class Connection;

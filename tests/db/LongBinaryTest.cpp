@@ -114,8 +114,8 @@ protected:
 
         QBuffer copy;
         copy.open(QIODevice::WriteOnly);
-        rs.copyBlobTo(QStringLiteral("Attachments"), copy);
-        EXPECT_TRUE(copy.data() == bytes) << "copyBlobTo differs";
+        rs.readBlob(QStringLiteral("Attachments"), [&copy](QByteArrayView piece) { copy.write(piece.data(), piece.size()); });
+        EXPECT_TRUE(copy.data() == bytes) << "readBlob into a device differs";
 
         const qint64 piece = bytes.size() > kMB ? 3 * kMB + 17 : 7;
         QByteArray joined;
@@ -396,7 +396,7 @@ TEST_F(LongBinaryTest, StoredFilesAreReadOnlyWhenAskedFor)
     QFile out(env.path(QStringLiteral("out.bin")));
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     peak.reset();
-    rs.copyBlobTo(QStringLiteral("Attachments"), out);
+    rs.readBlob(QStringLiteral("Attachments"), [&out](QByteArrayView piece) { out.write(piece.data(), piece.size()); });
     EXPECT_LT(peak.growth(), size / 2) << "copying held the file in memory";
     out.close();
     EXPECT_TRUE(testing_support::readFile(out.fileName()) == first);
