@@ -307,7 +307,7 @@ void frmDocumentExp::DeleteNode()
     connection.close();
     if (documents > 0) {
         platform::message(this,
-                          QStringLiteral("The %1 %2 cannot be removed: documents are stored under it, and documents "
+                          QStringLiteral("The %1 \"%2\" cannot be removed: documents are stored under it, and documents "
                                          "stay in the library.")
                               .arg(tag, node->text(0)),
                           platform::kProgramTitle, platform::Buttons::Ok, platform::Icon::Information);
