@@ -158,14 +158,18 @@ protected:
         } else if (watched == m_panes.Picture1 && event->type() == QEvent::MouseMove) {
             const auto* mouse = static_cast<QMouseEvent*>(event);
             m_handlers.splitterMoved(mouse->buttons(), toTwips(qRound(mouse->position().x())));
+        } else if ((watched == m_panes.LstStudenInformation || watched == m_panes.TreClassView)
+                   && event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (!key->isAutoRepeat()) m_pressed = {watched, key->key()};
         } else if (watched == m_panes.LstStudenInformation && event->type() == QEvent::KeyRelease) {
             const auto* key = static_cast<QKeyEvent*>(event);
-            if (!key->isAutoRepeat()) m_handlers.listKeyUp(key->key());
+            if (!key->isAutoRepeat() && pressedHere(watched, key->key())) m_handlers.listKeyUp(key->key());
         } else if (watched == m_panes.TreClassView && event->type() == QEvent::KeyRelease) {
             // A letter reached with the keyboard is chosen once the key comes up.
             const auto* key = static_cast<QKeyEvent*>(event);
             const QTreeWidgetItem* node = selectedNode(m_panes.TreClassView);
-            if (!key->isAutoRepeat() && node) {
+            if (!key->isAutoRepeat() && pressedHere(watched, key->key()) && node) {
                 const bool confirmed = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
                 if (confirmed || QPersistentModelIndex(m_panes.TreClassView->indexFromItem(node)) != m_chosen)
                     chooseLetter();
@@ -175,6 +179,16 @@ protected:
     }
 
 private:
+    // A key counts where it went down and came up: the release of the Enter
+    // that closed a message box is none of the list's, or a message about
+    // the list would bring up the next one.
+    bool pressedHere(QObject* watched, int key)
+    {
+        const bool here = m_pressed.first == watched && m_pressed.second == key;
+        if (here) m_pressed = {};
+        return here;
+    }
+
     void chooseLetter()
     {
         // A rebuild of the tree removes the node and leaves `m_chosen` invalid.
@@ -186,6 +200,7 @@ private:
     Panes m_panes;
     Handlers m_handlers;
     QPersistentModelIndex m_chosen;
+    std::pair<QObject*, int> m_pressed{nullptr, 0};
 };
 
 } // namespace

@@ -234,6 +234,26 @@ TEST_P(ExplorerTwins, HeaderClicksToggleTheOrderAndItCarriesToOtherLetters)
     EXPECT_TRUE(env.desktop.messages.empty());
 }
 
+// Enter with no row chosen says so once: the release of the Enter that
+// closes the message is not taken for another Enter on the list.
+TEST_P(ExplorerTwins, TheKeyThatClosesAMessageIsNotTakenForAnotherCommand)
+{
+    const Twin& twin = GetParam();
+    add(QStringLiteral("Dance"));
+    const Controls w = twin.open(env.mainWindow());
+    ASSERT_NE(w.TreClassView, nullptr);
+    explorer::clickLetter(w.TreClassView, QStringLiteral("D"));
+    w.LstStudenInformation->clearSelection();
+    w.LstStudenInformation->setFocus();
+    QTest::keyClick(w.LstStudenInformation, Qt::Key_Return);
+    EXPECT_EQ(env.desktop.messages.size(), 1u);
+    // The box went on the press; the release comes to the list.
+    QTest::keyRelease(w.LstStudenInformation, Qt::Key_Return);
+    QTest::keyRelease(w.TreClassView, Qt::Key_Return);
+    EXPECT_EQ(env.desktop.messages.size(), 1u);
+    EXPECT_EQ(rows(), 1);
+}
+
 TEST_P(ExplorerTwins, TheBarBetweenTreeAndListShowsTheWestEastSizingArrow)
 {
     const Controls w = GetParam().open(env.mainWindow());
