@@ -9,7 +9,7 @@
 // of windows keeps its own in a header like this one, so that the windows
 // and the tests send the same texts.
 //
-// Two dialects: the texts the program is specified with are Jet's
+// Two dialects: the windows' statement texts are in Jet's dialect
 // (db::JetSql), completed here with their values, each text value quoted
 // and each bare one a number; statements the program writes on its own are
 // SQLite's, with their values bound to `?` marks (Connection::query/run).

@@ -39,9 +39,9 @@ public:
     qint64 lastInsertedKey() const;
     QString databasePath() const;
 
-    // Two dialects, two entry points. The statement texts the program is
-    // specified with are Jet's: double quotes delimit text ("Root"), Yes and
-    // No are values, and they are translated (translateJet) before they run.
+    // Two dialects, two entry points. The windows' statement texts are in
+    // Jet's dialect: double quotes delimit text ("Root"), Yes and No are
+    // values, and they are translated (translateJet) before they run.
     // Values joined into them are quoted with quoteText() or checked with
     // wholeNumber().
 

@@ -13,7 +13,7 @@ using common::EditedRow;
 
 namespace {
 
-// A stored text is chosen among a list's entries as the Parts' windows need
+// A stored text is chosen among a list's entries as the edit windows need
 // it, in a drop-down and in a list box alike; a text that matches no entry
 // is shown as an entry of its own and written back unchanged.
 TEST(EditedRowLists, AStoredTextIsChosenOrKeptAsAnEntryOfItsOwn)
