@@ -272,6 +272,8 @@ SaveOutcome saveEditedRows(QWidget* parent, const std::vector<RowSave>& rows)
             // can come between; the lock is gone before any message shows.
             db::Connection connection = openConnection();
             db::Transaction transaction(connection);
+            for (const RowSave& save : rows)
+                if (save.ownerExists && !save.ownerExists(connection)) return SaveOutcome::OwnerNotFound;
             std::vector<bool> missing(rows.size(), false);
             for (size_t r = 0; r < rows.size(); ++r) {
                 const RowSave& save = rows[r];
@@ -344,7 +346,7 @@ SaveOutcome saveEditedRows(QWidget* parent, const std::vector<RowSave>& rows)
 bool saveEditedRow(QWidget* parent, const RowSave& row, const std::function<void()>& tellNotFound)
 {
     const SaveOutcome outcome = saveEditedRows(parent, {row});
-    if (outcome == SaveOutcome::NotFound) tellNotFound();
+    if (outcome == SaveOutcome::NotFound || outcome == SaveOutcome::OwnerNotFound) tellNotFound();
     return outcome == SaveOutcome::Saved;
 }
 

@@ -126,21 +126,27 @@ struct RowSave {
     // owner is still there); the row is then inserted with its keys and
     // every field. Without it, a missing row means the row is gone.
     std::function<bool(db::Connection&)> mayInsert;
+    // For a row filed under an owner (a member's interest): run first in the
+    // save's transaction, it says whether the owner is still there. When it
+    // is not, nothing is written (OwnerNotFound).
+    std::function<bool(db::Connection&)> ownerExists = {};
 };
 
-enum class SaveOutcome { Saved, NotFound, Cancelled };
+enum class SaveOutcome { Saved, NotFound, OwnerNotFound, Cancelled };
 
 // Saves the fields changed in these rows' windows, all in one transaction
 // on a connection of its own: never silently over a field that another
 // window or program changed meanwhile (the user is asked: store this
 // window's text, keep the stored one, or save nothing), never into a row
-// that is gone (NotFound: nothing is written). On Saved, each control shows
+// that is gone (NotFound) or whose owner is gone (OwnerNotFound): then
+// nothing is written. On Saved, each control shows
 // what is stored now. The caller says the outcome; the lock is gone before
 // any message shows.
 SaveOutcome saveEditedRows(QWidget* parent, const std::vector<RowSave>& rows);
 
-// The same for one row: true when it is saved. When it is gone, nothing is
-// written and `tellNotFound` says so; a save the user cancelled says nothing.
+// The same for one row: true when it is saved. When it or its owner is
+// gone, nothing is written and `tellNotFound` says so; a save the user
+// cancelled says nothing.
 bool saveEditedRow(QWidget* parent, const RowSave& row, const std::function<void()>& tellNotFound);
 
 } // namespace common

@@ -77,10 +77,23 @@ std::optional<qint64> parse(const QString& typed, const QLocale& locale)
 QString sqlValue(qint64 amount)
 {
     if (amount % qint64(kScale) == 0) return QStringLiteral("'%1'").arg(amount / qint64(kScale));
-    // A double gives back any number of fifteen significant digits.
-    const QString text = decimalText(amount);
-    if (magnitudeOf(amount) < 1000000000000000ULL) return QStringLiteral("'%1'").arg(text);
-    return QStringLiteral("CAST('%1' AS BLOB)").arg(text);
+    // SQLite works the sum out as this does: the whole part exactly (it is
+    // below 2^50), the fraction's quotient rounded, then the sum rounded
+    // once. Below 2^39 the sum lies close enough to give back any amount.
+    // Above, doubles lie 2^-13 or more apart; a fraction sits exactly on a
+    // halfway point between two of them (and its quotient is then exact) or
+    // at least 1e-7 away from every one, far more than the quotient is off.
+    // So the sum is the double nearest the amount: when it does not give
+    // the amount back, no double does.
+    const quint64 magnitude = magnitudeOf(amount);
+    const double real = double(magnitude / kScale) + double(magnitude % kScale) / double(kScale);
+    if (fromStored(amount < 0 ? -real : real) == amount) {
+        return QStringLiteral("%1(%2 + %3 / 10000.0)")
+            .arg(amount < 0 ? QStringLiteral("-") : QString())
+            .arg(magnitude / kScale)
+            .arg(magnitude % kScale);
+    }
+    return QStringLiteral("CAST('%1' AS BLOB)").arg(decimalText(amount));
 }
 
 std::optional<qint64> fromStored(const QVariant& value)
@@ -95,7 +108,9 @@ std::optional<qint64> fromStored(const QVariant& value)
     }
     case QMetaType::Double: {
         const double real = value.toDouble();
-        if (!std::isfinite(real) || std::fabs(real) >= 922337203685477.0) return std::nullopt;
+        // Beyond the range's last whole unit there is nothing to read; within
+        // it, the four decimals decide.
+        if (!std::isfinite(real) || std::fabs(real) >= 922337203685478.0) return std::nullopt;
         return parse(QString::number(real, 'f', kDecimals), QLocale::c());
     }
     case QMetaType::QByteArray:

@@ -17,11 +17,12 @@ namespace amounts {
 // decimals (trailing zeros aside) or lies outside the range.
 std::optional<qint64> parse(const QString& typed, const QLocale& locale = QLocale());
 
-// The amount as it goes into a statement. SQLite keeps a whole amount as an
-// integer and one below a hundred billion as a real that gives back the same
-// four decimals; the fractions of larger amounts, which a real cannot hold,
-// go in as their digits in a blob, since a number column would turn numeric
-// text into a rounded real.
+// The amount as it goes into a statement, stored as a number wherever one
+// gives it back: a whole amount as an integer, any other as the real that
+// gives back its four decimals, which every amount below half a trillion
+// has and larger ones have or not. An amount that no real gives back goes
+// in as its digits in a blob, since a number column would turn numeric text
+// into a rounded real.
 QString sqlValue(qint64 amount);
 
 // The amount a stored value holds (an integer, a real, or digits as text or

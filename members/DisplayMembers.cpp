@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 using namespace common::controls;
 
@@ -315,19 +316,32 @@ void DisplayMembers::butEditMember_Click()
     });
 }
 
-bool DisplayMembers::saveRow(const common::RowSave& save)
+bool DisplayMembers::saveRow(common::RowSave save)
 {
-    if (!saveListRow(save, memberNotFoundText())) return false;
+    if (!saveListRow(std::move(save), memberNotFoundText())) return false;
     platform::message(this, QStringLiteral("Changes have been saved"), platform::kProductName, platform::Buttons::Ok,
                       platform::Icon::Information);
     return true;
 }
 
-bool DisplayMembers::saveListRow(const common::RowSave& save, const QString& notFound)
+bool DisplayMembers::saveListRow(common::RowSave save, const QString& notFound)
 {
-    return common::saveEditedRow(this, save, [&] {
+    // Every row this window edits is the member's or filed under the member:
+    // it is written only while the member is there.
+    save.ownerExists = [this](db::Connection& connection) { return memberExists(connection); };
+    switch (common::saveEditedRows(this, {save})) {
+    case common::SaveOutcome::Saved:
+        return true;
+    case common::SaveOutcome::OwnerNotFound:
+        reportMemberNotFound();
+        return false;
+    case common::SaveOutcome::NotFound:
         platform::message(this, notFound, platform::kProductName, platform::Buttons::Ok, platform::Icon::Warning);
-    });
+        return false;
+    case common::SaveOutcome::Cancelled:
+        break;
+    }
+    return false;
 }
 
 // ---------------------------------------------------------------- employer tab
@@ -379,9 +393,10 @@ void DisplayMembers::LoadEmployerInformation()
 void DisplayMembers::butEditEmployer_Click()
 {
     platform::guarded(this, QStringLiteral("The employer's changes could not be saved."), [this] {
-        // A member without an employer row gets one.
+        // A member without an employer row gets one (the save finds the
+        // member first).
         saveRow({m_employerRow.get(), QStringLiteral("the employer's details"), QStringLiteral("EmployerInformation"),
                  {{QStringLiteral("MemberId"), MemberId}},
-                 [this](db::Connection& connection) { return memberExists(connection); }});
+                 [](db::Connection&) { return true; }});
     });
 }

@@ -190,12 +190,12 @@ private:
     std::unique_ptr<common::EditedRow> m_eventRow;
 
     // Writes the fields changed in this window, never silently over a field
-    // that another window or program changed meanwhile, and says the outcome.
-    // False when nothing was saved.
-    bool saveRow(const common::RowSave& save);
+    // that another window or program changed meanwhile, and never while the
+    // member is gone; says the outcome. False when nothing was saved.
+    bool saveRow(common::RowSave save);
     // The same for a row edited in a list tab, which says nothing when it is
     // saved; a row that is gone meanwhile is told with `notFound`.
-    bool saveListRow(const common::RowSave& save, const QString& notFound);
+    bool saveListRow(common::RowSave save, const QString& notFound);
 
     // The loaders, run by load() in this order.
     void LoadMemberInformation();
