@@ -147,15 +147,29 @@ db::Error writeFailure(const QFileDevice& out, const QString& what, qint64 still
     return failed(out.errorString());
 }
 
-// Writes the whole piece. A disk that fills up takes part of a piece without
-// a word; only writing the rest tells why it stopped.
-void writeWhole(QFileDevice& out, QByteArrayView piece, const QString& what, const Failure& failed)
+// Every copy of a stored file is opened here, unbuffered, so that every
+// write reaches the file at once and says whether it did: a buffered one
+// would keep a small file in memory until the file is closed, and the close
+// would not tell that the disk had no room for it.
+void openCopy(QFileDevice& out, QIODevice::OpenMode mode, const Failure& failed)
 {
-    for (qsizetype done = 0; done < piece.size();) {
-        const qint64 n = out.write(piece.data() + done, piece.size() - done);
-        if (n <= 0) throw writeFailure(out, what, piece.size() - done, failed);
-        done += n;
-    }
+    if (!out.open(mode | QIODevice::WriteOnly | QIODevice::Unbuffered)) throw failed(out.errorString());
+}
+
+// Writes the value into the copy, each piece whole, and hands every piece
+// on once it is in the file. A disk that fills up takes part of a piece
+// without a word; only writing the rest tells why it stopped.
+void writeCopy(QFileDevice& out, const db::Recordset& recordset, const QString& column, const QString& what,
+               const Failure& failed, const std::function<void(QByteArrayView)>& written)
+{
+    recordset.readBlob(column, [&](QByteArrayView piece) {
+        for (qsizetype done = 0; done < piece.size();) {
+            const qint64 n = out.write(piece.data() + done, piece.size() - done);
+            if (n <= 0) throw writeFailure(out, what, piece.size() - done, failed);
+            done += n;
+        }
+        if (written) written(piece);
+    });
 }
 
 } // namespace
@@ -181,9 +195,9 @@ void download(const db::Recordset& recordset, const QString& column, const QStri
 
     // Written beside the target and renamed over it only when complete.
     QSaveFile out(targetPath);
-    if (!out.open(QIODevice::WriteOnly)) throw failed(out.errorString());
+    openCopy(out, {}, failed);
     const QString what = QStringLiteral("\"%1\"").arg(QFileInfo(targetPath).fileName());
-    recordset.readBlob(column, [&](QByteArrayView piece) { writeWhole(out, piece, what, failed); });
+    writeCopy(out, recordset, column, what, failed, {});
     if (!out.commit()) throw writeFailure(out, what, 0, failed);
 }
 
@@ -194,15 +208,11 @@ void downloadScratch(const db::Recordset& recordset, const QString& column, cons
     auto failed = [&](const QString& why) {
         return db::Error(QStringLiteral("The file \"%1\" could not be written: %2").arg(shown(targetPath), why));
     };
-    // Unbuffered: the pieces are large, and each is in the file when it is handed on.
     QFile out(targetPath);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) throw failed(out.errorString());
+    openCopy(out, QIODevice::Truncate, failed);
     try {
-        const QString what = QStringLiteral("the copy of \"%1\"").arg(QFileInfo(targetPath).fileName());
-        recordset.readBlob(column, [&](QByteArrayView piece) {
-            writeWhole(out, piece, what, failed);
-            written(piece);
-        });
+        writeCopy(out, recordset, column, QStringLiteral("the copy of \"%1\"").arg(QFileInfo(targetPath).fileName()),
+                  failed, written);
     } catch (...) {
         out.remove();
         throw;

@@ -77,8 +77,9 @@ void requireStoredFile(const db::Recordset& recordset);
 
 // Writes the value of `column` in the recordset's current row to
 // `targetPath`, which then holds exactly those bytes. The file is written
-// beside the target and put in its place only when complete: a failure
-// leaves an existing file as it was and no half-written file behind.
+// beside the target and put in its place only when complete: a failure,
+// whatever the file's size, says why, leaves an existing file as it was and
+// no half-written file behind.
 void download(const db::Recordset& recordset, const QString& column, const QString& targetPath);
 
 // Writes the value as download() does, but straight into `targetPath`, for

@@ -173,6 +173,57 @@ TEST_F(StoredFilesTest, ASaveThatRunsOutOfRoomSaysWhyAndLeavesNoPartOfTheFile)
     EXPECT_FALSE(QFileInfo::exists(target));
     EXPECT_TRUE(QDir(env.folder()).entryList({QStringLiteral("saved*")}, QDir::Files | QDir::Hidden).isEmpty());
 }
+
+// Every kind of copy, however small the file: a disk without room for it
+// is said, naming the file, and whatever stood at the target stays as it was
+// with nothing beside it. A small file is the one that a write kept in
+// memory used to hide until the file was closed.
+TEST_F(StoredFilesTest, ACopyWithoutRoomSaysWhyAndLeavesWhatStoodThere)
+{
+    enum class Copy { SaveAs, View, Scratch };
+    const struct {
+        Copy copy;
+        qsizetype size;
+    } cases[] = {
+        {Copy::SaveAs, 7},  {Copy::SaveAs, 15000},  {Copy::SaveAs, 3000000},
+        {Copy::View, 7},    {Copy::View, 15000},    {Copy::View, 3000000},
+        {Copy::Scratch, 7}, {Copy::Scratch, 15000}, {Copy::Scratch, 3000000},
+    };
+    const QString column = QStringLiteral("Attachments");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "copy " << int(c.copy) << ", " << c.size << " bytes");
+        db::Recordset rs = store(QByteArray(c.size, 's'));
+        const QString folder = env.path(c.copy == Copy::SaveAs    ? QStringLiteral("mine")
+                                        : c.copy == Copy::View    ? QStringLiteral("temp")
+                                                                  : QStringLiteral("temp/Search"));
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        const QString target = QDir(folder).filePath(QStringLiteral("copy.txt"));
+        const QByteArray before = c.copy == Copy::Scratch ? QByteArray() : QByteArray("what stood here");
+        if (!before.isEmpty()) writeFile(target, before);
+        env.desktop.opened.clear();
+
+        QString message;
+        {
+            FileSizeLimit limit(c.size / 2); // room for half of it
+            try {
+                switch (c.copy) {
+                case Copy::SaveAs: storedfiles::download(rs, column, target); break;
+                case Copy::View: storedfiles::view(nullptr, rs, column, QStringLiteral("copy.txt")); break;
+                case Copy::Scratch: storedfiles::downloadScratch(rs, column, target, [](QByteArrayView) {}); break;
+                }
+            } catch (const db::Error& e) {
+                message = e.message();
+            }
+        }
+        EXPECT_TRUE(message.contains(QStringLiteral("copy.txt"))) << message.toStdString();
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                  before.isEmpty() ? QStringList() : QStringList{QStringLiteral("copy.txt")});
+        EXPECT_EQ(QFileInfo::exists(target) ? readFile(target) : QByteArray(), before);
+        EXPECT_TRUE(env.desktop.opened.isEmpty());
+    }
+}
+
 #endif
 
 TEST_F(StoredFilesTest, FoldersAreCreatedByWhatWritesIntoThem)
