@@ -15,6 +15,10 @@
 #include <QSaveFile>
 #include <QStorageInfo>
 
+#if defined(Q_OS_UNIX)
+#include <sys/stat.h>
+#endif
+
 namespace storedfiles {
 
 namespace {
@@ -134,6 +138,47 @@ namespace {
 
 using Failure = std::function<db::Error(const QString& why)>;
 
+// Whether two paths name one file or folder on disk, links followed and
+// however each is spelled. A path that names nothing is no file.
+bool sameFile(const QString& a, const QString& b)
+{
+#if defined(Q_OS_UNIX)
+    // Hard links share the file's identity, not its path.
+    struct stat first {};
+    struct stat second {};
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+#else
+    const QString canonical = QFileInfo(a).canonicalFilePath();
+    return !canonical.isEmpty() && canonical.compare(QFileInfo(b).canonicalFilePath(), Qt::CaseInsensitive) == 0;
+#endif
+}
+
+// Refuses a target that is the program's database, or one of the journals
+// SQLite keeps beside it while the database is in use: a copy written there
+// would take the place of every stored member, record and file. A journal
+// that is not there at the moment is refused by its name in the database's
+// folder, compared as that folder's file system compares names.
+void refuseDatabaseFiles(const QString& targetPath)
+{
+    const QFileInfo database(common::databasePath());
+    const QDir folder = database.absoluteDir();
+    const QFileInfo target(targetPath);
+    const bool inItsFolder = sameFile(target.absolutePath(), folder.absolutePath());
+    const Qt::CaseSensitivity names =
+        inItsFolder && sameFile(folder.filePath(database.fileName().toUpper()), database.absoluteFilePath())
+            ? Qt::CaseInsensitive
+            : Qt::CaseSensitive;
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+        const QString name = database.fileName() + QLatin1String(suffix);
+        if (sameFile(targetPath, folder.filePath(name)) || (inItsFolder && target.fileName().compare(name, names) == 0))
+            throw db::Error(QStringLiteral("\"%1\" belongs to the program's own database, which a stored file never "
+                                           "replaces.\r\nChoose another name or folder.")
+                                .arg(shown(targetPath)));
+    }
+}
+
 // Why writing `what` into the file failed: a full disk is said as such,
 // naming its folder; `still` is the number of bytes that were still to go.
 db::Error writeFailure(const QFileDevice& out, const QString& what, qint64 still, const Failure& failed)
@@ -147,12 +192,14 @@ db::Error writeFailure(const QFileDevice& out, const QString& what, qint64 still
     return failed(out.errorString());
 }
 
-// Every copy of a stored file is opened here, unbuffered, so that every
-// write reaches the file at once and says whether it did: a buffered one
-// would keep a small file in memory until the file is closed, and the close
-// would not tell that the disk had no room for it.
+// Every copy of a stored file is opened here: the database's own files are
+// refused before anything is opened, and the copy is unbuffered, so that
+// every write reaches the file at once and says whether it did. A buffered
+// one would keep a small file in memory until the file is closed, and the
+// close would not tell that the disk had no room for it.
 void openCopy(QFileDevice& out, QIODevice::OpenMode mode, const Failure& failed)
 {
+    refuseDatabaseFiles(out.fileName());
     if (!out.open(mode | QIODevice::WriteOnly | QIODevice::Unbuffered)) throw failed(out.errorString());
 }
 

@@ -224,6 +224,63 @@ TEST_F(StoredFilesTest, ACopyWithoutRoomSaysWhyAndLeavesWhatStoodThere)
     }
 }
 
+// The program's own database and its journals are never a target, however
+// the path to them is spelled; a file of the same name elsewhere is.
+TEST_F(StoredFilesTest, TheDatabaseAndItsJournalsAreNeverWrittenOver)
+{
+    db::Recordset rs = store(QByteArray("an attachment"));
+    const QString database = env.databasePath();
+    QDir(env.folder()).mkpath(QStringLiteral("elsewhere"));
+    QFile::link(database, env.path(QStringLiteral("elsewhere/shortcut.mdb")));
+    ASSERT_EQ(::link(QFile::encodeName(database).constData(),
+                     QFile::encodeName(env.path(QStringLiteral("elsewhere/hard.mdb"))).constData()),
+              0);
+    QFile::link(env.folder(), env.path(QStringLiteral("elsewhere/program")));
+    const struct {
+        QString target;
+        bool refused;
+    } cases[] = {
+        {database, true},
+        {env.path(QStringLiteral("temp/../Corvane.mdb")), true},
+        {env.path(QStringLiteral("elsewhere/shortcut.mdb")), true},
+        {env.path(QStringLiteral("elsewhere/hard.mdb")), true},
+        {env.path(QStringLiteral("elsewhere/program/Corvane.mdb")), true},
+        {env.path(QStringLiteral("Corvane.mdb-journal")), true},
+        {env.path(QStringLiteral("Corvane.mdb-wal")), true},
+        {env.path(QStringLiteral("elsewhere/program/Corvane.mdb-shm")), true},
+        {env.path(QStringLiteral("elsewhere/Corvane.mdb")), false},
+        {env.path(QStringLiteral("elsewhere/Corvane.mdb-journal")), false},
+        {env.path(QStringLiteral("Corvane.mdb.txt")), false},
+    };
+    const QByteArray stored = readFile(database);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        for (const bool scratch : {false, true}) {
+            try {
+                if (scratch)
+                    storedfiles::downloadScratch(rs, QStringLiteral("Attachments"), c.target, [](QByteArrayView) {});
+                else
+                    storedfiles::download(rs, QStringLiteral("Attachments"), c.target);
+                EXPECT_FALSE(c.refused) << "written over";
+                EXPECT_EQ(readFile(c.target), QByteArray("an attachment"));
+                QFile::remove(c.target);
+            } catch (const db::Error& e) {
+                EXPECT_TRUE(c.refused) << e.message().toStdString();
+                EXPECT_TRUE(e.message().contains(QLatin1String("the program's own database"))) << e.message().toStdString();
+            }
+        }
+        EXPECT_EQ(readFile(database), stored);
+    }
+    for (const char* journal : {"Corvane.mdb-journal", "Corvane.mdb-wal", "Corvane.mdb-shm"})
+        EXPECT_FALSE(QFileInfo::exists(env.path(QString::fromLatin1(journal)))) << journal;
+    EXPECT_EQ(env.scalar(QStringLiteral("select count(*) from Attachments")).toInt(), 1);
+
+    // A copy for viewing whose place in "temp" leads to the database.
+    QFile::link(database, env.path(QStringLiteral("temp/Corvane.mdb")));
+    EXPECT_THROW(storedfiles::view(nullptr, rs, QStringLiteral("Attachments"), QStringLiteral("Corvane.mdb")), db::Error);
+    EXPECT_TRUE(env.desktop.opened.isEmpty());
+    EXPECT_EQ(readFile(database), stored);
+}
 #endif
 
 TEST_F(StoredFilesTest, FoldersAreCreatedByWhatWritesIntoThem)

@@ -645,9 +645,9 @@ TEST_F(AttachmentsTab, AViewThatNoProgramOpensSaysWhereTheCopyIs)
 }
 
 #if defined(Q_OS_UNIX)
-// A small file written out on a disk without room for it: the user learns
-// why, and the file that stood at the target keeps its bytes. The window
-// goes on working.
+// A small file written out on a disk without room for it, and a Save As
+// onto the program's own database: each says why, and the file that stood
+// at the target keeps its bytes. The window and the database go on working.
 TEST_F(AttachmentsTab, ACopyOutThatCannotBeWrittenSaysWhyAndLeavesTheTargetAsItWas)
 {
     DisplayMembers* w = open(memberId);
@@ -663,6 +663,10 @@ TEST_F(AttachmentsTab, ACopyOutThatCannotBeWrittenSaysWhyAndLeavesTheTargetAsItW
         {"Save As on a full disk", &DisplayMembers::MnuSaveAs, file(QStringLiteral("mine.txt"), "the user's own file"),
          true, "mine.txt"},
         {"View on a full disk", &DisplayMembers::MnuView, copy, true, "note.txt"},
+        {"Save As onto the database", &DisplayMembers::MnuSaveAs, env.databasePath(), false,
+         "the program's own database"},
+        {"Save As onto its journal", &DisplayMembers::MnuSaveAs, env.databasePath() + QStringLiteral("-journal"), false,
+         "the program's own database"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
