@@ -15,6 +15,8 @@
 #include <QSaveFile>
 #include <QStorageInfo>
 
+#include <optional>
+
 #if defined(Q_OS_UNIX)
 #include <sys/stat.h>
 #endif
@@ -138,22 +140,27 @@ namespace {
 
 using Failure = std::function<db::Error(const QString& why)>;
 
-// Whether two paths name one file or folder on disk, links followed and
-// however each is spelled. A path that names nothing is no file.
-bool sameFile(const QString& a, const QString& b)
-{
+// What a file or folder is on disk, whatever path leads to it (links
+// followed, any spelling); none when the path names nothing.
 #if defined(Q_OS_UNIX)
-    // Hard links share the file's identity, not its path.
-    struct stat first {};
-    struct stat second {};
-    return ::stat(QFile::encodeName(a).constData(), &first) == 0 &&
-           ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev &&
-           first.st_ino == second.st_ino;
-#else
-    const QString canonical = QFileInfo(a).canonicalFilePath();
-    return !canonical.isEmpty() && canonical.compare(QFileInfo(b).canonicalFilePath(), Qt::CaseInsensitive) == 0;
-#endif
+using FileId = std::pair<dev_t, ino_t>; // hard links share it too
+
+std::optional<FileId> fileId(const QString& path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0) return std::nullopt;
+    return FileId(status.st_dev, status.st_ino);
 }
+#else
+using FileId = QString;
+
+std::optional<FileId> fileId(const QString& path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (canonical.isEmpty()) return std::nullopt;
+    return canonical.toCaseFolded();
+}
+#endif
 
 // Refuses a target that is the program's database, or one of the journals
 // SQLite keeps beside it while the database is in use: a copy written there
@@ -165,14 +172,18 @@ void refuseDatabaseFiles(const QString& targetPath)
     const QFileInfo database(common::databasePath());
     const QDir folder = database.absoluteDir();
     const QFileInfo target(targetPath);
-    const bool inItsFolder = sameFile(target.absolutePath(), folder.absolutePath());
+    const std::optional<FileId> targetId = fileId(targetPath);
+    const std::optional<FileId> targetFolder = fileId(target.absolutePath());
+    const bool inItsFolder = targetFolder && targetFolder == fileId(folder.absolutePath());
+    const std::optional<FileId> databaseId = fileId(database.absoluteFilePath());
     const Qt::CaseSensitivity names =
-        inItsFolder && sameFile(folder.filePath(database.fileName().toUpper()), database.absoluteFilePath())
+        inItsFolder && databaseId && fileId(folder.filePath(database.fileName().toUpper())) == databaseId
             ? Qt::CaseInsensitive
             : Qt::CaseSensitive;
     for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
         const QString name = database.fileName() + QLatin1String(suffix);
-        if (sameFile(targetPath, folder.filePath(name)) || (inItsFolder && target.fileName().compare(name, names) == 0))
+        if ((targetId && targetId == fileId(folder.filePath(name))) ||
+            (inItsFolder && target.fileName().compare(name, names) == 0))
             throw db::Error(QStringLiteral("\"%1\" belongs to the program's own database, which a stored file never "
                                            "replaces.\r\nChoose another name or folder.")
                                 .arg(shown(targetPath)));
