@@ -15,6 +15,12 @@
 #include <QSaveFile>
 #include <QStorageInfo>
 
+#include <optional>
+
+#if defined(Q_OS_UNIX)
+#include <sys/stat.h>
+#endif
+
 namespace storedfiles {
 
 namespace {
@@ -134,6 +140,56 @@ namespace {
 
 using Failure = std::function<db::Error(const QString& why)>;
 
+// What a file or folder is on disk, whatever path leads to it (links
+// followed, any spelling); none when the path names nothing.
+#if defined(Q_OS_UNIX)
+using FileId = std::pair<dev_t, ino_t>; // hard links share it too
+
+std::optional<FileId> fileId(const QString& path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0) return std::nullopt;
+    return FileId(status.st_dev, status.st_ino);
+}
+#else
+using FileId = QString;
+
+std::optional<FileId> fileId(const QString& path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (canonical.isEmpty()) return std::nullopt;
+    return canonical.toCaseFolded();
+}
+#endif
+
+// Refuses a target that is the program's database, or one of the journals
+// SQLite keeps beside it while the database is in use: a copy written there
+// would take the place of every stored member, record and file. A journal
+// that is not there at the moment is refused by its name in the database's
+// folder, compared as that folder's file system compares names.
+void refuseDatabaseFiles(const QString& targetPath)
+{
+    const QFileInfo database(common::databasePath());
+    const QDir folder = database.absoluteDir();
+    const QFileInfo target(targetPath);
+    const std::optional<FileId> targetId = fileId(targetPath);
+    const std::optional<FileId> targetFolder = fileId(target.absolutePath());
+    const bool inItsFolder = targetFolder && targetFolder == fileId(folder.absolutePath());
+    const std::optional<FileId> databaseId = fileId(database.absoluteFilePath());
+    const Qt::CaseSensitivity names =
+        inItsFolder && databaseId && fileId(folder.filePath(database.fileName().toUpper())) == databaseId
+            ? Qt::CaseInsensitive
+            : Qt::CaseSensitive;
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+        const QString name = database.fileName() + QLatin1String(suffix);
+        if ((targetId && targetId == fileId(folder.filePath(name))) ||
+            (inItsFolder && target.fileName().compare(name, names) == 0))
+            throw db::Error(QStringLiteral("\"%1\" belongs to the program's own database, which a stored file never "
+                                           "replaces.\r\nChoose another name or folder.")
+                                .arg(shown(targetPath)));
+    }
+}
+
 // Why writing `what` into the file failed: a full disk is said as such,
 // naming its folder; `still` is the number of bytes that were still to go.
 db::Error writeFailure(const QFileDevice& out, const QString& what, qint64 still, const Failure& failed)
@@ -147,15 +203,31 @@ db::Error writeFailure(const QFileDevice& out, const QString& what, qint64 still
     return failed(out.errorString());
 }
 
-// Writes the whole piece. A disk that fills up takes part of a piece without
-// a word; only writing the rest tells why it stopped.
-void writeWhole(QFileDevice& out, QByteArrayView piece, const QString& what, const Failure& failed)
+// Every copy of a stored file is opened here: the database's own files are
+// refused before anything is opened, and the copy is unbuffered, so that
+// every write reaches the file at once and says whether it did. A buffered
+// one would keep a small file in memory until the file is closed, and the
+// close would not tell that the disk had no room for it.
+void openCopy(QFileDevice& out, QIODevice::OpenMode mode, const Failure& failed)
 {
-    for (qsizetype done = 0; done < piece.size();) {
-        const qint64 n = out.write(piece.data() + done, piece.size() - done);
-        if (n <= 0) throw writeFailure(out, what, piece.size() - done, failed);
-        done += n;
-    }
+    refuseDatabaseFiles(out.fileName());
+    if (!out.open(mode | QIODevice::WriteOnly | QIODevice::Unbuffered)) throw failed(out.errorString());
+}
+
+// Writes the value into the copy, each piece whole, and hands every piece
+// on once it is in the file. A disk that fills up takes part of a piece
+// without a word; only writing the rest tells why it stopped.
+void writeCopy(QFileDevice& out, const db::Recordset& recordset, const QString& column, const QString& what,
+               const Failure& failed, const std::function<void(QByteArrayView)>& written)
+{
+    recordset.readBlob(column, [&](QByteArrayView piece) {
+        for (qsizetype done = 0; done < piece.size();) {
+            const qint64 n = out.write(piece.data() + done, piece.size() - done);
+            if (n <= 0) throw writeFailure(out, what, piece.size() - done, failed);
+            done += n;
+        }
+        if (written) written(piece);
+    });
 }
 
 } // namespace
@@ -181,9 +253,9 @@ void download(const db::Recordset& recordset, const QString& column, const QStri
 
     // Written beside the target and renamed over it only when complete.
     QSaveFile out(targetPath);
-    if (!out.open(QIODevice::WriteOnly)) throw failed(out.errorString());
+    openCopy(out, {}, failed);
     const QString what = QStringLiteral("\"%1\"").arg(QFileInfo(targetPath).fileName());
-    recordset.readBlob(column, [&](QByteArrayView piece) { writeWhole(out, piece, what, failed); });
+    writeCopy(out, recordset, column, what, failed, {});
     if (!out.commit()) throw writeFailure(out, what, 0, failed);
 }
 
@@ -194,15 +266,11 @@ void downloadScratch(const db::Recordset& recordset, const QString& column, cons
     auto failed = [&](const QString& why) {
         return db::Error(QStringLiteral("The file \"%1\" could not be written: %2").arg(shown(targetPath), why));
     };
-    // Unbuffered: the pieces are large, and each is in the file when it is handed on.
     QFile out(targetPath);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) throw failed(out.errorString());
+    openCopy(out, QIODevice::Truncate, failed);
     try {
-        const QString what = QStringLiteral("the copy of \"%1\"").arg(QFileInfo(targetPath).fileName());
-        recordset.readBlob(column, [&](QByteArrayView piece) {
-            writeWhole(out, piece, what, failed);
-            written(piece);
-        });
+        writeCopy(out, recordset, column, QStringLiteral("the copy of \"%1\"").arg(QFileInfo(targetPath).fileName()),
+                  failed, written);
     } catch (...) {
         out.remove();
         throw;

@@ -77,8 +77,13 @@ void requireStoredFile(const db::Recordset& recordset);
 
 // Writes the value of `column` in the recordset's current row to
 // `targetPath`, which then holds exactly those bytes. The file is written
-// beside the target and put in its place only when complete: a failure
-// leaves an existing file as it was and no half-written file behind.
+// beside the target and put in its place only when complete: a failure,
+// whatever the file's size, says why, leaves an existing file as it was and
+// no half-written file behind.
+//
+// This and downloadScratch() refuse a target that is the program's own
+// database or one of its journals (however the path is spelled, links
+// included), before anything is written.
 void download(const db::Recordset& recordset, const QString& column, const QString& targetPath);
 
 // Writes the value as download() does, but straight into `targetPath`, for

@@ -173,6 +173,114 @@ TEST_F(StoredFilesTest, ASaveThatRunsOutOfRoomSaysWhyAndLeavesNoPartOfTheFile)
     EXPECT_FALSE(QFileInfo::exists(target));
     EXPECT_TRUE(QDir(env.folder()).entryList({QStringLiteral("saved*")}, QDir::Files | QDir::Hidden).isEmpty());
 }
+
+// Every kind of copy, however small the file: a disk without room for it
+// is said, naming the file, and whatever stood at the target stays as it was
+// with nothing beside it. A small file is the one that a write kept in
+// memory used to hide until the file was closed.
+TEST_F(StoredFilesTest, ACopyWithoutRoomSaysWhyAndLeavesWhatStoodThere)
+{
+    enum class Copy { SaveAs, View, Scratch };
+    const struct {
+        Copy copy;
+        qsizetype size;
+    } cases[] = {
+        {Copy::SaveAs, 7},  {Copy::SaveAs, 15000},  {Copy::SaveAs, 3000000},
+        {Copy::View, 7},    {Copy::View, 15000},    {Copy::View, 3000000},
+        {Copy::Scratch, 7}, {Copy::Scratch, 15000}, {Copy::Scratch, 3000000},
+    };
+    const QString column = QStringLiteral("Attachments");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "copy " << int(c.copy) << ", " << c.size << " bytes");
+        db::Recordset rs = store(QByteArray(c.size, 's'));
+        const QString folder = env.path(c.copy == Copy::SaveAs    ? QStringLiteral("mine")
+                                        : c.copy == Copy::View    ? QStringLiteral("temp")
+                                                                  : QStringLiteral("temp/Search"));
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        const QString target = QDir(folder).filePath(QStringLiteral("copy.txt"));
+        const QByteArray before = c.copy == Copy::Scratch ? QByteArray() : QByteArray("what stood here");
+        if (!before.isEmpty()) writeFile(target, before);
+        env.desktop.opened.clear();
+
+        QString message;
+        {
+            FileSizeLimit limit(c.size / 2); // room for half of it
+            try {
+                switch (c.copy) {
+                case Copy::SaveAs: storedfiles::download(rs, column, target); break;
+                case Copy::View: storedfiles::view(nullptr, rs, column, QStringLiteral("copy.txt")); break;
+                case Copy::Scratch: storedfiles::downloadScratch(rs, column, target, [](QByteArrayView) {}); break;
+                }
+            } catch (const db::Error& e) {
+                message = e.message();
+            }
+        }
+        EXPECT_TRUE(message.contains(QStringLiteral("copy.txt"))) << message.toStdString();
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                  before.isEmpty() ? QStringList() : QStringList{QStringLiteral("copy.txt")});
+        EXPECT_EQ(QFileInfo::exists(target) ? readFile(target) : QByteArray(), before);
+        EXPECT_TRUE(env.desktop.opened.isEmpty());
+    }
+}
+
+// The program's own database and its journals are never a target, however
+// the path to them is spelled; a file of the same name elsewhere is.
+TEST_F(StoredFilesTest, TheDatabaseAndItsJournalsAreNeverWrittenOver)
+{
+    db::Recordset rs = store(QByteArray("an attachment"));
+    const QString database = env.databasePath();
+    QDir(env.folder()).mkpath(QStringLiteral("elsewhere"));
+    QFile::link(database, env.path(QStringLiteral("elsewhere/shortcut.mdb")));
+    ASSERT_EQ(::link(QFile::encodeName(database).constData(),
+                     QFile::encodeName(env.path(QStringLiteral("elsewhere/hard.mdb"))).constData()),
+              0);
+    QFile::link(env.folder(), env.path(QStringLiteral("elsewhere/program")));
+    const struct {
+        QString target;
+        bool refused;
+    } cases[] = {
+        {database, true},
+        {env.path(QStringLiteral("temp/../Corvane.mdb")), true},
+        {env.path(QStringLiteral("elsewhere/shortcut.mdb")), true},
+        {env.path(QStringLiteral("elsewhere/hard.mdb")), true},
+        {env.path(QStringLiteral("elsewhere/program/Corvane.mdb")), true},
+        {env.path(QStringLiteral("Corvane.mdb-journal")), true},
+        {env.path(QStringLiteral("Corvane.mdb-wal")), true},
+        {env.path(QStringLiteral("elsewhere/program/Corvane.mdb-shm")), true},
+        {env.path(QStringLiteral("elsewhere/Corvane.mdb")), false},
+        {env.path(QStringLiteral("elsewhere/Corvane.mdb-journal")), false},
+        {env.path(QStringLiteral("Corvane.mdb.txt")), false},
+    };
+    const QByteArray stored = readFile(database);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        for (const bool scratch : {false, true}) {
+            try {
+                if (scratch)
+                    storedfiles::downloadScratch(rs, QStringLiteral("Attachments"), c.target, [](QByteArrayView) {});
+                else
+                    storedfiles::download(rs, QStringLiteral("Attachments"), c.target);
+                EXPECT_FALSE(c.refused) << "written over";
+                EXPECT_EQ(readFile(c.target), QByteArray("an attachment"));
+                QFile::remove(c.target);
+            } catch (const db::Error& e) {
+                EXPECT_TRUE(c.refused) << e.message().toStdString();
+                EXPECT_TRUE(e.message().contains(QLatin1String("the program's own database"))) << e.message().toStdString();
+            }
+        }
+        EXPECT_EQ(readFile(database), stored);
+    }
+    for (const char* journal : {"Corvane.mdb-journal", "Corvane.mdb-wal", "Corvane.mdb-shm"})
+        EXPECT_FALSE(QFileInfo::exists(env.path(QString::fromLatin1(journal)))) << journal;
+    EXPECT_EQ(env.scalar(QStringLiteral("select count(*) from Attachments")).toInt(), 1);
+
+    // A copy for viewing whose place in "temp" leads to the database.
+    QFile::link(database, env.path(QStringLiteral("temp/Corvane.mdb")));
+    EXPECT_THROW(storedfiles::view(nullptr, rs, QStringLiteral("Attachments"), QStringLiteral("Corvane.mdb")), db::Error);
+    EXPECT_TRUE(env.desktop.opened.isEmpty());
+    EXPECT_EQ(readFile(database), stored);
+}
 #endif
 
 TEST_F(StoredFilesTest, FoldersAreCreatedByWhatWritesIntoThem)

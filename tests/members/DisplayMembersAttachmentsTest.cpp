@@ -1,6 +1,7 @@
 #include "db/DateTime.h"
 #include "db/Folding.h"
 #include "tests/members/ListTabFixture.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QUrl>
+#include <optional>
 #include <unistd.h>
 
 using namespace testing_support;
@@ -641,6 +643,60 @@ TEST_F(AttachmentsTab, AViewThatNoProgramOpensSaysWhereTheCopyIs)
     EXPECT_TRUE(said.contains(QLatin1String("No program"))) << said.toStdString();
     EXPECT_TRUE(said.contains(QDir::toNativeSeparators(copy))) << said.toStdString();
 }
+
+#if defined(Q_OS_UNIX)
+// A small file written out on a disk without room for it, and a Save As
+// onto the program's own database: each says why, and the file that stood
+// at the target keeps its bytes. The window and the database go on working.
+TEST_F(AttachmentsTab, ACopyOutThatCannotBeWrittenSaysWhyAndLeavesTheTargetAsItWas)
+{
+    DisplayMembers* w = open(memberId);
+    add(w, file(QStringLiteral("note.txt"), "7 bytes"));
+    const QString copy = writeFile(env.path(QStringLiteral("temp/note.txt")), "an earlier copy");
+    const struct {
+        const char* what;
+        QAction* DisplayMembers::*entry;
+        QString target; // picked in the save dialog, or the copy in "temp"
+        bool diskFull;
+        const char* says;
+    } cases[] = {
+        {"Save As on a full disk", &DisplayMembers::MnuSaveAs, file(QStringLiteral("mine.txt"), "the user's own file"),
+         true, "mine.txt"},
+        {"View on a full disk", &DisplayMembers::MnuView, copy, true, "note.txt"},
+        {"Save As onto the database", &DisplayMembers::MnuSaveAs, env.databasePath(), false,
+         "the program's own database"},
+        {"Save As onto its journal", &DisplayMembers::MnuSaveAs, env.databasePath() + QStringLiteral("-journal"), false,
+         "the program's own database"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool stood = QFileInfo::exists(c.target);
+        const QByteArray before = readFile(c.target);
+        env.desktop.messages.clear();
+        env.desktop.opened.clear();
+        if (c.entry == &DisplayMembers::MnuSaveAs) env.desktop.files.push_back(c.target);
+        {
+            std::optional<FileSizeLimit> limit;
+            if (c.diskFull) limit.emplace(3);
+            choose(w, rowOf(w, QStringLiteral("note.txt"), QStringLiteral("1")), w->*c.entry);
+        }
+        ASSERT_EQ(env.desktop.messages.size(), 1u);
+        EXPECT_TRUE(env.desktop.lastMessage().text.contains(QLatin1String(c.says)))
+            << env.desktop.lastMessage().text.toStdString();
+        EXPECT_EQ(env.desktop.lastMessage().icon, Icon::Critical);
+        EXPECT_EQ(QFileInfo::exists(c.target), stood);
+        EXPECT_EQ(readFile(c.target), before);
+        EXPECT_TRUE(env.desktop.opened.isEmpty());
+        env.desktop.files.clear();
+    }
+    EXPECT_EQ(QDir(env.path(QStringLiteral("temp"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("note.txt")});
+    env.desktop.messages.clear();
+    choose(w, rowOf(w, QStringLiteral("note.txt"), QStringLiteral("1")), w->MnuView);
+    EXPECT_EQ(readFile(copy), QByteArray("7 bytes"));
+    EXPECT_TRUE(env.desktop.messages.empty());
+}
+#endif
 
 TEST_F(AttachmentsTab, AFailedUploadSaysWhyAndStoresNothing)
 {
