@@ -26,6 +26,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
@@ -338,6 +339,18 @@ void frmDocumentExp::DeleteNode()
 
 void frmDocumentExp::load()
 {
+    readTree();
+    mnuSave->setVisible(adminFunction);
+    mnuUpLoadDocument->setVisible(adminFunction);
+    MnuLibrary->menuAction()->setVisible(adminFunction);
+    mnuCat->menuAction()->setVisible(adminFunction);
+    MnuLibraryOption->setEnabled(adminFunction);
+    TreClassView->setEditTriggers(adminFunction ? QAbstractItemView::SelectedClicked
+                                                : QAbstractItemView::NoEditTriggers);
+}
+
+void frmDocumentExp::readTree()
+{
     auto* top = new QTreeWidgetItem(TreClassView, {kRootText});
     top->setData(0, kKeyRole, kRootText);
     top->setData(0, kStoredRole, 1);
@@ -387,14 +400,46 @@ void frmDocumentExp::load()
                               platform::kProgramTitle, platform::Buttons::Ok, platform::Icon::Warning);
     });
     TreClassView->expandAll();
+}
 
-    mnuSave->setVisible(adminFunction);
-    mnuUpLoadDocument->setVisible(adminFunction);
-    MnuLibrary->menuAction()->setVisible(adminFunction);
-    mnuCat->menuAction()->setVisible(adminFunction);
-    MnuLibraryOption->setEnabled(adminFunction);
-    TreClassView->setEditTriggers(adminFunction ? QAbstractItemView::SelectedClicked
-                                                : QAbstractItemView::NoEditTriggers);
+void frmDocumentExp::libraryChangedMeanwhile(const QString& consequence)
+{
+    const QString changed =
+        QStringLiteral("The library was changed in another window or program since this window read it, so %1.")
+            .arg(consequence);
+    LstStudenInformation->clear();
+    m_listedIndex = 0;
+    if (adminFunction) {
+        // The tree here may hold changes not saved yet: it stays as it is.
+        platform::message(this,
+                          changed
+                              + QStringLiteral(" Close the window and open the library again to work on the library "
+                                               "as it is stored now."),
+                          platform::kProgramTitle, platform::Buttons::Ok, platform::Icon::Warning);
+        return;
+    }
+    // A browser holds nothing of its own: it reads the library again, once
+    // the handler that found the change has returned, and then says so.
+    QMetaObject::invokeMethod(
+        this,
+        [this, changed] {
+            {
+                const QSignalBlocker quiet(TreClassView);
+                m_nodes.clear();
+                m_oldNameNode = nullptr;
+                m_pressedCurrent = nullptr;
+                TreClassView->clear();
+                LstStudenInformation->clear();
+                m_listedIndex = 0;
+            }
+            readTree();
+            platform::message(this,
+                              changed
+                                  + QStringLiteral(" It is shown again as it is stored now: choose the library or "
+                                                   "category again."),
+                              platform::kProgramTitle, platform::Buttons::Ok, platform::Icon::Warning);
+        },
+        Qt::QueuedConnection);
 }
 
 // ---------------------------------------------------------------- menus
@@ -537,16 +582,21 @@ void frmDocumentExp::requireTreeAsRead(db::Connection& connection, const QString
                                             "opened, so %1: the libraries and categories that were not read would be "
                                             "lost. Close the window and open the library again.")
                                  .arg(consequence));
+    if (!treeAsRead(connection))
+        throw db::InputError(QStringLiteral("The library structure was changed in another window or program since "
+                                            "this window read it, so %1. Close the window and open the library again "
+                                            "to work on the structure as it is stored now.")
+                                 .arg(consequence));
+}
+
+bool frmDocumentExp::treeAsRead(db::Connection& connection) const
+{
     // Rows of one index and parent come in no set order.
     std::vector<StoredRow> now = readStoredTree(connection);
     std::vector<StoredRow> read = m_readTree;
     std::sort(now.begin(), now.end());
     std::sort(read.begin(), read.end());
-    if (now != read)
-        throw db::InputError(QStringLiteral("The library structure was changed in another window or program since "
-                                            "this window read it, so %1. Close the window and open the library again "
-                                            "to work on the structure as it is stored now.")
-                                 .arg(consequence));
+    return now == read;
 }
 
 std::vector<frmDocumentExp::StoredRow> frmDocumentExp::writeStructure(db::Connection& connection)
@@ -616,10 +666,23 @@ void frmDocumentExp::LoadDocumentList()
     QTreeWidgetItem* node = selectedNode();
     if (!node) return;
     LstStudenInformation->clear();
+    m_listedIndex = 0;
     // A node not saved yet holds no documents.
-    if (storedIndex(node) == 0) return;
-    CLsDataBaseConnection data;
-    db::Recordset rs = data.CreateRecordset(records::statements::documentList(storedIndex(node)));
+    const int stored = storedIndex(node);
+    if (stored == 0) return;
+    db::Connection connection = common::openConnection();
+    db::Transaction transaction(connection);
+    // The root's documents are its own whatever the tree holds; another
+    // node's number names it only while the stored tree is the one read.
+    if (stored != 1 && !treeAsRead(connection)) {
+        transaction.commit();
+        connection.close();
+        libraryChangedMeanwhile(QStringLiteral("the documents of the library or category chosen are not listed"));
+        return;
+    }
+    db::Recordset rs = connection.openRecordset(records::statements::documentList(stored));
+    transaction.commit();
+    m_listedIndex = stored;
     for (; !rs.eof(); rs.moveNext()) {
         QTreeWidgetItem* row = addRow(LstStudenInformation, {});
         const char* columns[] = {"DocumentId", "DocumentDate", "DocumentName", "DocuemntVersion"};
@@ -629,8 +692,7 @@ void frmDocumentExp::LoadDocumentList()
         }
     }
     common::tabs::fitColumns(LstStudenInformation);
-    rs.close();
-    data.DbClose();
+    connection.close();
 }
 
 void frmDocumentExp::mnuUpLoadDocument_Click()
@@ -677,8 +739,10 @@ void frmDocumentExp::LstStudenInformation_DblClick()
 {
     if (adminFunction || PersonalInformationId.isEmpty()) return;
     const QTreeWidgetItem* row = selectedRow(LstStudenInformation);
-    if (!row || row->text(0).isEmpty()) return;
+    if (!row || row->text(0).isEmpty() || m_listedIndex == 0) return;
+    const int listed = m_listedIndex;
     bool ownerMissing = false;
+    bool treeChanged = false;
     // A link that fails otherwise ends without a word.
     platform::silently(lcRecords(), [&] {
         const QString record = db::wholeNumber(PersonalInformationId, QStringLiteral("The client record's key"));
@@ -690,6 +754,15 @@ void frmDocumentExp::LstStudenInformation_DblClick()
             ownerMissing = true;
             return;
         }
+        // The document goes only as it was listed: under the node listed,
+        // which its number names only while the stored tree is as read.
+        const db::Recordset placed =
+            connection.query(QStringLiteral("SELECT DocumentId FROM Resources WHERE DocumentId = ? AND ObjectIndex = ?"),
+                             {document.toLongLong(), listed});
+        if (placed.eof() || (listed != 1 && !treeAsRead(connection))) {
+            treeChanged = true;
+            return;
+        }
         db::Recordset links = connection.openRecordset(records::statements::kDocumentLinks);
         links.addNew();
         links.setValue(QStringLiteral("DocumentId"), document.toLongLong());
@@ -698,6 +771,7 @@ void frmDocumentExp::LstStudenInformation_DblClick()
         transaction.commit();
         connection.close();
     });
+    if (treeChanged) libraryChangedMeanwhile(QStringLiteral("the document was not linked"));
     if (ownerMissing)
         platform::message(this,
                           QStringLiteral("The client record was not found in the database, so the document was not "

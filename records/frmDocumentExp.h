@@ -39,7 +39,9 @@ class Connection;
 //
 // The stored tree is only ever replaced by the window that read it as it is
 // stored: a save or an upload that finds it changed by another window or
-// program since, or that was not read completely, stores nothing.
+// program since, or that was not read completely, stores nothing. Nor does
+// the window list or link documents by a node's number once the stored tree
+// has changed: the number may name another node by then.
 class frmDocumentExp : public common::ChildForm {
     Q_OBJECT
 public:
@@ -122,6 +124,11 @@ private:
     void SetNodeMenus();
     void LoadDocumentList();
     void nodeClicked();
+    // Builds the tree from the stored rows, under a new root.
+    void readTree();
+    // The stored tree is not the one this window read: the window says so,
+    // with `consequence`, and a browser shows the library again as stored.
+    void libraryChangedMeanwhile(const QString& consequence);
 
     // One stored row of the tree, as the load reads it.
     using StoredRow = QStringList;
@@ -130,6 +137,8 @@ private:
     // read the whole stored tree, or when the stored tree is no longer the
     // one it read. Run inside the transaction that then writes.
     void requireTreeAsRead(db::Connection& connection, const QString& consequence) const;
+    // Whether the stored tree is still the one this window read.
+    bool treeAsRead(db::Connection& connection) const;
     // Replaces the stored tree with this window's, moving each node's
     // documents to its new index, inside the caller's transaction. Returns
     // the tree as now stored, for adoptSavedTree() once committed.
@@ -148,6 +157,9 @@ private:
     // was read completely.
     std::vector<StoredRow> m_readTree;
     bool m_treeComplete = false;
+    // The stored index of the node whose documents the list shows; 0 when
+    // it shows none.
+    int m_listedIndex = 0;
     QString OldNodeText;
     QTreeWidgetItem* m_oldNameNode = nullptr;
     bool EditingRoot = false;

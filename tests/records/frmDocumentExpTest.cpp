@@ -446,6 +446,8 @@ TEST_F(LibraryTest, AWindowWhoseTreeWasChangedElsewhereStoresNothingOverIt)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        // Choosing "Old" says already that its documents are not listed.
+        b->TreClassView->setCurrentItem(node(b, "Old"));
         env.desktop.messages.clear();
         c.act();
         ASSERT_EQ(env.desktop.messages.size(), 1u);
@@ -538,6 +540,101 @@ TEST_F(LibraryTest, ViewModeCountsDocumentsHidesTheEditingMenusAndLinksOnDoubleC
         w->LstStudenInformation_DblClick();
         EXPECT_EQ(count("select count(*) from ReferenceInfo"), 2);
         EXPECT_EQ(env.desktop.messages.size(), 1u);
+    }
+}
+
+// A browser stays open while the library window removes an empty node and
+// saves: the stored nodes are renumbered and their documents move with
+// them, so the numbers the browser read now name other nodes. It lists and
+// links nothing by them; it shows the library as stored now, where the
+// user's pick links the document picked under the node picked.
+TEST_F(LibraryTest, TheBrowserNeitherListsNorLinksByATreeChangedSinceItRead)
+{
+    const qint64 record = env.insert(QStringLiteral("Personal Information"), {{QStringLiteral("First Name"), "Ann"}});
+    auto seed = [this] {
+        env.exec("delete from ObjectTbl");
+        env.exec("delete from Resources");
+        env.exec("delete from ReferenceInfo");
+        env.exec("insert into ObjectTbl values (1, 0, 'Root', 'Main Library')");
+        env.exec("insert into ObjectTbl values (2, 1, 'Library', 'Old')");
+        env.exec("insert into ObjectTbl values (3, 1, 'Library', 'Board')");
+        env.exec("insert into ObjectTbl values (4, 1, 'Library', 'Staff')");
+        env.exec("insert into Resources (DocumentId, ObjectIndex, DocumentName) values (10, 3, 'minutes.txt')");
+        env.exec("insert into Resources (DocumentId, ObjectIndex, DocumentName) values (20, 4, 'minutes.txt')");
+    };
+    auto doubleClick = [](frmDocumentExp* w, const QString& document) {
+        QTreeWidgetItem* row = w->LstStudenInformation->findItems(document, Qt::MatchExactly, 0).value(0);
+        ASSERT_TRUE(row) << "no document " << document.toStdString();
+        const QRect at = w->LstStudenInformation->visualItemRect(row);
+        QTest::mouseClick(w->LstStudenInformation->viewport(), Qt::LeftButton, {}, at.center());
+        QTest::mouseDClick(w->LstStudenInformation->viewport(), Qt::LeftButton, {}, at.center());
+        settle();
+    };
+    const QStringList before = {"Main Library", "  Old", "  Board     (1)", "  Staff     (1)"};
+    const QStringList after = {"Main Library", "  Board     (1)", "  Staff     (1)"};
+    const struct {
+        const char* what;
+        bool browser;
+        const char* listedBefore; // the node listed before the change, if any
+        std::function<void(frmDocumentExp*)> act;
+        QStringList shapeAfter;
+    } cases[] = {
+        {"browser: click Board", true, nullptr, [](frmDocumentExp* w) { click(w, node(w, "Board     (1)")); }, after},
+        {"browser: click the removed node", true, nullptr, [](frmDocumentExp* w) { click(w, node(w, "Old")); }, after},
+        {"browser: link a document listed before", true, "Board     (1)",
+         [&](frmDocumentExp* w) { doubleClick(w, QStringLiteral("10")); }, after},
+        // A library window keeps what it holds unsaved, so it is not read again.
+        {"library window: click Board", false, nullptr, [](frmDocumentExp* w) { click(w, node(w, "Board")); },
+         {"Main Library", "  Old", "  Board", "  Staff"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        seed();
+        frmDocumentExp* w = c.browser ? open(false, QString::number(record)) : open(true);
+        if (c.browser) {
+            ASSERT_EQ(shape(w), before);
+        }
+        if (c.listedBefore) {
+            click(w, node(w, QString::fromLatin1(c.listedBefore)));
+            ASSERT_EQ(listTexts(w, 0), QStringList({"10"}));
+        }
+
+        frmDocumentExp* library = open(true);
+        env.desktop.answers = {Answer::Yes};
+        library->TreClassView->setCurrentItem(node(library, "Old"));
+        library->DeleteNode();
+        env.desktop.messages.clear();
+        library->mnuSave_Click();
+        ASSERT_TRUE(env.desktop.messages.empty()) << env.desktop.lastMessage().text.toStdString();
+        ASSERT_EQ(count("select ObjectIndex from Resources where DocumentId = 10"), 2);
+        library->closeForm();
+        settle();
+
+        c.act(w);
+        settle();
+        ASSERT_EQ(env.desktop.messages.size(), 1u);
+        EXPECT_TRUE(env.desktop.lastMessage().text.contains(QStringLiteral("changed in another window")))
+            << env.desktop.lastMessage().text.toStdString();
+        EXPECT_EQ(w->LstStudenInformation->topLevelItemCount(), 0);
+        EXPECT_EQ(count("select count(*) from ReferenceInfo"), 0);
+        EXPECT_EQ(shape(w), c.shapeAfter);
+
+        if (c.browser) {
+            // Picked again, Board lists its own document, and that one is linked.
+            env.desktop.messages.clear();
+            click(w, node(w, "Board     (1)"));
+            EXPECT_EQ(listTexts(w, 0), QStringList({"10"}));
+            doubleClick(w, QStringLiteral("10"));
+            EXPECT_TRUE(env.desktop.messages.empty()) << env.desktop.lastMessage().text.toStdString();
+            EXPECT_EQ(count(QStringLiteral("select count(*) from ReferenceInfo where DocumentId = 10 and "
+                                           "PersonalInformationId = %1")
+                                .arg(record)),
+                      1);
+            EXPECT_EQ(count("select count(*) from ReferenceInfo"), 1);
+        }
+        w->closeForm();
+        settle();
+        env.desktop.messages.clear();
     }
 }
 
