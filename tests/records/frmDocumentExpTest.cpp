@@ -317,48 +317,34 @@ TEST_F(LibraryTest, NoStoredDocumentEndsUpUnderNoNode)
     EXPECT_EQ(count("select ObjectIndex from Resources where DocumentName = 'e.doc'"), 4);
 }
 
-TEST_F(LibraryTest, VersionsCountWithinOneNodeWhateverTheLetterCase)
+// How versions are numbered is LibraryTree's; here the upload's dialog, the
+// node it stores into and the list that shows it.
+TEST_F(LibraryTest, AnUploadStoresTheChosenFileInTheSelectedNodeAndTheListShowsIt)
 {
     frmDocumentExp* w = open(true);
     QTreeWidgetItem* x = add(w, w->nodes().first(), QStringLiteral("Library"), QStringLiteral("X"));
     QTreeWidgetItem* y = add(w, w->nodes().first(), QStringLiteral("Library"), QStringLiteral("Y"));
     w->mnuSave_Click();
-    QDir().mkpath(env.path(QStringLiteral("other")));
-    upload(w, x, QStringLiteral("O'Neil report.doc"), "first");
-    upload(w, x, QStringLiteral("O'Neil report.doc"), "second");
-    writeFile(env.path(QStringLiteral("other/o'neil REPORT.doc")), "third");
-    env.desktop.files.push_back(env.path(QStringLiteral("other/o'neil REPORT.doc")));
-    w->TreClassView->setCurrentItem(x);
-    w->mnuUpLoadDocument_Click();
-    upload(w, y, QStringLiteral("O'Neil report.doc"), "elsewhere");
-    // Accented capitals fold as well.
-    upload(w, y, QStringLiteral("émile.doc"), "accented");
-    upload(w, y, QStringLiteral("ÉMILE.DOC"), "ACCENTED");
+    upload(w, x, QStringLiteral("report.doc"), "first");
+    upload(w, x, QStringLiteral("report.doc"), "second");
+    upload(w, y, QStringLiteral("report.doc"), "elsewhere");
     EXPECT_TRUE(env.desktop.messages.empty()) << env.desktop.lastMessage().text.toStdString();
-
-    const std::vector<std::pair<QString, qint64>> expected = {
-        {"first", 1}, {"second", 2}, {"third", 3}, {"elsewhere", 1}, {"accented", 1}, {"ACCENTED", 2}};
-    db::Connection conn;
-    conn.open(env.databasePath());
-    db::Recordset rs = conn.openRecordset(db::JetSql(QStringLiteral("select * from Resources order by DocumentId")));
-    for (const auto& [bytes, version] : expected) {
-        ASSERT_FALSE(rs.eof());
-        EXPECT_EQ(rs.value(QStringLiteral("Document")).toByteArray(), bytes.toUtf8());
-        EXPECT_EQ(rs.value(QStringLiteral("DocuemntVersion")).toLongLong(), version);
-        rs.moveNext();
-    }
-    EXPECT_TRUE(rs.eof());
     EXPECT_EQ(env.desktop.dialogs.front().request.title, QStringLiteral("OPEN FILE"));
+    EXPECT_EQ(env.scalar("select Document from Resources where ObjectIndex = 2 and DocuemntVersion = 2").toByteArray(),
+              QByteArray("second"));
 
     // Cancelling the dialog writes nothing.
     env.desktop.files.push_back(QString());
     w->mnuUpLoadDocument_Click();
-    EXPECT_EQ(count("select count(*) from Resources"), 6);
+    EXPECT_EQ(count("select count(*) from Resources"), 3);
 
     // The list shows a node's documents with their four columns.
     click(w, x);
-    EXPECT_EQ(listTexts(w, 3), QStringList({"1", "2", "3"}));
+    EXPECT_EQ(listTexts(w, 2), QStringList({"report.doc", "report.doc"}));
+    EXPECT_EQ(listTexts(w, 3), QStringList({"1", "2"}));
     EXPECT_EQ(w->LstStudenInformation->headerItem()->text(1), QStringLiteral("Document Date"));
+    click(w, y);
+    EXPECT_EQ(listTexts(w, 3), QStringList({"1"}));
     click(w, w->nodes().first());
     EXPECT_EQ(w->LstStudenInformation->topLevelItemCount(), 0);
     EXPECT_EQ(w->LstStudenInformation->columnCount(), 4);
