@@ -1,6 +1,7 @@
 #include "records/LibraryTree.h"
 
 #include "db/Error.h"
+#include "tests/records/StoredLibrary.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QDir>
@@ -14,11 +15,6 @@ using librarytree::StoredNode;
 using librarytree::StoredTree;
 
 namespace records::librarytree {
-std::ostream& operator<<(std::ostream& os, const StoredNode& n)
-{
-    return os << "(" << n.index << ", " << n.parent << ", " << n.type.toStdString() << ", " << n.text.toStdString()
-              << ")";
-}
 std::ostream& operator<<(std::ostream& os, const Node& n)
 {
     return os << "(under " << n.parent << ", " << n.type.toStdString() << ", " << n.text.toStdString()
@@ -57,17 +53,7 @@ protected:
                                                  {QStringLiteral("DocumentName"), name}});
     }
 
-    // Every stored row, the root's too, by index.
-    std::vector<StoredNode> storedRows()
-    {
-        std::vector<StoredNode> out;
-        for (db::Recordset rs = connection.openRecordset(db::JetSql(QStringLiteral("select * from ObjectTbl order by ObjectIndex")));
-             !rs.eof(); rs.moveNext())
-            out.push_back({rs.value(QStringLiteral("ObjectIndex")).toLongLong(),
-                           rs.value(QStringLiteral("ObjectParentIndex")).toLongLong(),
-                           rs.text(QStringLiteral("ObjectType")), rs.text(QStringLiteral("ObjectText"))});
-        return out;
-    }
+    std::vector<StoredNode> storedRows() { return storedLibrary(env.databasePath()); }
 
     // Where the document is stored: its node's index, or "NULL".
     QString documentIndex(qint64 id)

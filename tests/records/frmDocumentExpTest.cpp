@@ -2,6 +2,7 @@
 
 #include "core/MDIBaseForm.h"
 #include "platform/Platform.h"
+#include "tests/records/StoredLibrary.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
@@ -21,19 +22,7 @@ using platform::Answer;
 
 namespace {
 
-struct StoredNode {
-    qint64 index;
-    qint64 parent;
-    QString type;
-    QString text;
-    bool operator==(const StoredNode&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const StoredNode& n)
-{
-    return os << "(" << n.index << ", " << n.parent << ", " << n.type.toStdString() << ", " << n.text.toStdString()
-              << ")";
-}
+using records::librarytree::StoredNode;
 
 // Waits for another program's lock that end soon, for as long as a test
 // needs; the usual wait afterwards.
@@ -94,18 +83,7 @@ protected:
         return added;
     }
 
-    std::vector<StoredNode> storedTree()
-    {
-        std::vector<StoredNode> out;
-        db::Connection c;
-        c.open(env.databasePath());
-        for (db::Recordset rs = c.openRecordset(db::JetSql(QStringLiteral("select * from ObjectTbl order by ObjectIndex")));
-             !rs.eof(); rs.moveNext())
-            out.push_back({rs.value(QStringLiteral("ObjectIndex")).toLongLong(),
-                           rs.value(QStringLiteral("ObjectParentIndex")).toLongLong(),
-                           rs.text(QStringLiteral("ObjectType")), rs.text(QStringLiteral("ObjectText"))});
-        return out;
-    }
+    std::vector<StoredNode> storedTree() { return storedLibrary(env.databasePath()); }
 
     // Each node's text, indented by its depth, in tree order.
     static QStringList shape(frmDocumentExp* w)
