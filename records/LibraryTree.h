@@ -60,7 +60,7 @@ struct Node {
     int stored = 0;
 };
 
-// Reads the stored tree (complete).
+// Reads the whole stored tree.
 StoredTree read(db::Connection& connection);
 
 // The nodes that a stored tree gives, after the root, in the order they are
@@ -94,7 +94,8 @@ std::optional<StoredTree> upload(db::Connection& connection, const std::vector<N
                                  const QString& filePath, const StoredTree& read);
 
 // The documents stored under a node, read with the check that the stored
-// tree is still `read`: nothing when it is not.
+// tree is still `read`: nothing when it is not. The rows stay readable while
+// `connection` is open.
 std::optional<db::Recordset> documents(db::Connection& connection, int stored, const StoredTree& read);
 
 // Links a document to a client record, in one transaction: only while the
