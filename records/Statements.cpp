@@ -1,5 +1,7 @@
 #include "records/Statements.h"
 
+#include <QStringList>
+
 namespace records::statements {
 
 namespace {
@@ -50,6 +52,26 @@ db::JetSql nodeDocuments(qint64 node)
 db::JetSql documentList(qint64 node)
 {
     return db::JetSql(QStringLiteral("select * from [Resources] Where ObjectIndex = ") + key(node));
+}
+
+namespace {
+// "?,?,?": one mark for each of `count` values.
+QString marks(qsizetype count)
+{
+    QStringList each;
+    for (qsizetype i = 0; i < count; ++i) each << QStringLiteral("?");
+    return each.join(QLatin1Char(','));
+}
+} // namespace
+
+QString documentsUnder(qsizetype nodes)
+{
+    return QStringLiteral("SELECT COUNT(*) AS Documents FROM Resources WHERE ObjectIndex IN (%1)").arg(marks(nodes));
+}
+
+QString unfileDocumentsOutside(qsizetype nodes)
+{
+    return QStringLiteral("UPDATE Resources SET ObjectIndex = NULL WHERE ObjectIndex NOT IN (%1)").arg(marks(nodes));
 }
 
 } // namespace records::statements

@@ -61,4 +61,27 @@ db::JetSql documentList(qint64 node);
 inline const db::JetSql kDocuments{QStringLiteral("select * from Resources")};
 inline const db::JetSql kDocumentLinks{QStringLiteral("Select * from ReferenceInfo")};
 
+// A save replaces the stored tree: its rows go, then each node's row is
+// added through kLibraryNodes.
+inline const QString kClearLibraryTree = QStringLiteral("DELETE FROM ObjectTbl");
+// How many documents are stored under any of `nodes` stored indices, bound
+// to its `?` marks.
+QString documentsUnder(qsizetype nodes);
+// Documents stored under none of `nodes` stored indices (bound to its `?`
+// marks) lose their index, so that no node that takes one later gets them.
+QString unfileDocumentsOutside(qsizetype nodes);
+// A save moves each node's documents to the node's new index: first to its
+// negative, so that a new index is never taken for another node's old one,
+// then back to the positive.
+inline const QString kMoveDocuments = QStringLiteral("UPDATE Resources SET ObjectIndex = ? WHERE ObjectIndex = ?");
+inline const QString kSettleMovedDocuments =
+    QStringLiteral("UPDATE Resources SET ObjectIndex = -ObjectIndex WHERE ObjectIndex < 0");
+// The newest version of a name (without regard to case) within a node; the
+// node narrows the rows before the names are compared.
+inline const QString kNewestDocumentVersion = QStringLiteral(
+    "SELECT max(DocuemntVersion) FROM Resources WHERE ObjectIndex = ? AND folded(DocumentName) = folded(?)");
+// The document with this key, when it is stored under this node.
+inline const QString kDocumentInNode =
+    QStringLiteral("SELECT DocumentId FROM Resources WHERE DocumentId = ? AND ObjectIndex = ?");
+
 } // namespace records::statements

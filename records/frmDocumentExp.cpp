@@ -2,13 +2,10 @@
 
 #include "common/Artwork.h"
 #include "common/BusyCursor.h"
-#include "common/CLsDataBaseConnection.h"
 #include "common/Controls.h"
 #include "common/Database.h"
 #include "common/ListTabs.h"
 #include "common/StatusBar.h"
-#include "common/Statements.h"
-#include "common/StoredFiles.h"
 #include "db/Connection.h"
 #include "db/DateTime.h"
 #include "db/Error.h"
@@ -16,7 +13,6 @@
 #include "platform/Guard.h"
 #include "platform/Platform.h"
 #include "records/Log.h"
-#include "records/Statements.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -26,12 +22,14 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <algorithm>
 
 using namespace common::controls;
+namespace librarytree = records::librarytree;
 
 namespace {
 
@@ -41,16 +39,6 @@ constexpr int kStoredRole = Qt::UserRole + 2;
 
 const QString kRootText = QStringLiteral("Main Library");
 
-// A stored row of the tree as it stands in the table, for telling whether
-// the tree was changed.
-QStringList storedRow(const db::Recordset& rs)
-{
-    QStringList row;
-    for (const char* column : {"ObjectIndex", "ObjectParentIndex", "ObjectType", "ObjectText"})
-        row << (rs.isNull(QLatin1String(column)) ? QString() : rs.text(QLatin1String(column)));
-    return row;
-}
-
 int px(double twips) { return platform::twipsToPixels(twips); }
 
 // The nodes under `node`, the node itself first, in tree order.
@@ -58,34 +46,6 @@ void collect(QTreeWidgetItem* node, QSet<QTreeWidgetItem*>& out)
 {
     out.insert(node);
     for (int i = 0; i < node->childCount(); ++i) collect(node->child(i), out);
-}
-
-// Stored node indices as a statement takes them: a `?` mark for each in
-// the text, the indices bound to them.
-struct BoundIndices {
-    explicit BoundIndices(const QList<int>& indices)
-    {
-        QStringList each;
-        for (int index : indices) {
-            each << QStringLiteral("?");
-            values << index;
-        }
-        marks = each.join(QLatin1Char(','));
-    }
-    QString marks;
-    QVariantList values;
-};
-
-// How many documents are stored under these stored node indices.
-qint64 documentsUnder(db::Connection& connection, const QList<int>& indices)
-{
-    if (indices.isEmpty()) return 0;
-    const BoundIndices bound(indices);
-    return connection
-        .query(QStringLiteral("SELECT COUNT(*) AS Documents FROM Resources WHERE ObjectIndex IN (%1)").arg(bound.marks),
-               bound.values)
-        .value(QStringLiteral("Documents"))
-        .toLongLong();
 }
 
 } // namespace
@@ -303,7 +263,7 @@ void frmDocumentExp::DeleteNode()
     for (const QTreeWidgetItem* n : under)
         if (storedIndex(n) > 0) stored << storedIndex(n);
     db::Connection connection = common::openConnection();
-    const qint64 documents = documentsUnder(connection, stored);
+    const qint64 documents = librarytree::documentsUnder(connection, stored);
     connection.close();
     if (documents > 0) {
         platform::message(this,
@@ -338,56 +298,7 @@ void frmDocumentExp::DeleteNode()
 
 void frmDocumentExp::load()
 {
-    auto* top = new QTreeWidgetItem(TreClassView, {kRootText});
-    top->setData(0, kKeyRole, kRootText);
-    top->setData(0, kStoredRole, 1);
-    top->setIcon(0, common::artwork::closedFolderIcon());
-    top->setFlags(top->flags() | Qt::ItemIsEditable);
-    top->setExpanded(true);
-    m_nodes = {top};
-    m_readTree.clear();
-    m_treeComplete = false;
-
-    m_treeComplete = platform::guarded(this, QStringLiteral("The library structure could not be read."), [this] {
-        CLsDataBaseConnection structure;
-        db::Recordset rs = structure.CreateRecordset(records::statements::kLibraryTree);
-        CLsDataBaseConnection counts;
-        // Stored indices of the nodes built so far, so that each row finds
-        // its parent by the number it was saved under.
-        QHash<int, int> position = {{1, 1}};
-        int misplaced = 0;
-        for (; !rs.eof(); rs.moveNext()) {
-            m_readTree.push_back(storedRow(rs));
-            const int stored = int(rs.value(QStringLiteral("ObjectIndex")).toLongLong());
-            const int parent = int(rs.value(QStringLiteral("ObjectParentIndex")).toLongLong());
-            QString text = rs.text(QStringLiteral("ObjectText"));
-            if (!adminFunction) {
-                db::Recordset documents = counts.CreateRecordset(records::statements::nodeDocuments(stored));
-                const qint64 count = documents.recordCount();
-                documents.close();
-                counts.DbClose();
-                if (count > 0) text += QStringLiteral("     (%1)").arg(count);
-            }
-            int parentPosition = position.value(parent, 0);
-            if (parentPosition == 0) {
-                ++misplaced;
-                parentPosition = 1;
-            }
-            LoadNode(rs.text(QStringLiteral("ObjectType")), parentPosition, text, stored);
-            position.insert(stored, int(m_nodes.size()));
-        }
-        rs.close();
-        structure.DbClose();
-
-        if (misplaced > 0)
-            platform::message(this,
-                              QStringLiteral("%1 stored entries of the library name a parent that is not in the "
-                                             "library. They are shown under \"Main Library\".")
-                                  .arg(misplaced),
-                              platform::kProgramTitle, platform::Buttons::Ok, platform::Icon::Warning);
-    });
-    TreClassView->expandAll();
-
+    readTree();
     mnuSave->setVisible(adminFunction);
     mnuUpLoadDocument->setVisible(adminFunction);
     MnuLibrary->menuAction()->setVisible(adminFunction);
@@ -395,6 +306,84 @@ void frmDocumentExp::load()
     MnuLibraryOption->setEnabled(adminFunction);
     TreClassView->setEditTriggers(adminFunction ? QAbstractItemView::SelectedClicked
                                                 : QAbstractItemView::NoEditTriggers);
+}
+
+void frmDocumentExp::readTree()
+{
+    auto* top = new QTreeWidgetItem(TreClassView, {kRootText});
+    top->setData(0, kKeyRole, kRootText);
+    top->setData(0, kStoredRole, librarytree::kRootIndex);
+    top->setIcon(0, common::artwork::closedFolderIcon());
+    top->setFlags(top->flags() | Qt::ItemIsEditable);
+    top->setExpanded(true);
+    m_nodes = {top};
+    m_read = {};
+
+    platform::guarded(this, QStringLiteral("The library structure could not be read."), [this] {
+        db::Connection connection = common::openConnection();
+        m_read = librarytree::read(connection);
+        // A tree not built to its end is not the tree read.
+        m_read.complete = false;
+        const librarytree::Built built = librarytree::build(m_read);
+        for (const librarytree::Node& node : built.nodes) {
+            QString text = node.text;
+            if (!adminFunction) {
+                const qint64 count = librarytree::documentCount(connection, node.stored);
+                if (count > 0) text += QStringLiteral("     (%1)").arg(count);
+            }
+            LoadNode(node.type, node.parent, text, node.stored);
+        }
+        m_read.complete = true;
+        connection.close();
+
+        if (built.misplaced > 0)
+            platform::message(this,
+                              QStringLiteral("%1 stored entries of the library name a parent that is not in the "
+                                             "library. They are shown under \"Main Library\".")
+                                  .arg(built.misplaced),
+                              platform::kProgramTitle, platform::Buttons::Ok, platform::Icon::Warning);
+    });
+    TreClassView->expandAll();
+}
+
+void frmDocumentExp::libraryChangedMeanwhile(const QString& consequence)
+{
+    const QString changed =
+        QStringLiteral("The library was changed in another window or program since this window read it, so %1.")
+            .arg(consequence);
+    LstStudenInformation->clear();
+    m_listedIndex = 0;
+    if (adminFunction) {
+        // The tree here may hold changes not saved yet: it stays as it is.
+        platform::message(this,
+                          changed
+                              + QStringLiteral(" Close the window and open the library again to work on the library "
+                                               "as it is stored now."),
+                          platform::kProgramTitle, platform::Buttons::Ok, platform::Icon::Warning);
+        return;
+    }
+    // A browser holds nothing of its own: it reads the library again, once
+    // the handler that found the change has returned, and then says so.
+    QMetaObject::invokeMethod(
+        this,
+        [this, changed] {
+            {
+                const QSignalBlocker quiet(TreClassView);
+                m_nodes.clear();
+                m_oldNameNode = nullptr;
+                m_pressedCurrent = nullptr;
+                TreClassView->clear();
+                LstStudenInformation->clear();
+                m_listedIndex = 0;
+            }
+            readTree();
+            platform::message(this,
+                              changed
+                                  + QStringLiteral(" It is shown again as it is stored now: choose the library or "
+                                                   "category again."),
+                              platform::kProgramTitle, platform::Buttons::Ok, platform::Icon::Warning);
+        },
+        Qt::QueuedConnection);
 }
 
 // ---------------------------------------------------------------- menus
@@ -513,100 +502,24 @@ void frmDocumentExp::mnuSave_Click()
     platform::guarded(this, QStringLiteral("The library structure could not be saved."), [this] {
         common::BusyCursor busy;
         db::Connection connection = common::openConnection();
-        db::Transaction transaction(connection);
-        requireTreeAsRead(connection, QStringLiteral("it is not saved"));
-        std::vector<StoredRow> stored = writeStructure(connection);
-        transaction.commit();
+        librarytree::StoredTree saved = librarytree::save(connection, treeNodes(), m_read);
         connection.close();
-        adoptSavedTree(std::move(stored));
+        adoptSavedTree(std::move(saved));
     });
 }
 
-std::vector<frmDocumentExp::StoredRow> frmDocumentExp::readStoredTree(db::Connection& connection)
+std::vector<librarytree::Node> frmDocumentExp::treeNodes() const
 {
-    std::vector<StoredRow> rows;
-    for (db::Recordset rs = connection.openRecordset(records::statements::kLibraryTree); !rs.eof(); rs.moveNext())
-        rows.push_back(storedRow(rs));
-    return rows;
-}
-
-void frmDocumentExp::requireTreeAsRead(db::Connection& connection, const QString& consequence) const
-{
-    if (!m_treeComplete)
-        throw db::InputError(QStringLiteral("The library structure could not be read completely when this window "
-                                            "opened, so %1: the libraries and categories that were not read would be "
-                                            "lost. Close the window and open the library again.")
-                                 .arg(consequence));
-    // Rows of one index and parent come in no set order.
-    std::vector<StoredRow> now = readStoredTree(connection);
-    std::vector<StoredRow> read = m_readTree;
-    std::sort(now.begin(), now.end());
-    std::sort(read.begin(), read.end());
-    if (now != read)
-        throw db::InputError(QStringLiteral("The library structure was changed in another window or program since "
-                                            "this window read it, so %1. Close the window and open the library again "
-                                            "to work on the structure as it is stored now.")
-                                 .arg(consequence));
-}
-
-std::vector<frmDocumentExp::StoredRow> frmDocumentExp::writeStructure(db::Connection& connection)
-{
-    // The stored tree is replaced as a whole: one row per node, parents
-    // before children.
-    connection.run(QStringLiteral("DELETE FROM ObjectTbl"));
-    db::Recordset rs = connection.openRecordset(records::statements::kLibraryNodes);
-    for (int i = 1; i <= m_nodes.size(); ++i) {
-        const QTreeWidgetItem* node = m_nodes[i - 1];
-        rs.addNew();
-        rs.setValue(QStringLiteral("ObjectText"), node->text(0));
-        rs.setValue(QStringLiteral("ObjectIndex"), i);
-        if (!isRoot(node)) {
-            rs.setValue(QStringLiteral("ObjectType"), nodeTag(node));
-            rs.setValue(QStringLiteral("ObjectParentIndex"), nodeIndex(node->parent()));
-        } else {
-            rs.setValue(QStringLiteral("ObjectType"), QStringLiteral("Root"));
-            rs.setValue(QStringLiteral("ObjectParentIndex"), 0);
-        }
-        rs.updateBatch();
-    }
-    rs.close();
-
-    // Documents move with their nodes to the nodes' new numbers. Nodes not
-    // saved before hold no documents, and a removed node held none when it
-    // was removed; one that has been given documents since by another window
-    // stays, so that nothing stored ends up under no node.
-    QList<int> kept;
-    QSet<int> keptIndices;
+    std::vector<librarytree::Node> out;
     for (const QTreeWidgetItem* node : m_nodes)
-        if (storedIndex(node) > 0) {
-            kept << storedIndex(node);
-            keptIndices.insert(storedIndex(node));
-        }
-    QList<int> removed;
-    for (const StoredRow& row : m_readTree)
-        if (!keptIndices.contains(row[0].toInt())) removed << row[0].toInt();
-    if (documentsUnder(connection, removed) > 0)
-        throw db::InputError(QStringLiteral("Documents have been stored in another window or program under a "
-                                            "library or category removed in this window, so the structure is not "
-                                            "saved. Close the window and open the library again."));
-    const BoundIndices stillStored(kept);
-    connection.run(QStringLiteral("UPDATE Resources SET ObjectIndex = NULL WHERE ObjectIndex NOT IN (%1)").arg(stillStored.marks),
-                   stillStored.values);
-    // Through negative numbers, so that a document's new number is never
-    // taken for another's old one.
-    for (int i = 1; i <= m_nodes.size(); ++i) {
-        const int stored = storedIndex(m_nodes[i - 1]);
-        if (stored > 0 && stored != i)
-            connection.run(QStringLiteral("UPDATE Resources SET ObjectIndex = ? WHERE ObjectIndex = ?"), {-i, stored});
-    }
-    connection.run(QStringLiteral("UPDATE Resources SET ObjectIndex = -ObjectIndex WHERE ObjectIndex < 0"));
-    return readStoredTree(connection);
+        out.push_back({isRoot(node) ? 0 : nodeIndex(node->parent()), nodeTag(node), node->text(0), storedIndex(node)});
+    return out;
 }
 
-void frmDocumentExp::adoptSavedTree(std::vector<StoredRow> stored)
+void frmDocumentExp::adoptSavedTree(librarytree::StoredTree saved)
 {
     for (int i = 1; i <= m_nodes.size(); ++i) m_nodes[i - 1]->setData(0, kStoredRole, i);
-    m_readTree = std::move(stored);
+    m_read = std::move(saved);
 }
 
 // ---------------------------------------------------------------- documents
@@ -616,21 +529,28 @@ void frmDocumentExp::LoadDocumentList()
     QTreeWidgetItem* node = selectedNode();
     if (!node) return;
     LstStudenInformation->clear();
+    m_listedIndex = 0;
     // A node not saved yet holds no documents.
-    if (storedIndex(node) == 0) return;
-    CLsDataBaseConnection data;
-    db::Recordset rs = data.CreateRecordset(records::statements::documentList(storedIndex(node)));
-    for (; !rs.eof(); rs.moveNext()) {
+    const int stored = storedIndex(node);
+    if (stored == 0) return;
+    db::Connection connection = common::openConnection();
+    std::optional<db::Recordset> rs = librarytree::documents(connection, stored, m_read);
+    if (!rs) {
+        connection.close();
+        libraryChangedMeanwhile(QStringLiteral("the documents of the library or category chosen are not listed"));
+        return;
+    }
+    m_listedIndex = stored;
+    for (; !rs->eof(); rs->moveNext()) {
         QTreeWidgetItem* row = addRow(LstStudenInformation, {});
         const char* columns[] = {"DocumentId", "DocumentDate", "DocumentName", "DocuemntVersion"};
         for (int c = 0; c < 4; ++c) {
             const QString column = QLatin1String(columns[c]);
-            if (!rs.isNull(column)) row->setText(c, db::displayText(rs.value(column)));
+            if (!rs->isNull(column)) row->setText(c, db::displayText(rs->value(column)));
         }
     }
     common::tabs::fitColumns(LstStudenInformation);
-    rs.close();
-    data.DbClose();
+    connection.close();
 }
 
 void frmDocumentExp::mnuUpLoadDocument_Click()
@@ -645,31 +565,11 @@ void frmDocumentExp::mnuUpLoadDocument_Click()
         const QString path = platform::desktop().openFile(this, CommonDialog1);
         if (path.isEmpty() || !m_nodes.contains(node)) return;
         CommonDialog1.fileName = path;
-        const QString name = storedfiles::storedName(path);
-
         db::Connection connection = common::openConnection();
-        db::Transaction transaction(connection);
-        // The document goes under the node's stored index, which must still
-        // name this node; a node not saved yet is saved with the tree first.
-        requireTreeAsRead(connection, QStringLiteral("the document is not stored"));
-        const bool savingTree = storedIndex(node) == 0;
-        std::vector<StoredRow> stored;
-        if (savingTree) stored = writeStructure(connection);
-        const int index = savingTree ? nodeIndex(node) : storedIndex(node);
-        db::Recordset documents = connection.openRecordset(records::statements::kDocuments);
-        // The newest version of the name within the node; the node's index
-        // narrows the rows before the names are compared.
-        storedfiles::storeVersion(connection, documents, QStringLiteral("Document"), path,
-                                  {QStringLiteral("SELECT max(DocuemntVersion) FROM Resources "
-                                                  "WHERE ObjectIndex = ? AND folded(DocumentName) = folded(?)"),
-                                   {index, name}},
-                                  QStringLiteral("DocuemntVersion"), [&](db::Recordset& row) {
-                                      row.setValue(QStringLiteral("ObjectIndex"), index);
-                                      row.setValue(QStringLiteral("DocumentName"), name);
-                                  });
-        transaction.commit();
+        std::optional<librarytree::StoredTree> saved =
+            librarytree::upload(connection, treeNodes(), nodeIndex(node), path, m_read);
         connection.close();
-        if (savingTree) adoptSavedTree(std::move(stored));
+        if (saved) adoptSavedTree(std::move(*saved));
     });
 }
 
@@ -677,28 +577,20 @@ void frmDocumentExp::LstStudenInformation_DblClick()
 {
     if (adminFunction || PersonalInformationId.isEmpty()) return;
     const QTreeWidgetItem* row = selectedRow(LstStudenInformation);
-    if (!row || row->text(0).isEmpty()) return;
-    bool ownerMissing = false;
+    if (!row || row->text(0).isEmpty() || m_listedIndex == 0) return;
+    const int listed = m_listedIndex;
+    librarytree::Link outcome = librarytree::Link::Made;
     // A link that fails otherwise ends without a word.
     platform::silently(lcRecords(), [&] {
         const QString record = db::wholeNumber(PersonalInformationId, QStringLiteral("The client record's key"));
         const QString document = db::wholeNumber(row->text(0), QStringLiteral("The document's key"));
         db::Connection connection = common::openConnection();
-        db::Transaction transaction(connection);
-        const db::Recordset owner = connection.query(common::statements::kActiveClientRecord, {record.toLongLong()});
-        if (owner.eof()) {
-            ownerMissing = true;
-            return;
-        }
-        db::Recordset links = connection.openRecordset(records::statements::kDocumentLinks);
-        links.addNew();
-        links.setValue(QStringLiteral("DocumentId"), document.toLongLong());
-        links.setValue(QStringLiteral("PersonalInformationId"), record.toLongLong());
-        links.updateBatch();
-        transaction.commit();
+        outcome = librarytree::link(connection, document.toLongLong(), listed, record.toLongLong(), m_read);
         connection.close();
     });
-    if (ownerMissing)
+    if (outcome == librarytree::Link::LibraryChanged)
+        libraryChangedMeanwhile(QStringLiteral("the document was not linked"));
+    if (outcome == librarytree::Link::RecordNotFound)
         platform::message(this,
                           QStringLiteral("The client record was not found in the database, so the document was not "
                                          "linked to it."),

@@ -2,10 +2,10 @@
 
 #include "common/ChildForm.h"
 #include "platform/Desktop.h"
+#include "records/LibraryTree.h"
 
 #include <QList>
 #include <QString>
-#include <QStringList>
 #include <vector>
 
 class QAction;
@@ -15,10 +15,6 @@ class QMenuBar;
 class QStatusBar;
 class QTreeWidget;
 class QTreeWidgetItem;
-
-namespace db {
-class Connection;
-}
 
 // The document library: a tree of libraries and categories under one root,
 // "Main Library", and beside it the documents stored under the selected
@@ -30,16 +26,13 @@ class Connection;
 // double-click on a document links it to the client record named by
 // PersonalInformationId.
 //
-// A node's index is its place among the tree's nodes in order of addition,
-// the root being 1. Documents are stored under the index their node had when
-// the tree was last saved; each node keeps that number, so that its documents
-// stay with it whatever is added or removed before it. A node added since has
-// no such number until the tree is saved, and a document uploaded into it
-// saves the tree first, so that every document has its node.
-//
-// The stored tree is only ever replaced by the window that read it as it is
-// stored: a save or an upload that finds it changed by another window or
-// program since, or that was not read completely, stores nothing.
+// Each node keeps the index its documents are stored under
+// (records/LibraryTree.h tells how the tree is stored), so that they stay
+// with it whatever is added or removed before it. A node added since has no
+// such index until the tree is saved, and a document uploaded into it saves
+// the tree first, so that every document has its node. Saving, uploading,
+// listing and linking by those indices are refused once the stored tree is
+// no longer the one this window read.
 class frmDocumentExp : public common::ChildForm {
     Q_OBJECT
 public:
@@ -122,19 +115,16 @@ private:
     void SetNodeMenus();
     void LoadDocumentList();
     void nodeClicked();
+    // Builds the tree from the stored rows, under a new root.
+    void readTree();
+    // The stored tree is not the one this window read: the window says so,
+    // with `consequence`, and a browser shows the library again as stored.
+    void libraryChangedMeanwhile(const QString& consequence);
 
-    // One stored row of the tree, as the load reads it.
-    using StoredRow = QStringList;
-    static std::vector<StoredRow> readStoredTree(db::Connection& connection);
-    // Refuses (with `consequence` said to the user) when this window did not
-    // read the whole stored tree, or when the stored tree is no longer the
-    // one it read. Run inside the transaction that then writes.
-    void requireTreeAsRead(db::Connection& connection, const QString& consequence) const;
-    // Replaces the stored tree with this window's, moving each node's
-    // documents to its new index, inside the caller's transaction. Returns
-    // the tree as now stored, for adoptSavedTree() once committed.
-    std::vector<StoredRow> writeStructure(db::Connection& connection);
-    void adoptSavedTree(std::vector<StoredRow> stored);
+    // The tree as this window holds it, for the stored tree's rules.
+    std::vector<records::librarytree::Node> treeNodes() const;
+    // The tree as saved: each node takes its index as its stored index.
+    void adoptSavedTree(records::librarytree::StoredTree saved);
     void layOut();
     void moveSplitter(int x);
     void showPopup(const QPoint& globalPos);
@@ -144,10 +134,11 @@ private:
     void restoreOldName();
 
     QList<QTreeWidgetItem*> m_nodes;
-    // The stored tree as this window last read or saved it, and whether it
-    // was read completely.
-    std::vector<StoredRow> m_readTree;
-    bool m_treeComplete = false;
+    // The stored tree as this window last read or saved it.
+    records::librarytree::StoredTree m_read;
+    // The stored index of the node whose documents the list shows; 0 when
+    // it shows none.
+    int m_listedIndex = 0;
     QString OldNodeText;
     QTreeWidgetItem* m_oldNameNode = nullptr;
     bool EditingRoot = false;

@@ -2,6 +2,7 @@
 
 #include "core/MDIBaseForm.h"
 #include "platform/Platform.h"
+#include "tests/records/StoredLibrary.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
@@ -21,19 +22,7 @@ using platform::Answer;
 
 namespace {
 
-struct StoredNode {
-    qint64 index;
-    qint64 parent;
-    QString type;
-    QString text;
-    bool operator==(const StoredNode&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const StoredNode& n)
-{
-    return os << "(" << n.index << ", " << n.parent << ", " << n.type.toStdString() << ", " << n.text.toStdString()
-              << ")";
-}
+using records::librarytree::StoredNode;
 
 // Waits for another program's lock that end soon, for as long as a test
 // needs; the usual wait afterwards.
@@ -94,18 +83,7 @@ protected:
         return added;
     }
 
-    std::vector<StoredNode> storedTree()
-    {
-        std::vector<StoredNode> out;
-        db::Connection c;
-        c.open(env.databasePath());
-        for (db::Recordset rs = c.openRecordset(db::JetSql(QStringLiteral("select * from ObjectTbl order by ObjectIndex")));
-             !rs.eof(); rs.moveNext())
-            out.push_back({rs.value(QStringLiteral("ObjectIndex")).toLongLong(),
-                           rs.value(QStringLiteral("ObjectParentIndex")).toLongLong(),
-                           rs.text(QStringLiteral("ObjectType")), rs.text(QStringLiteral("ObjectText"))});
-        return out;
-    }
+    std::vector<StoredNode> storedTree() { return storedLibrary(env.databasePath()); }
 
     // Each node's text, indented by its depth, in tree order.
     static QStringList shape(frmDocumentExp* w)
@@ -317,48 +295,34 @@ TEST_F(LibraryTest, NoStoredDocumentEndsUpUnderNoNode)
     EXPECT_EQ(count("select ObjectIndex from Resources where DocumentName = 'e.doc'"), 4);
 }
 
-TEST_F(LibraryTest, VersionsCountWithinOneNodeWhateverTheLetterCase)
+// How versions are numbered is LibraryTree's; here the upload's dialog, the
+// node it stores into and the list that shows it.
+TEST_F(LibraryTest, AnUploadStoresTheChosenFileInTheSelectedNodeAndTheListShowsIt)
 {
     frmDocumentExp* w = open(true);
     QTreeWidgetItem* x = add(w, w->nodes().first(), QStringLiteral("Library"), QStringLiteral("X"));
     QTreeWidgetItem* y = add(w, w->nodes().first(), QStringLiteral("Library"), QStringLiteral("Y"));
     w->mnuSave_Click();
-    QDir().mkpath(env.path(QStringLiteral("other")));
-    upload(w, x, QStringLiteral("O'Neil report.doc"), "first");
-    upload(w, x, QStringLiteral("O'Neil report.doc"), "second");
-    writeFile(env.path(QStringLiteral("other/o'neil REPORT.doc")), "third");
-    env.desktop.files.push_back(env.path(QStringLiteral("other/o'neil REPORT.doc")));
-    w->TreClassView->setCurrentItem(x);
-    w->mnuUpLoadDocument_Click();
-    upload(w, y, QStringLiteral("O'Neil report.doc"), "elsewhere");
-    // Accented capitals fold as well.
-    upload(w, y, QStringLiteral("émile.doc"), "accented");
-    upload(w, y, QStringLiteral("ÉMILE.DOC"), "ACCENTED");
+    upload(w, x, QStringLiteral("report.doc"), "first");
+    upload(w, x, QStringLiteral("report.doc"), "second");
+    upload(w, y, QStringLiteral("report.doc"), "elsewhere");
     EXPECT_TRUE(env.desktop.messages.empty()) << env.desktop.lastMessage().text.toStdString();
-
-    const std::vector<std::pair<QString, qint64>> expected = {
-        {"first", 1}, {"second", 2}, {"third", 3}, {"elsewhere", 1}, {"accented", 1}, {"ACCENTED", 2}};
-    db::Connection conn;
-    conn.open(env.databasePath());
-    db::Recordset rs = conn.openRecordset(db::JetSql(QStringLiteral("select * from Resources order by DocumentId")));
-    for (const auto& [bytes, version] : expected) {
-        ASSERT_FALSE(rs.eof());
-        EXPECT_EQ(rs.value(QStringLiteral("Document")).toByteArray(), bytes.toUtf8());
-        EXPECT_EQ(rs.value(QStringLiteral("DocuemntVersion")).toLongLong(), version);
-        rs.moveNext();
-    }
-    EXPECT_TRUE(rs.eof());
     EXPECT_EQ(env.desktop.dialogs.front().request.title, QStringLiteral("OPEN FILE"));
+    EXPECT_EQ(env.scalar("select Document from Resources where ObjectIndex = 2 and DocuemntVersion = 2").toByteArray(),
+              QByteArray("second"));
 
     // Cancelling the dialog writes nothing.
     env.desktop.files.push_back(QString());
     w->mnuUpLoadDocument_Click();
-    EXPECT_EQ(count("select count(*) from Resources"), 6);
+    EXPECT_EQ(count("select count(*) from Resources"), 3);
 
     // The list shows a node's documents with their four columns.
     click(w, x);
-    EXPECT_EQ(listTexts(w, 3), QStringList({"1", "2", "3"}));
+    EXPECT_EQ(listTexts(w, 2), QStringList({"report.doc", "report.doc"}));
+    EXPECT_EQ(listTexts(w, 3), QStringList({"1", "2"}));
     EXPECT_EQ(w->LstStudenInformation->headerItem()->text(1), QStringLiteral("Document Date"));
+    click(w, y);
+    EXPECT_EQ(listTexts(w, 3), QStringList({"1"}));
     click(w, w->nodes().first());
     EXPECT_EQ(w->LstStudenInformation->topLevelItemCount(), 0);
     EXPECT_EQ(w->LstStudenInformation->columnCount(), 4);
@@ -446,6 +410,8 @@ TEST_F(LibraryTest, AWindowWhoseTreeWasChangedElsewhereStoresNothingOverIt)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        // Choosing "Old" says already that its documents are not listed.
+        b->TreClassView->setCurrentItem(node(b, "Old"));
         env.desktop.messages.clear();
         c.act();
         ASSERT_EQ(env.desktop.messages.size(), 1u);
@@ -538,6 +504,101 @@ TEST_F(LibraryTest, ViewModeCountsDocumentsHidesTheEditingMenusAndLinksOnDoubleC
         w->LstStudenInformation_DblClick();
         EXPECT_EQ(count("select count(*) from ReferenceInfo"), 2);
         EXPECT_EQ(env.desktop.messages.size(), 1u);
+    }
+}
+
+// A browser stays open while the library window removes an empty node and
+// saves: the stored nodes are renumbered and their documents move with
+// them, so the numbers the browser read now name other nodes. It lists and
+// links nothing by them; it shows the library as stored now, where the
+// user's pick links the document picked under the node picked.
+TEST_F(LibraryTest, TheBrowserNeitherListsNorLinksByATreeChangedSinceItRead)
+{
+    const qint64 record = env.insert(QStringLiteral("Personal Information"), {{QStringLiteral("First Name"), "Ann"}});
+    auto seed = [this] {
+        env.exec("delete from ObjectTbl");
+        env.exec("delete from Resources");
+        env.exec("delete from ReferenceInfo");
+        env.exec("insert into ObjectTbl values (1, 0, 'Root', 'Main Library')");
+        env.exec("insert into ObjectTbl values (2, 1, 'Library', 'Old')");
+        env.exec("insert into ObjectTbl values (3, 1, 'Library', 'Board')");
+        env.exec("insert into ObjectTbl values (4, 1, 'Library', 'Staff')");
+        env.exec("insert into Resources (DocumentId, ObjectIndex, DocumentName) values (10, 3, 'minutes.txt')");
+        env.exec("insert into Resources (DocumentId, ObjectIndex, DocumentName) values (20, 4, 'minutes.txt')");
+    };
+    auto doubleClick = [](frmDocumentExp* w, const QString& document) {
+        QTreeWidgetItem* row = w->LstStudenInformation->findItems(document, Qt::MatchExactly, 0).value(0);
+        ASSERT_TRUE(row) << "no document " << document.toStdString();
+        const QRect at = w->LstStudenInformation->visualItemRect(row);
+        QTest::mouseClick(w->LstStudenInformation->viewport(), Qt::LeftButton, {}, at.center());
+        QTest::mouseDClick(w->LstStudenInformation->viewport(), Qt::LeftButton, {}, at.center());
+        settle();
+    };
+    const QStringList before = {"Main Library", "  Old", "  Board     (1)", "  Staff     (1)"};
+    const QStringList after = {"Main Library", "  Board     (1)", "  Staff     (1)"};
+    const struct {
+        const char* what;
+        bool browser;
+        const char* listedBefore; // the node listed before the change, if any
+        std::function<void(frmDocumentExp*)> act;
+        QStringList shapeAfter;
+    } cases[] = {
+        {"browser: click Board", true, nullptr, [](frmDocumentExp* w) { click(w, node(w, "Board     (1)")); }, after},
+        {"browser: click the removed node", true, nullptr, [](frmDocumentExp* w) { click(w, node(w, "Old")); }, after},
+        {"browser: link a document listed before", true, "Board     (1)",
+         [&](frmDocumentExp* w) { doubleClick(w, QStringLiteral("10")); }, after},
+        // A library window keeps what it holds unsaved, so it is not read again.
+        {"library window: click Board", false, nullptr, [](frmDocumentExp* w) { click(w, node(w, "Board")); },
+         {"Main Library", "  Old", "  Board", "  Staff"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        seed();
+        frmDocumentExp* w = c.browser ? open(false, QString::number(record)) : open(true);
+        if (c.browser) {
+            ASSERT_EQ(shape(w), before);
+        }
+        if (c.listedBefore) {
+            click(w, node(w, QString::fromLatin1(c.listedBefore)));
+            ASSERT_EQ(listTexts(w, 0), QStringList({"10"}));
+        }
+
+        frmDocumentExp* library = open(true);
+        env.desktop.answers = {Answer::Yes};
+        library->TreClassView->setCurrentItem(node(library, "Old"));
+        library->DeleteNode();
+        env.desktop.messages.clear();
+        library->mnuSave_Click();
+        ASSERT_TRUE(env.desktop.messages.empty()) << env.desktop.lastMessage().text.toStdString();
+        ASSERT_EQ(count("select ObjectIndex from Resources where DocumentId = 10"), 2);
+        library->closeForm();
+        settle();
+
+        c.act(w);
+        settle();
+        ASSERT_EQ(env.desktop.messages.size(), 1u);
+        EXPECT_TRUE(env.desktop.lastMessage().text.contains(QStringLiteral("changed in another window")))
+            << env.desktop.lastMessage().text.toStdString();
+        EXPECT_EQ(w->LstStudenInformation->topLevelItemCount(), 0);
+        EXPECT_EQ(count("select count(*) from ReferenceInfo"), 0);
+        EXPECT_EQ(shape(w), c.shapeAfter);
+
+        if (c.browser) {
+            // Picked again, Board lists its own document, and that one is linked.
+            env.desktop.messages.clear();
+            click(w, node(w, "Board     (1)"));
+            EXPECT_EQ(listTexts(w, 0), QStringList({"10"}));
+            doubleClick(w, QStringLiteral("10"));
+            EXPECT_TRUE(env.desktop.messages.empty()) << env.desktop.lastMessage().text.toStdString();
+            EXPECT_EQ(count(QStringLiteral("select count(*) from ReferenceInfo where DocumentId = 10 and "
+                                           "PersonalInformationId = %1")
+                                .arg(record)),
+                      1);
+            EXPECT_EQ(count("select count(*) from ReferenceInfo"), 1);
+        }
+        w->closeForm();
+        settle();
+        env.desktop.messages.clear();
     }
 }
 
