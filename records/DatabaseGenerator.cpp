@@ -198,8 +198,95 @@ QByteArray readLayout(db::Connection& connection, const std::function<void(const
     return reading.result();
 }
 
-// Whether a tab with this caption may have a record table of its own.
-bool mayHaveTable(const QString& caption) { return !caption.trimmed().isEmpty() && !namesFixedTable(caption); }
+// The first character of a name that shows as nothing or is no character
+// at all: a format character (U+FEFF, U+200B, U+200E, U+2060, ...), a
+// control character, a line or paragraph separator, half of a surrogate
+// pair or a noncharacter. A name holding one looks like another name, or
+// like no name; nothing when there is none.
+std::optional<char32_t> hiddenCharacter(const QString& name)
+{
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        char32_t c = name.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(name.at(i), name.at(i + 1));
+            ++i;
+        }
+        switch (QChar::category(c)) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Other_Surrogate:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            return c;
+        default:
+            break;
+        }
+        if (QChar::isNonCharacter(c)) return c;
+    }
+    return std::nullopt;
+}
+
+QString hiddenCharacterProblem(const QString& name)
+{
+    const std::optional<char32_t> c = hiddenCharacter(name);
+    if (!c) return {};
+    return QStringLiteral("\"%1\" holds an invisible or control character (U+%2).")
+        .arg(name, QStringLiteral("%1").arg(uint(*c), 4, 16, QLatin1Char('0')).toUpper());
+}
+
+// The other objects of the database (tables, indexes, views, triggers), by
+// name, as the name rules need them.
+struct DatabaseObject {
+    QString type;
+    QString name;
+    // A table that links its rows to client records: a tab's table.
+    bool tabTable = false;
+};
+
+std::vector<DatabaseObject> databaseObjects()
+{
+    std::vector<DatabaseObject> objects;
+    db::Connection connection = common::openConnection();
+    for (db::Recordset rs = connection.query(QStringLiteral(
+             "SELECT m.type, m.name, m.type = 'table' AND EXISTS (SELECT 1 FROM pragma_table_info(m.name) AS c WHERE "
+             "c.name = 'PersonalInformationId' COLLATE NOCASE) AS tabTable FROM sqlite_schema AS m"));
+         !rs.eof(); rs.moveNext())
+        objects.push_back({rs.text(QStringLiteral("type")), rs.text(QStringLiteral("name")),
+                           rs.value(QStringLiteral("tabTable")).toLongLong() != 0});
+    connection.close();
+    return objects;
+}
+
+// Why a tab of this caption cannot have a record table of its own that the
+// record view reads and writes; empty when it can.
+QString tableNameProblem(const QString& caption)
+{
+    if (caption.trimmed().isEmpty()) return QStringLiteral("A tab needs a name.");
+    if (const QString problem = hiddenCharacterProblem(caption); !problem.isEmpty()) return problem;
+    if (namesFixedTable(caption))
+        return QStringLiteral("\"%1\" is the name of one of the program's own tables.").arg(caption.trimmed());
+    // The record view ends its strip with its lists.
+    for (const QString& list :
+         {DisplayInformation::kAttachments, DisplayInformation::kResources, DisplayInformation::kMeetings})
+        if (sameName(list, caption))
+            return QStringLiteral("\"%1\" is the caption of one of the record view's lists.").arg(caption.trimmed());
+    // The database keeps these names for its own tables.
+    if (caption.trimmed().startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+        return QStringLiteral("\"%1\" begins with \"sqlite_\", which the database keeps for its own tables.")
+            .arg(caption.trimmed());
+    // A name taken by another object of the database: the tab's table could
+    // not be made, or would be another program's table.
+    for (const DatabaseObject& object : databaseObjects()) {
+        if (!sameName(object.name, caption) || object.tabTable) continue;
+        if (object.type == QLatin1String("table"))
+            return QStringLiteral("The database already has a table named \"%1\" that is not a tab's table.")
+                .arg(object.name);
+        return QStringLiteral("The database already has %1 %2 named \"%3\".")
+            .arg(object.type == QLatin1String("index") ? QStringLiteral("an") : QStringLiteral("a"), object.type,
+                 object.name);
+    }
+    return {};
+}
 
 void say(QWidget* parent, const QString& text) { platform::message(parent, text, platform::kProgramTitle); }
 
@@ -520,7 +607,12 @@ void DatabaseGenerator::cmdTableAdd_Click()
         say(this, QStringLiteral("Invalid Tab Name"));
         return;
     }
-    if (const QString problem = captionProblem(caption, TabStrip1->count()); !problem.isEmpty()) {
+    // The names the database holds are read for the check.
+    QString problem;
+    if (!platform::guarded(this, QStringLiteral("The tab could not be added."),
+                           [&] { problem = captionProblem(caption, TabStrip1->count()); }))
+        return;
+    if (!problem.isEmpty()) {
         say(this, problem + QStringLiteral(" Please choose another tab name."));
         return;
     }
@@ -628,13 +720,7 @@ void DatabaseGenerator::cmdFieldAdd_Click()
 
 QString DatabaseGenerator::captionProblem(const QString& caption, int before) const
 {
-    if (namesFixedTable(caption))
-        return QStringLiteral("\"%1\" is the name of one of the program's own tables.").arg(caption.trimmed());
-    // The record view ends its strip with its lists.
-    for (const QString& list :
-         {DisplayInformation::kAttachments, DisplayInformation::kResources, DisplayInformation::kMeetings})
-        if (sameName(list, caption))
-            return QStringLiteral("\"%1\" is the caption of one of the record view's lists.").arg(caption.trimmed());
+    if (const QString problem = tableNameProblem(caption); !problem.isEmpty()) return problem;
     // Two tabs of one name would share one table.
     QStringList tabs = m_otherTabs;
     for (int i = 0; i < before && i < TabStrip1->count(); ++i) tabs << TabStrip1->tabData(i).toString();
@@ -645,6 +731,7 @@ QString DatabaseGenerator::captionProblem(const QString& caption, int before) co
 
 QString DatabaseGenerator::fieldNameProblem(const QString& caption, const QString& name, size_t before) const
 {
+    if (const QString problem = hiddenCharacterProblem(name); !problem.isEmpty()) return problem;
     // The columns the program fills itself: the row's key, the record it
     // belongs to, the day it was added; and the client record's Active.
     const QString k = columnStem(caption);
@@ -842,9 +929,8 @@ void DatabaseGenerator::CreateAccessTable()
     QStringList failures;
     for (int i = 0; i < TabStrip1->count(); ++i) {
         const QString caption = TabStrip1->tabData(i).toString();
-        if (!mayHaveTable(caption)) {
-            failures << QStringLiteral("\"%1\": the name of one of the program's own tables, or no name")
-                            .arg(caption);
+        if (const QString problem = tableNameProblem(caption); !problem.isEmpty()) {
+            failures << QStringLiteral("\"%1\": %2").arg(caption, problem);
             continue;
         }
         QStringList refused;
@@ -907,7 +993,7 @@ void DatabaseGenerator::Cdcd(const QString& name)
     // What the database refuses is left out: a table it will not make is
     // not made.
     platform::silently(lcRecords(), [&] {
-        if (mayHaveTable(name)) createTabTable(name, tableFields(name, nullptr));
+        if (tableNameProblem(name).isEmpty()) createTabTable(name, tableFields(name, nullptr));
     });
 }
 

@@ -253,6 +253,92 @@ TEST_F(DesignerTest, RefusesFieldNamesTheRecordViewCannotHold)
               QStringLiteral("First Name,Middle Name,Last Name,rowid,Title,Active,Title,Zoë"));
 }
 
+TEST_F(DesignerTest, RefusesNamesNoTableOrColumnCanTake)
+{
+    env.exec(QStringLiteral("CREATE VIEW Overview AS SELECT 1 AS One"));
+    env.exec(QStringLiteral("CREATE TRIGGER Stamp AFTER INSERT ON Security BEGIN SELECT 1; END"));
+    env.exec(QStringLiteral("CREATE TABLE Inventory (ItemId INTEGER PRIMARY KEY, Item TEXT)"));
+    // A tab's table made before its tab is that tab's table.
+    env.exec(QStringLiteral("CREATE TABLE Visits (VisitsId INTEGER PRIMARY KEY, PersonalInformationId INTEGER)"));
+    DatabaseGenerator* w = open();
+    const QString hidden = QStringLiteral("\"%1\" holds an invisible or control character (U+%2).");
+    const QString object = QStringLiteral("The database already has %1 named \"%2\".");
+    const QString reserved =
+        QStringLiteral("\"%1\" begins with \"sqlite_\", which the database keeps for its own tables.");
+    struct Case {
+        bool field; // else a tab
+        QString name;
+        QString refusal; // empty: accepted
+    };
+    const QString loneSurrogate = QStringLiteral("Half") + QChar(0xD800);
+    const Case cases[] = {
+        {false, QStringLiteral("sqlite_notes"), reserved.arg(QStringLiteral("sqlite_notes"))},
+        {false, QStringLiteral("SQLite_Stat1"), reserved.arg(QStringLiteral("SQLite_Stat1"))},
+        {false, QStringLiteral("SecurityUserName"), object.arg(QStringLiteral("an index"), QStringLiteral("SecurityUserName"))},
+        {false, QStringLiteral("memberinformationlastname"),
+         object.arg(QStringLiteral("an index"), QStringLiteral("MemberInformationLastName"))},
+        {false, QStringLiteral("Overview"), object.arg(QStringLiteral("a view"), QStringLiteral("Overview"))},
+        {false, QStringLiteral("STAMP"), object.arg(QStringLiteral("a trigger"), QStringLiteral("Stamp"))},
+        {false, QStringLiteral("inventory"),
+         QStringLiteral("The database already has a table named \"Inventory\" that is not a tab's table.")},
+        {false, QStringLiteral(u"\uFEFFSecurity"), hidden.arg(QStringLiteral(u"\uFEFFSecurity"), QStringLiteral("FEFF"))},
+        {false, QStringLiteral(u"Zero\u200BWidth"), hidden.arg(QStringLiteral(u"Zero\u200BWidth"), QStringLiteral("200B"))},
+        {false, QStringLiteral(u"\u200EMarked"), hidden.arg(QStringLiteral(u"\u200EMarked"), QStringLiteral("200E"))},
+        {false, QStringLiteral(u"Word\u2060Joined"), hidden.arg(QStringLiteral(u"Word\u2060Joined"), QStringLiteral("2060"))},
+        {false, QStringLiteral("Tab\tName"), hidden.arg(QStringLiteral("Tab\tName"), QStringLiteral("0009"))},
+        {false, QStringLiteral(u"Line\u2028Break"), hidden.arg(QStringLiteral(u"Line\u2028Break"), QStringLiteral("2028"))},
+        {false, QStringLiteral(u"No\uFFFEChar"), hidden.arg(QStringLiteral(u"No\uFFFEChar"), QStringLiteral("FFFE"))},
+        {false, QStringLiteral(u"Far\U0001FFFF"), hidden.arg(QStringLiteral(u"Far\U0001FFFF"), QStringLiteral("1FFFF"))},
+        {false, loneSurrogate, hidden.arg(loneSurrogate, QStringLiteral("D800"))},
+        // Letters beyond the first plane, private use and a table of a tab's
+        // shape are names like any other.
+        {false, QStringLiteral(u"Smile \U0001F600"), QString()},
+        {false, QStringLiteral(u"Own\uE000Mark"), QString()},
+        {false, QStringLiteral("Visits"), QString()},
+        {true, QStringLiteral(u"\uFEFF"), hidden.arg(QStringLiteral(u"\uFEFF"), QStringLiteral("FEFF"))},
+        {true, QStringLiteral(u"Phone\u200B"), hidden.arg(QStringLiteral(u"Phone\u200B"), QStringLiteral("200B"))},
+        {true, QStringLiteral("Fax\r"), hidden.arg(QStringLiteral("Fax\r"), QStringLiteral("000D"))},
+        {true, QStringLiteral(u"\u00C9mile"), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        env.desktop.messages.clear();
+        const int tabs = w->TabStrip1->count();
+        const size_t fields = w->fieldSlots().size();
+        if (c.field)
+            addField(w, c.name);
+        else
+            addTab(w, c.name);
+        if (c.refusal.isEmpty()) {
+            EXPECT_TRUE(env.desktop.messages.empty()) << env.desktop.lastMessage().text.toStdString();
+            EXPECT_EQ(w->TabStrip1->count() + int(w->fieldSlots().size()), tabs + int(fields) + 1);
+        } else {
+            const QString more = c.field ? QStringLiteral(" Please choose another field name.")
+                                         : QStringLiteral(" Please choose another tab name.");
+            EXPECT_EQ(env.desktop.messageTexts(), QStringList{c.refusal + more});
+            EXPECT_EQ(w->TabStrip1->count(), tabs);
+            EXPECT_EQ(w->fieldSlots().size(), fields);
+        }
+    }
+
+    // A name that became another object's after it was added is refused
+    // when the layout is saved, and nothing is stored.
+    const QStringList stored = storedLayout();
+    addTab(w, QStringLiteral("Later"));
+    w->TabStrip1->setCurrentIndex(w->TabStrip1->count() - 1);
+    settle();
+    addField(w, QStringLiteral("Note"));
+    env.exec(QStringLiteral("CREATE INDEX later ON Inventory (Item)"));
+    env.desktop.messages.clear();
+    click(w->cmdSave);
+    ASSERT_EQ(env.desktop.messages.size(), 1u);
+    EXPECT_TRUE(env.desktop.lastMessage().text.contains(object.arg(QStringLiteral("an index"), QStringLiteral("later"))))
+        << env.desktop.lastMessage().text.toStdString();
+    EXPECT_EQ(storedLayout(), stored);
+    EXPECT_EQ(env.scalar(QStringLiteral("select group_concat(TabNam, ',') from TabInfo")).toString(),
+              QStringLiteral("Personal Information"));
+}
+
 // ---------------------------------------------------------------- fields
 
 TEST_F(DesignerTest, FieldsAddedToAnEmptyTabStackDownAndNumberThemselves)

@@ -155,18 +155,21 @@ TEST_F(GenerationTest, TabsWhoseTablesCannotBeMadeOrUsedAreReportedAndNoOtherTab
     // A view of a tab's name, and another program's table named like a tab.
     env.exec(QStringLiteral("CREATE VIEW Contacts AS SELECT PersonalInformationId FROM [Personal Information]"));
     env.exec(QStringLiteral("CREATE TABLE Inventory (ItemId INTEGER PRIMARY KEY, Item TEXT)"));
-    // Fields stored by hand with names the record view cannot hold.
+    // Tabs and fields stored by hand with names the designer refuses.
     const QString field = QStringLiteral(
         "INSERT INTO FieldInfo (TabId, FieldName, FieldDescription, FieldDisplayOrder, fieldLeft, fieldTop, labelLeft, "
         "labelTop, fieldWidth) SELECT TabId, '%1', '', 9, '3120', '2000', '240', '2000', '2895' FROM TabInfo WHERE "
-        "TabNam = 'Personal Information'");
-    for (const char* name : {"oid", "first name", "Active"}) env.exec(field.arg(QLatin1String(name)));
+        "TabNam = '%2'");
+    for (const char* tab : {"Contacts", "sqlite_notes", "inventory"}) {
+        env.exec(QStringLiteral("INSERT INTO TabInfo (TabNam, TabDescription) VALUES ('%1', '')").arg(QLatin1String(tab)));
+        env.exec(field.arg(QStringLiteral("Phone"), QLatin1String(tab)));
+    }
+    for (const char* name : {"oid", "first name", "Active"})
+        env.exec(field.arg(QLatin1String(name), QStringLiteral("Personal Information")));
     const int tables = tableCount();
     const QStringList person = columns(QStringLiteral("Personal Information"));
     DatabaseGenerator* w = open();
-    design(w, QStringLiteral("Contacts"), {QStringLiteral("Phone")});
-    design(w, QStringLiteral("sqlite_notes"), {QStringLiteral("Text")});
-    design(w, QStringLiteral("inventory"), {QStringLiteral("Phone")});
+    ASSERT_EQ(w->TabStrip1->count(), 4);
     design(w, QStringLiteral("Visits"), {QStringLiteral("Place")});
     generate(w, Answer::No);
     ASSERT_EQ(env.desktop.messages.size(), 2u);
@@ -174,9 +177,8 @@ TEST_F(GenerationTest, TabsWhoseTablesCannotBeMadeOrUsedAreReportedAndNoOtherTab
     EXPECT_EQ(said.icon, platform::Icon::Critical);
     for (const char* line :
          {"\"Contacts\": The database already has a view named \"Contacts\".",
-          "\"sqlite_notes\": The name \"sqlite_notes\" is reserved by the database",
-          "\"inventory\": the table \"Inventory\" is not a tab's table (it has no PersonalInformationId column), "
-          "so it is left as it is",
+          "\"sqlite_notes\": \"sqlite_notes\" begins with \"sqlite_\", which the database keeps for its own tables.",
+          "\"inventory\": The database already has a table named \"Inventory\" that is not a tab's table.",
           "\"Personal Information\": the field \"oid\" gets no column: \"oid\" is a name the database keeps",
           "\"Personal Information\": the field \"first name\" gets no column: The tab \"Personal Information\" "
           "already has a field named \"First Name\"",
@@ -211,7 +213,7 @@ TEST_F(GenerationTest, TabsThatCannotHaveTheirTablesAreReportedAndTheOthersStill
     ASSERT_EQ(env.desktop.messages.size(), 2u);
     const auto said = env.desktop.lastMessage();
     EXPECT_EQ(said.icon, platform::Icon::Critical);
-    EXPECT_TRUE(said.text.contains(QStringLiteral("\"tabinfo\": the name of one of the program's own tables")))
+    EXPECT_TRUE(said.text.contains(QStringLiteral("\"tabinfo\": \"tabinfo\" is the name of one of the program's own tables.")))
         << said.text.toStdString();
     EXPECT_TRUE(said.text.contains(QStringLiteral("\"Personal Information\": A column needs a name.")))
         << said.text.toStdString();
