@@ -138,16 +138,16 @@ QString columnStem(const QString& caption)
 }
 
 // The stored layout as a window read it, so that its save can tell whether
-// another window or program changed the layout meanwhile. Ids are left out:
-// every save gives the rows new ones, and a layout saved again unchanged is
-// still the layout that was read.
+// another window or program changed the layout meanwhile. A save keeps the
+// tabs' ids, so a layout saved again unchanged is still the layout that was
+// read.
 class LayoutReading {
 public:
-    void tab(const db::Recordset& rs) { m_tabs << row(rs, {"TabNam", "TabDescription"}); }
+    void tab(const db::Recordset& rs) { m_tabs << row(rs, {"TabId", "TabNam", "TabDescription"}); }
     void field(const db::Recordset& rs)
     {
-        m_fields << row(rs, {"TabNam", "TabDescription", "FieldName", "FieldDescription", "FieldDisplayOrder",
-                             "fieldLeft", "fieldTop", "labelLeft", "labelTop", "fieldWidth"});
+        m_fields << row(rs, {"TabId", "TabNam", "TabDescription", "FieldName", "FieldDescription",
+                             "FieldDisplayOrder", "fieldLeft", "fieldTop", "labelLeft", "labelTop", "fieldWidth"});
     }
     void otherTab(const db::Recordset& rs) { m_otherTabs << row(rs, {"TabNam"}); }
 
@@ -535,6 +535,7 @@ void DatabaseGenerator::load()
         db::Connection connection = common::openConnection();
         m_addingTab = true;
         while (TabStrip1->count() > 0) TabStrip1->removeTab(0);
+        m_tabIds.clear();
         m_addingTab = false;
         m_shownTab = -1;
         m_slotsStarted = true;
@@ -543,6 +544,7 @@ void DatabaseGenerator::load()
             [this](const db::Recordset& tab) {
                 addTab(required(tab, QStringLiteral("TabNam")).toString(),
                        required(tab, QStringLiteral("TabDescription")).toString());
+                m_tabIds.back() = required(tab, QStringLiteral("TabId")).toLongLong();
             },
             [this](const db::Recordset& fields) {
                 FieldSlot slot;
@@ -558,6 +560,7 @@ void DatabaseGenerator::load()
                 slot.FldLabelLeft = required(fields, QStringLiteral("labelLeft")).toString();
                 slot.FldLabelTop = required(fields, QStringLiteral("labelTop")).toString();
                 slot.FldWidth = required(fields, QStringLiteral("fieldWidth")).toString();
+                slot.tabId = required(fields, QStringLiteral("TabId")).toLongLong();
                 m_slots.push_back(slot);
             },
             [this](const db::Recordset& other) { m_otherTabs << other.text(QStringLiteral("TabNam")); });
@@ -581,6 +584,7 @@ void DatabaseGenerator::addTab(const QString& caption, const QString& toolTip)
     const int i = TabStrip1->addTab(shown);
     TabStrip1->setTabData(i, caption);
     TabStrip1->setTabToolTip(i, toolTip);
+    m_tabIds.push_back(0);
     m_addingTab = false;
     m_shownTab = TabStrip1->currentIndex();
 }
@@ -868,31 +872,51 @@ void DatabaseGenerator::SaveLayout()
     const auto nothing = [](const db::Recordset&) {};
     db::Connection connection = common::openConnection();
     db::Transaction transaction(connection);
-    // The whole stored layout is replaced: only the one this window read.
+    // The stored layout is rewritten: only the one this window read.
     if (readLayout(connection, nothing, nothing, nothing) != m_storedLayout) {
         throw db::InputError(QStringLiteral(
             "The record layout was changed by another window or program after this window read it. Nothing was "
             "saved, so that those changes are kept. Close the designer and open it again to work on the layout as "
             "it is now."));
     }
-    connection.run(QStringLiteral("DELETE FROM FieldInfo WHERE FieldEdit = 1"));
-    connection.run(QStringLiteral("DELETE FROM TabInfo WHERE TabEdit = 1"));
+    // Only the rows this window read and shows are rewritten: the designer's
+    // fields of the designer's tabs. The tabs keep their rows and ids, so that
+    // every other row (a field the designer does not own under one of its
+    // tabs, a designer field under another tab) stays as stored, with its tab.
+    std::vector<qint64> tabIds = m_tabIds;
     db::Recordset tabs = connection.openRecordset(records::statements::kEditableTabs);
-    db::Recordset fields = connection.openRecordset(records::statements::kEditableFields);
     for (int i = 0; i < TabStrip1->count(); ++i) {
-        const QString caption = TabStrip1->tabData(i).toString();
+        if (tabIds[i] != 0) {
+            connection.run(QStringLiteral("DELETE FROM FieldInfo WHERE FieldEdit = 1 AND TabId = ?"), {tabIds[i]});
+            continue;
+        }
         tabs.addNew();
-        tabs.setValue(QStringLiteral("TabNam"), storedText(caption));
+        tabs.setValue(QStringLiteral("TabNam"), storedText(TabStrip1->tabData(i).toString()));
         tabs.setValue(QStringLiteral("TabDescription"), storedText(TabStrip1->tabToolTip(i)));
         tabs.update();
-        // The fields go under the key of the row just written.
-        const QVariant tabId = tabs.value(QStringLiteral("TabId"));
-        for (const FieldSlot& slot : m_slots) {
-            if (slot.FldTabName != caption) continue;
+        tabIds[i] = tabs.value(QStringLiteral("TabId")).toLongLong();
+    }
+    tabs.close();
+    // A field added here goes under the first tab of its caption; one read
+    // goes back under the tab it was read under.
+    std::vector<qint64> slotTabs;
+    for (const FieldSlot& slot : m_slots) {
+        qint64 tabId = slot.tabId;
+        if (tabId == 0) {
+            for (int i = 0; i < TabStrip1->count() && tabId == 0; ++i)
+                if (TabStrip1->tabData(i).toString() == slot.FldTabName) tabId = tabIds[i];
+        }
+        slotTabs.push_back(tabId);
+    }
+    db::Recordset fields = connection.openRecordset(records::statements::kEditableFields);
+    for (int i = 0; i < TabStrip1->count(); ++i) {
+        for (size_t j = 0; j < m_slots.size(); ++j) {
+            const FieldSlot& slot = m_slots[j];
+            if (slotTabs[j] != tabIds[i] || slot.FldTabName != TabStrip1->tabData(i).toString()) continue;
             fields.addNew();
             fields.setValue(QStringLiteral("FieldDescription"), storedText(slot.FldDescription));
             fields.setValue(QStringLiteral("FieldName"), storedText(slot.FldName));
-            fields.setValue(QStringLiteral("TabId"), tabId);
+            fields.setValue(QStringLiteral("TabId"), tabIds[i]);
             fields.setValue(QStringLiteral("FieldDisplayOrder"), int(slot.FldDisplayOrder));
             fields.setValue(QStringLiteral("fieldLeft"), storedText(slot.FldLeft));
             fields.setValue(QStringLiteral("fieldTop"), storedText(slot.FldTop));
@@ -902,11 +926,13 @@ void DatabaseGenerator::SaveLayout()
             fields.update();
         }
     }
-    tabs.close();
     fields.close();
     const QByteArray saved = readLayout(connection, nothing, nothing, nothing);
     transaction.commit();
     m_storedLayout = saved;
+    // What was added is stored now, under these tabs.
+    m_tabIds = tabIds;
+    for (size_t j = 0; j < m_slots.size(); ++j) m_slots[j].tabId = slotTabs[j];
     connection.close();
 }
 

@@ -54,6 +54,9 @@ public:
         QString FldTop;
         QString FldLeft;
         QString FldWidth;
+        // The TabInfo row the field was read under or saved under; 0 while
+        // it is not stored.
+        qint64 tabId = 0;
     };
 
     // The slots in use, in slot order.
@@ -172,6 +175,8 @@ private:
     int gridStep() const;
 
     std::vector<FieldSlot> m_slots;
+    // The TabInfo row of each tab of the strip; 0 while it is not stored.
+    std::vector<qint64> m_tabIds;
     bool m_slotsStarted = false;
     // The stored layout was read to its end; a save is refused otherwise,
     // since it would remove what was not read.

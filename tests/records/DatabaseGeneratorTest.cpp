@@ -496,6 +496,47 @@ TEST_F(DesignerTest, ASavedLayoutComesBackTheSameAndKeepsEveryOrderAndDescriptio
     EXPECT_EQ(storedLayout(), expected);
 }
 
+TEST_F(DesignerTest, ASaveKeepsTheRowsTheDesignerDoesNotOwnWithTheirTabs)
+{
+    // A field the designer does not own under its tab; a tab it does not own
+    // holding a field it does.
+    const QString field = QStringLiteral(
+        "INSERT INTO FieldInfo (TabId, FieldName, FieldDescription, FieldDisplayOrder, fieldLeft, fieldTop, labelLeft, "
+        "labelTop, fieldWidth, FieldEdit) VALUES (%1, '%2', '', %3, '3240', '1540', '240', '1540', '2895', %4)");
+    env.exec(field.arg(1).arg(QStringLiteral("Badge")).arg(4).arg(0));
+    const qint64 legacy = env.insert(QStringLiteral("TabInfo"), {{QStringLiteral("TabNam"), QStringLiteral("Legacy")},
+                                                                 {QStringLiteral("TabDescription"), QString()},
+                                                                 {QStringLiteral("TabEdit"), 0}});
+    env.exec(field.arg(legacy).arg(QStringLiteral("Code")).arg(5).arg(1));
+    // Every layout row with its tab's caption.
+    auto rows = [this] {
+        return env
+            .scalar(QStringLiteral(
+                "SELECT group_concat(row, '|') FROM (SELECT ifnull(t.TabNam, '(no tab)') || '/' || "
+                "ifnull(t.TabEdit, '') || '/' || "
+                "f.FieldName || '/' || f.FieldEdit || '/' || f.FieldDisplayOrder || '/' || f.fieldTop AS row FROM "
+                "FieldInfo f LEFT JOIN TabInfo t ON f.TabId = t.TabId ORDER BY row)"))
+            .toString();
+    };
+    const QString before = rows();
+    ASSERT_TRUE(before.contains(QStringLiteral("Personal Information/1/Badge/0/4/1540"))) << before.toStdString();
+    ASSERT_TRUE(before.contains(QStringLiteral("Legacy/0/Code/1/5/1540"))) << before.toStdString();
+
+    DatabaseGenerator* w = open();
+    click(w->cmdSave);
+    EXPECT_TRUE(env.desktop.messages.empty()) << env.desktop.lastMessage().text.toStdString();
+    EXPECT_EQ(rows(), before);
+    // A save that adds rows leaves the others as they were too.
+    addField(w, QStringLiteral("Title"));
+    addTab(w, QStringLiteral("Contacts"));
+    click(w->cmdSave);
+    click(w->cmdSave);
+    EXPECT_TRUE(env.desktop.messages.empty()) << env.desktop.lastMessage().text.toStdString();
+    EXPECT_EQ(rows(), before + QStringLiteral("|Personal Information/1/Title/1/4/1540"));
+    EXPECT_EQ(env.scalar(QStringLiteral("select group_concat(TabNam, ',') from TabInfo")).toString(),
+              QStringLiteral("Personal Information,Legacy,Contacts"));
+}
+
 TEST_F(DesignerTest, ASaveNeverReplacesALayoutChangedSinceTheWindowReadIt)
 {
     const QString changed = QStringLiteral(
