@@ -268,7 +268,28 @@ Layout readViewLayout(db::Connection& connection)
         stored.tabs.push_back(tabOf(rs, Missing::IsEmpty));
     for (db::Recordset rs = connection.openRecordset(statements::kFields); !rs.eof(); rs.moveNext())
         stored.fields.push_back(fieldOf(rs, Missing::IsEmpty));
-    return stored;
+
+    const DatabaseNames database = DatabaseNames::read(connection);
+    Layout layout;
+    QStringList leftOut;
+    for (const Tab& tab : stored.tabs) {
+        if (const QString refusal = captionRefusal(tab.caption, database); !refusal.isEmpty()) {
+            qCWarning(lcRecords).noquote() << "The record view leaves out the tab" << tab.caption << "-" << refusal;
+            leftOut << tab.caption;
+            continue;
+        }
+        layout.tabs.push_back(tab);
+    }
+    for (const FieldSlot& slot : stored.fields) {
+        if (leftOut.contains(slot.FldTabName)) continue;
+        if (const QString refusal = fieldRefusal(slot.FldTabName, slot.FldName); !refusal.isEmpty()) {
+            qCWarning(lcRecords).noquote() << "The record view leaves out the field" << slot.FldName << "of the tab"
+                                           << slot.FldTabName << "-" << refusal;
+            continue;
+        }
+        layout.fields.push_back(slot);
+    }
+    return layout;
 }
 
 // ---------------------------------------------------------------- names

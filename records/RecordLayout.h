@@ -84,7 +84,10 @@ std::optional<qint16> smallInteger(const QString& text);
 DesignerLayout readDesignerLayout(db::Connection& connection);
 
 // Every tab and every field that has a tab, as the record view shows them.
-// A missing text reads as empty.
+// A missing text reads as empty. A tab or a field whose name the record view
+// cannot hold (stored before these rules, or by another program) is left
+// out, and logged: the record view never writes into a table that is not
+// that tab's.
 Layout readViewLayout(db::Connection& connection);
 
 // ---------------------------------------------------------------- names
