@@ -109,6 +109,8 @@ TEST_F(DesignerTest, RefusesFieldsWithoutANameOrATab)
     }
 }
 
+// The rules themselves are the layout's (RecordLayoutTest); these cases
+// show the window applying them to what it holds and what the database holds.
 TEST_F(DesignerTest, RefusesTabCaptionsThatAreEmptyNameAProgramTableOrClashWithAnotherTab)
 {
     emptyLayout();
@@ -116,67 +118,48 @@ TEST_F(DesignerTest, RefusesTabCaptionsThatAreEmptyNameAProgramTableOrClashWithA
     env.exec(QStringLiteral("INSERT INTO TabInfo (TabNam, TabDescription, TabEdit) VALUES ('Fixed', '', 0)"));
     DatabaseGenerator* w = open();
     struct Case {
-        const char* caption;
-        const char* message; // empty: accepted
+        QString caption;
+        QString message; // empty: accepted
     };
-    for (const Case& c : {Case{"", "Invalid Tab Name"},
-                          Case{"   ", "Invalid Tab Name"},
-                          Case{"TabInfo", "\"TabInfo\" is the name of one of the program's own tables. Please choose "
-                                          "another tab name."},
-                          Case{"memberinformation", "\"memberinformation\" is the name of one of the program's own "
-                                                    "tables. Please choose another tab name."},
-                          Case{" Security ", "\"Security\" is the name of one of the program's own tables. Please "
-                                             "choose another tab name."},
-                          Case{"Personal Information", ""},
-                          Case{"Medical History", ""},
-                          Case{"O'Brien & Sons", ""},
-                          Case{"Zoë", ""},
-                          // Another tab's caption, whatever its letter case.
-                          Case{"PERSONAL INFORMATION", "There is already a tab named \"Personal Information\". "
-                                                       "Please choose another tab name."},
-                          Case{" medical history ", "There is already a tab named \"Medical History\". Please "
-                                                    "choose another tab name."},
-                          Case{"ZOË", "There is already a tab named \"Zoë\". Please choose another tab name."},
-                          Case{"fixed", "There is already a tab named \"Fixed\". Please choose another tab name."},
-                          // The record view's list tabs.
-                          Case{"Conferences/Meetings", "\"Conferences/Meetings\" is the caption of one of the "
-                                                       "record view's lists. Please choose another tab name."},
-                          Case{"conferences/MEETINGS", "\"conferences/MEETINGS\" is the caption of one of the "
-                                                       "record view's lists. Please choose another tab name."},
-                          Case{"ATTACHMENTS", "\"ATTACHMENTS\" is the name of one of the program's own tables. "
-                                              "Please choose another tab name."}}) {
-        SCOPED_TRACE(c.caption);
+    const QString another = QStringLiteral(" Please choose another tab name.");
+    const Case cases[] = {
+        {QString(), QStringLiteral("Invalid Tab Name")},
+        {QStringLiteral("   "), QStringLiteral("Invalid Tab Name")},
+        {QStringLiteral("TabInfo"), QStringLiteral("\"TabInfo\" is the name of one of the program's own tables.") + another},
+        {QStringLiteral("Personal Information"), QString()},
+        {QStringLiteral("O'Brien & Sons"), QString()},
+        // A tab added in this window, and one stored that it does not own.
+        {QStringLiteral("PERSONAL INFORMATION"),
+         QStringLiteral("There is already a tab named \"Personal Information\".") + another},
+        {QStringLiteral("fixed"), QStringLiteral("There is already a tab named \"Fixed\".") + another},
+        // What the database holds now.
+        {QStringLiteral("SecurityUserName"),
+         QStringLiteral("The database already has an index named \"SecurityUserName\".") + another},
+        {QStringLiteral(u"\uFEFFSecurity"),
+         QStringLiteral(u"\"\uFEFFSecurity\" holds an invisible or control character (U+FEFF).") + another},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption.toStdString());
         env.desktop.messages.clear();
         const int before = w->TabStrip1->count();
-        addTab(w, QString::fromUtf8(c.caption), QStringLiteral("tip"));
-        if (*c.message) {
-            EXPECT_EQ(env.desktop.messageTexts(), QStringList{QString::fromUtf8(c.message)});
+        addTab(w, c.caption, QStringLiteral("tip"));
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(env.desktop.messageTexts(), QStringList{c.message});
+            EXPECT_EQ(env.desktop.lastMessage().title, QStringLiteral("Corvane Solo"));
             EXPECT_EQ(w->TabStrip1->count(), before);
-            EXPECT_EQ(w->txtTableName->text(), QString::fromUtf8(c.caption)); // kept for correcting
+            EXPECT_EQ(w->txtTableName->text(), c.caption); // kept for correcting
         } else {
             EXPECT_TRUE(env.desktop.messages.empty());
             ASSERT_EQ(w->TabStrip1->count(), before + 1);
-            EXPECT_EQ(w->TabStrip1->tabData(before).toString(), QString::fromUtf8(c.caption));
+            EXPECT_EQ(w->TabStrip1->tabData(before).toString(), c.caption);
             EXPECT_EQ(w->TabStrip1->tabToolTip(before), QStringLiteral("tip"));
             EXPECT_TRUE(w->txtTableName->text().isEmpty());
             EXPECT_TRUE(w->txtTableDescription->text().isEmpty());
         }
     }
-    // Every table the program ships with is refused, but for the client record's.
-    db::Connection connection;
-    connection.open(env.databasePath());
-    const std::vector<db::TableDescription> tables = db::Catalog(connection).tables();
-    EXPECT_EQ(tables.size(), 18u);
-    for (const db::TableDescription& table : tables) {
-        if (table.name == QStringLiteral("Personal Information")) continue;
-        SCOPED_TRACE(table.name.toStdString());
-        env.desktop.messages.clear();
-        addTab(w, table.name);
-        EXPECT_EQ(env.desktop.messages.size(), 1u);
-    }
-    EXPECT_EQ(w->TabStrip1->count(), 4);
+    EXPECT_EQ(w->TabStrip1->count(), 2);
     // "&" shows as itself on the tab.
-    EXPECT_EQ(w->TabStrip1->tabText(2), QStringLiteral("O'Brien && Sons"));
+    EXPECT_EQ(w->TabStrip1->tabText(1), QStringLiteral("O'Brien && Sons"));
     // Nothing is stored until the layout is saved.
     EXPECT_EQ(env.scalar(QStringLiteral("select count(*) from TabInfo")).toInt(), 1);
 }
@@ -190,38 +173,30 @@ TEST_F(DesignerTest, RefusesFieldNamesTheRecordViewCannotHold)
                             "'240', '1540', '2895')"));
     DatabaseGenerator* w = open(); // "Personal Information" with First, Middle and Last Name
     addTab(w, QStringLiteral("Medical History"));
-    const QString managed = QStringLiteral("The program keeps a column named \"%1\" in the table of \"%2\". "
-                                           "Please choose another field name.");
-    const QString reserved =
-        QStringLiteral("\"%1\" is a name the database keeps for itself. Please choose another field name.");
-    const QString taken =
-        QStringLiteral("The tab \"%1\" already has a field named \"%2\". Please choose another field name.");
+    const QString another = QStringLiteral(" Please choose another field name.");
     const QString person = QStringLiteral("Personal Information"), medical = QStringLiteral("Medical History");
+    const QString taken = QStringLiteral("The tab \"%1\" already has a field named \"%2\".") + another;
     struct Case {
         int tab;
         QString name;
         QString refusal; // empty: accepted
     };
     const Case cases[] = {
+        // A field read, and one added in this window.
         {0, QStringLiteral("first NAME"), taken.arg(person, QStringLiteral("First Name"))},
-        {0, QStringLiteral("Active"), managed.arg(QStringLiteral("Active"), person)},
-        {0, QStringLiteral("personalinformationid"), managed.arg(QStringLiteral("personalinformationid"), person)},
-        {0, QStringLiteral("PersonalInformationDate"), managed.arg(QStringLiteral("PersonalInformationDate"), person)},
-        {0, QStringLiteral("rowid"), reserved.arg(QStringLiteral("rowid"))},
-        {0, QStringLiteral("OID"), reserved.arg(QStringLiteral("OID"))},
-        {0, QStringLiteral("_RowId_"), reserved.arg(QStringLiteral("_RowId_"))},
         {0, QStringLiteral("Title"), QString()},
-        {1, QStringLiteral("MedicalHistoryId"), managed.arg(QStringLiteral("MedicalHistoryId"), medical)},
-        {1, QStringLiteral("medicalhistorydate"), managed.arg(QStringLiteral("medicalhistorydate"), medical)},
-        {1, QStringLiteral("PersonalInformationID"), managed.arg(QStringLiteral("PersonalInformationID"), medical)},
-        {1, QStringLiteral("_rowid_"), reserved.arg(QStringLiteral("_rowid_"))},
-        // Active belongs to the client record's table alone; a name may
-        // stand on two tabs.
+        {0, QStringLiteral("TITLE"), taken.arg(person, QStringLiteral("Title"))},
+        {0, QStringLiteral("Active"),
+         QStringLiteral("The program keeps a column named \"Active\" in the table of \"Personal Information\".") +
+             another},
+        // Names are told apart by tab.
         {1, QStringLiteral("Active"), QString()},
         {1, QStringLiteral("Title"), QString()},
-        {1, QStringLiteral("Zoë"), QString()},
-        {1, QStringLiteral("ZOË"), taken.arg(medical, QStringLiteral("Zoë"))},
-        {1, QStringLiteral("title"), taken.arg(medical, QStringLiteral("Title"))},
+        {1, QStringLiteral("MedicalHistoryId"),
+         QStringLiteral("The program keeps a column named \"MedicalHistoryId\" in the table of \"Medical History\".") +
+             another},
+        {1, QStringLiteral(u"\uFEFF"), QStringLiteral(u"\"\uFEFF\" holds an invisible or control character (U+FEFF).") +
+                                           another},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -250,93 +225,30 @@ TEST_F(DesignerTest, RefusesFieldNamesTheRecordViewCannotHold)
     EXPECT_EQ(env.scalar(QStringLiteral("select group_concat(FieldName, ',') from (select FieldName from FieldInfo "
                                         "order by TabId, FieldDisplayOrder)"))
                   .toString(),
-              QStringLiteral("First Name,Middle Name,Last Name,rowid,Title,Active,Title,Zoë"));
+              QStringLiteral("First Name,Middle Name,Last Name,rowid,Title,Active,Title"));
 }
 
-TEST_F(DesignerTest, RefusesNamesNoTableOrColumnCanTake)
+TEST_F(DesignerTest, ANameTakenByTheDatabaseAfterItWasAddedIsRefusedAtSave)
 {
-    env.exec(QStringLiteral("CREATE VIEW Overview AS SELECT 1 AS One"));
-    env.exec(QStringLiteral("CREATE TRIGGER Stamp AFTER INSERT ON Security BEGIN SELECT 1; END"));
     env.exec(QStringLiteral("CREATE TABLE Inventory (ItemId INTEGER PRIMARY KEY, Item TEXT)"));
-    // A tab's table made before its tab is that tab's table.
-    env.exec(QStringLiteral("CREATE TABLE Visits (VisitsId INTEGER PRIMARY KEY, PersonalInformationId INTEGER)"));
     DatabaseGenerator* w = open();
-    const QString hidden = QStringLiteral("\"%1\" holds an invisible or control character (U+%2).");
-    const QString object = QStringLiteral("The database already has %1 named \"%2\".");
-    const QString reserved =
-        QStringLiteral("\"%1\" begins with \"sqlite_\", which the database keeps for its own tables.");
-    struct Case {
-        bool field; // else a tab
-        QString name;
-        QString refusal; // empty: accepted
-    };
-    const QString loneSurrogate = QStringLiteral("Half") + QChar(0xD800);
-    const Case cases[] = {
-        {false, QStringLiteral("sqlite_notes"), reserved.arg(QStringLiteral("sqlite_notes"))},
-        {false, QStringLiteral("SQLite_Stat1"), reserved.arg(QStringLiteral("SQLite_Stat1"))},
-        {false, QStringLiteral("SecurityUserName"), object.arg(QStringLiteral("an index"), QStringLiteral("SecurityUserName"))},
-        {false, QStringLiteral("memberinformationlastname"),
-         object.arg(QStringLiteral("an index"), QStringLiteral("MemberInformationLastName"))},
-        {false, QStringLiteral("Overview"), object.arg(QStringLiteral("a view"), QStringLiteral("Overview"))},
-        {false, QStringLiteral("STAMP"), object.arg(QStringLiteral("a trigger"), QStringLiteral("Stamp"))},
-        {false, QStringLiteral("inventory"),
-         QStringLiteral("The database already has a table named \"Inventory\" that is not a tab's table.")},
-        {false, QStringLiteral(u"\uFEFFSecurity"), hidden.arg(QStringLiteral(u"\uFEFFSecurity"), QStringLiteral("FEFF"))},
-        {false, QStringLiteral(u"Zero\u200BWidth"), hidden.arg(QStringLiteral(u"Zero\u200BWidth"), QStringLiteral("200B"))},
-        {false, QStringLiteral(u"\u200EMarked"), hidden.arg(QStringLiteral(u"\u200EMarked"), QStringLiteral("200E"))},
-        {false, QStringLiteral(u"Word\u2060Joined"), hidden.arg(QStringLiteral(u"Word\u2060Joined"), QStringLiteral("2060"))},
-        {false, QStringLiteral("Tab\tName"), hidden.arg(QStringLiteral("Tab\tName"), QStringLiteral("0009"))},
-        {false, QStringLiteral(u"Line\u2028Break"), hidden.arg(QStringLiteral(u"Line\u2028Break"), QStringLiteral("2028"))},
-        {false, QStringLiteral(u"No\uFFFEChar"), hidden.arg(QStringLiteral(u"No\uFFFEChar"), QStringLiteral("FFFE"))},
-        {false, QStringLiteral(u"Far\U0001FFFF"), hidden.arg(QStringLiteral(u"Far\U0001FFFF"), QStringLiteral("1FFFF"))},
-        {false, loneSurrogate, hidden.arg(loneSurrogate, QStringLiteral("D800"))},
-        // Letters beyond the first plane, private use and a table of a tab's
-        // shape are names like any other.
-        {false, QStringLiteral(u"Smile \U0001F600"), QString()},
-        {false, QStringLiteral(u"Own\uE000Mark"), QString()},
-        {false, QStringLiteral("Visits"), QString()},
-        {true, QStringLiteral(u"\uFEFF"), hidden.arg(QStringLiteral(u"\uFEFF"), QStringLiteral("FEFF"))},
-        {true, QStringLiteral(u"Phone\u200B"), hidden.arg(QStringLiteral(u"Phone\u200B"), QStringLiteral("200B"))},
-        {true, QStringLiteral("Fax\r"), hidden.arg(QStringLiteral("Fax\r"), QStringLiteral("000D"))},
-        {true, QStringLiteral(u"\u00C9mile"), QString()},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name.toStdString());
-        env.desktop.messages.clear();
-        const int tabs = w->TabStrip1->count();
-        const size_t fields = w->fieldSlots().size();
-        if (c.field)
-            addField(w, c.name);
-        else
-            addTab(w, c.name);
-        if (c.refusal.isEmpty()) {
-            EXPECT_TRUE(env.desktop.messages.empty()) << env.desktop.lastMessage().text.toStdString();
-            EXPECT_EQ(w->TabStrip1->count() + int(w->fieldSlots().size()), tabs + int(fields) + 1);
-        } else {
-            const QString more = c.field ? QStringLiteral(" Please choose another field name.")
-                                         : QStringLiteral(" Please choose another tab name.");
-            EXPECT_EQ(env.desktop.messageTexts(), QStringList{c.refusal + more});
-            EXPECT_EQ(w->TabStrip1->count(), tabs);
-            EXPECT_EQ(w->fieldSlots().size(), fields);
-        }
-    }
-
-    // A name that became another object's after it was added is refused
-    // when the layout is saved, and nothing is stored.
     const QStringList stored = storedLayout();
     addTab(w, QStringLiteral("Later"));
     w->TabStrip1->setCurrentIndex(w->TabStrip1->count() - 1);
     settle();
     addField(w, QStringLiteral("Note"));
+    EXPECT_TRUE(env.desktop.messages.empty()) << env.desktop.lastMessage().text.toStdString();
     env.exec(QStringLiteral("CREATE INDEX later ON Inventory (Item)"));
-    env.desktop.messages.clear();
     click(w->cmdSave);
-    ASSERT_EQ(env.desktop.messages.size(), 1u);
-    EXPECT_TRUE(env.desktop.lastMessage().text.contains(object.arg(QStringLiteral("an index"), QStringLiteral("later"))))
-        << env.desktop.lastMessage().text.toStdString();
+    EXPECT_EQ(env.desktop.messageTexts(),
+              QStringList{QStringLiteral(
+                  "The layout was not saved:\n\nThe database already has an index named \"later\".")});
     EXPECT_EQ(storedLayout(), stored);
     EXPECT_EQ(env.scalar(QStringLiteral("select group_concat(TabNam, ',') from TabInfo")).toString(),
               QStringLiteral("Personal Information"));
+    // The window keeps what was designed in it.
+    EXPECT_EQ(tabCaptions(w).last(), QStringLiteral("Later"));
+    EXPECT_EQ(w->fieldSlots().size(), 4u);
 }
 
 // ---------------------------------------------------------------- fields
