@@ -4,22 +4,16 @@
 #include "common/Controls.h"
 #include "common/Database.h"
 #include "common/ListTabs.h"
-#include "db/Catalog.h"
 #include "db/Connection.h"
-#include "db/Error.h"
-#include "db/Folding.h"
 #include "platform/Desktop.h"
 #include "platform/Guard.h"
 #include "platform/Platform.h"
-#include "records/DisplayInformation.h"
 #include "records/Log.h"
-#include "records/Statements.h"
+#include "records/RecordLayout.h"
 
 #include <QAction>
-#include <QByteArrayList>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDataStream>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -32,7 +26,6 @@
 #include <QTabBar>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <stdexcept>
@@ -64,18 +57,6 @@ constexpr int kSurfaceHeight = 7095;
 // Controls are stacked this far apart when fields are added.
 constexpr int kStackGap = 40;
 
-// A number as the layout holds it: decimal text, read as a 16-bit integer
-// (halves rounded to even). Nothing when the text is no such number.
-std::optional<qint16> smallInteger(const QString& text)
-{
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value)) return std::nullopt;
-    const double rounded = std::nearbyint(value);
-    if (rounded < -32768 || rounded > 32767) return std::nullopt;
-    return qint16(rounded);
-}
-
 // A position or width stored as text, in twips.
 int storedTwips(const QString& text, const QString& field)
 {
@@ -89,117 +70,6 @@ int storedTwips(const QString& text, const QString& field)
     }
     return int(std::lround(value));
 }
-
-// A column value that the layout needs; a missing one stops the reading.
-QVariant required(const db::Recordset& rs, const QString& column)
-{
-    const QVariant v = rs.value(column);
-    if (!v.isValid() || v.isNull()) throw db::Error(QStringLiteral("The layout holds an empty %1.").arg(column));
-    return v;
-}
-
-// Text for a text column: never a missing value, so that an empty
-// description is stored as empty text.
-QVariant storedText(const QString& text) { return QVariant(text.isNull() ? QStringLiteral("") : text); }
-
-// The tables the program itself keeps. Apart from "Personal Information",
-// which is also the first record tab's table, none of them may become a tab.
-const QStringList& fixedTables()
-{
-    static const QStringList names = {
-        QStringLiteral("Attachments"), QStringLiteral("CategoryInfo"), QStringLiteral("Contributions"),
-        QStringLiteral("EmployerInformation"), QStringLiteral("EventInformation"), QStringLiteral("EventMemberInfo"),
-        QStringLiteral("FieldInfo"), QStringLiteral("MeetingInfo"), QStringLiteral("MemberInformation"),
-        QStringLiteral("MemberInterest"), QStringLiteral("MemberType"), QStringLiteral("NodeInformation"),
-        QStringLiteral("ObjectTbl"), QStringLiteral("ReferenceInfo"), QStringLiteral("Resources"),
-        QStringLiteral("Security"), QStringLiteral("TabInfo")};
-    return names;
-}
-
-// Names as the record view tells them apart: without regard to letter case
-// (accented letters included) or to blanks around them.
-bool sameName(const QString& a, const QString& b) { return db::folded(a.trimmed()) == db::folded(b.trimmed()); }
-
-bool namesFixedTable(const QString& caption)
-{
-    const QStringList& names = fixedTables();
-    return std::any_of(names.begin(), names.end(), [&](const QString& n) { return sameName(n, caption); });
-}
-
-// The tab whose table is the client record itself.
-const QString kPersonalInformation = QStringLiteral("Personal Information");
-
-// The stem of a tab table's own column names: the caption without blanks.
-QString columnStem(const QString& caption)
-{
-    QString k = caption;
-    k.remove(QLatin1Char(' '));
-    return k;
-}
-
-// The stored layout as a window read it, so that its save can tell whether
-// another window or program changed the layout meanwhile. Ids are left out:
-// every save gives the rows new ones, and a layout saved again unchanged is
-// still the layout that was read.
-class LayoutReading {
-public:
-    void tab(const db::Recordset& rs) { m_tabs << row(rs, {"TabNam", "TabDescription"}); }
-    void field(const db::Recordset& rs)
-    {
-        m_fields << row(rs, {"TabNam", "TabDescription", "FieldName", "FieldDescription", "FieldDisplayOrder",
-                             "fieldLeft", "fieldTop", "labelLeft", "labelTop", "fieldWidth"});
-    }
-    void otherTab(const db::Recordset& rs) { m_otherTabs << row(rs, {"TabNam"}); }
-
-    // The tabs in their order; fields and other tabs in any order, since
-    // rows of equal order come back in no fixed order.
-    QByteArray result() const
-    {
-        QByteArrayList fields = m_fields, others = m_otherTabs;
-        std::sort(fields.begin(), fields.end());
-        std::sort(others.begin(), others.end());
-        QByteArray out;
-        QDataStream stream(&out, QIODevice::WriteOnly);
-        stream << m_tabs << fields << others;
-        return out;
-    }
-
-private:
-    static QByteArray row(const db::Recordset& rs, std::initializer_list<const char*> columns)
-    {
-        QByteArray out;
-        QDataStream stream(&out, QIODevice::WriteOnly);
-        for (const char* column : columns) stream << rs.value(QLatin1String(column));
-        return out;
-    }
-
-    QByteArrayList m_tabs, m_fields, m_otherTabs;
-};
-
-// Reads the stored layout, handing each row to the reader given for its kind
-// (a reader's failure ends the reading), and gives what was read.
-QByteArray readLayout(db::Connection& connection, const std::function<void(const db::Recordset&)>& onTab,
-                      const std::function<void(const db::Recordset&)>& onField,
-                      const std::function<void(const db::Recordset&)>& onOtherTab)
-{
-    LayoutReading reading;
-    for (db::Recordset rs = connection.openRecordset(records::statements::kDesignerTabs); !rs.eof(); rs.moveNext()) {
-        onTab(rs);
-        reading.tab(rs);
-    }
-    for (db::Recordset rs = connection.openRecordset(records::statements::kDesignerFields); !rs.eof(); rs.moveNext()) {
-        onField(rs);
-        reading.field(rs);
-    }
-    for (db::Recordset rs = connection.query(records::statements::kOtherTabs); !rs.eof(); rs.moveNext()) {
-        onOtherTab(rs);
-        reading.otherTab(rs);
-    }
-    return reading.result();
-}
-
-// Whether a tab with this caption may have a record table of its own.
-bool mayHaveTable(const QString& caption) { return !caption.trimmed().isEmpty() && !namesFixedTable(caption); }
 
 void say(QWidget* parent, const QString& text) { platform::message(parent, text, platform::kProgramTitle); }
 
@@ -442,58 +312,34 @@ QAction* DatabaseGenerator::toolbarButton(int index) const
 
 void DatabaseGenerator::load()
 {
-    m_layoutComplete = false;
+    m_addingTab = true;
+    while (TabStrip1->count() > 0) TabStrip1->removeTab(0);
+    m_addingTab = false;
+    m_shownTab = -1;
+    m_layout = {};
     // Reading stops at the first failure; what was read until then stays.
-    const bool read = platform::silently(lcRecords(), [this] {
+    platform::silently(lcRecords(), [this] {
         db::Connection connection = common::openConnection();
-        m_addingTab = true;
-        while (TabStrip1->count() > 0) TabStrip1->removeTab(0);
-        m_addingTab = false;
-        m_shownTab = -1;
         m_slotsStarted = true;
-        m_storedLayout = readLayout(
-            connection,
-            [this](const db::Recordset& tab) {
-                addTab(required(tab, QStringLiteral("TabNam")).toString(),
-                       required(tab, QStringLiteral("TabDescription")).toString());
-            },
-            [this](const db::Recordset& fields) {
-                FieldSlot slot;
-                slot.FldTabName = required(fields, QStringLiteral("TabNam")).toString();
-                slot.FldTabDescription = required(fields, QStringLiteral("TabDescription")).toString();
-                slot.FldName = required(fields, QStringLiteral("FieldName")).toString();
-                slot.FldDescription = required(fields, QStringLiteral("FieldDescription")).toString();
-                const auto order = smallInteger(required(fields, QStringLiteral("FieldDisplayOrder")).toString());
-                if (!order) throw db::Error(QStringLiteral("The layout holds a display order that is not a number."));
-                slot.FldDisplayOrder = *order;
-                slot.FldLeft = required(fields, QStringLiteral("fieldLeft")).toString();
-                slot.FldTop = required(fields, QStringLiteral("fieldTop")).toString();
-                slot.FldLabelLeft = required(fields, QStringLiteral("labelLeft")).toString();
-                slot.FldLabelTop = required(fields, QStringLiteral("labelTop")).toString();
-                slot.FldWidth = required(fields, QStringLiteral("fieldWidth")).toString();
-                m_slots.push_back(slot);
-            },
-            [this](const db::Recordset& other) { m_otherTabs << other.text(QStringLiteral("TabNam")); });
+        m_layout = records::layout::readDesignerLayout(connection);
         connection.close();
     });
-    if (!read) return;
-    m_layoutComplete = true;
-    m_readTabs = TabStrip1->count();
-    m_readSlots = m_slots.size();
-    if (!m_slots.empty()) ShowTabFields();
+    for (const records::layout::Tab& tab : m_layout.tabs) addTab(tab);
+    if (!m_layout.complete) return;
+    if (!m_layout.fields.empty()) ShowTabFields();
     txtGridSize->setCurrentIndex(3);
     Picture1->update();
 }
 
-void DatabaseGenerator::addTab(const QString& caption, const QString& toolTip)
+void DatabaseGenerator::addTab(const records::layout::Tab& tab)
 {
     // A new first tab becomes the selected one without being "clicked".
     m_addingTab = true;
-    QString shown = caption;
+    QString shown = tab.caption;
     shown.replace(QLatin1Char('&'), QLatin1String("&&"));
     const int i = TabStrip1->addTab(shown);
-    TabStrip1->setTabData(i, caption);
-    TabStrip1->setTabToolTip(i, toolTip);
+    TabStrip1->setTabData(i, tab.caption);
+    TabStrip1->setTabToolTip(i, tab.description);
     m_addingTab = false;
     m_shownTab = TabStrip1->currentIndex();
 }
@@ -504,11 +350,11 @@ QString DatabaseGenerator::selectedCaption() const
     return i < 0 ? QString() : TabStrip1->tabData(i).toString();
 }
 
-DatabaseGenerator::FieldSlot& DatabaseGenerator::newSlot()
+records::layout::FieldSlot& DatabaseGenerator::newSlot()
 {
     m_slotsStarted = true;
-    m_slots.emplace_back();
-    return m_slots.back();
+    m_layout.fields.emplace_back();
+    return m_layout.fields.back();
 }
 
 // ---------------------------------------------------------------- tabs and fields
@@ -520,11 +366,23 @@ void DatabaseGenerator::cmdTableAdd_Click()
         say(this, QStringLiteral("Invalid Tab Name"));
         return;
     }
-    if (const QString problem = captionProblem(caption, TabStrip1->count()); !problem.isEmpty()) {
-        say(this, problem + QStringLiteral(" Please choose another tab name."));
+    // The names the database holds are read for the check.
+    QString refusal;
+    if (!platform::guarded(this, QStringLiteral("The tab could not be added."), [&] {
+            db::Connection connection = common::openConnection();
+            QStringList tabs = m_layout.otherTabs;
+            for (const records::layout::Tab& tab : m_layout.tabs) tabs << tab.caption;
+            const auto database = records::layout::DatabaseNames::read(connection);
+            refusal = records::layout::captionRefusal(caption, database, tabs);
+            connection.close();
+        }))
+        return;
+    if (!refusal.isEmpty()) {
+        say(this, refusal + QStringLiteral(" Please choose another tab name."));
         return;
     }
-    addTab(caption, txtTableDescription->text());
+    m_layout.tabs.push_back({caption, txtTableDescription->text()});
+    addTab(m_layout.tabs.back());
     txtTableDescription->clear();
     txtTableName->clear();
 }
@@ -577,13 +435,16 @@ void DatabaseGenerator::cmdFieldAdd_Click()
     }
     const QString name = txtFieldName->text();
     const QString description = txtFieldDescription->text();
-    if (const QString problem = fieldNameProblem(selectedCaption(), name, m_slots.size()); !problem.isEmpty()) {
-        say(this, problem + QStringLiteral(" Please choose another field name."));
+    QStringList fields;
+    for (const records::layout::FieldSlot& slot : m_layout.fields)
+        if (slot.FldTabName == selectedCaption()) fields << slot.FldName;
+    if (const QString refusal = records::layout::fieldRefusal(selectedCaption(), name, fields); !refusal.isEmpty()) {
+        say(this, refusal + QStringLiteral(" Please choose another field name."));
         return;
     }
-    const int s = int(m_slots.size());
+    const int s = int(m_layout.fields.size());
     {
-        FieldSlot& slot = newSlot();
+        records::layout::FieldSlot& slot = newSlot();
         slot.FldTabName = selectedCaption();
         slot.FldTabDescription = TabStrip1->tabToolTip(TabStrip1->currentIndex());
         slot.FldName = name;
@@ -592,7 +453,7 @@ void DatabaseGenerator::cmdFieldAdd_Click()
     }
     int k = 0;
     addFieldControls(k);
-    m_slots[s].FldDisplayOrder = qint16(Text2.size());
+    m_layout.fields[s].FldDisplayOrder = qint16(Text2.size());
 
     // Stacked under the controls made last (the templates on an empty tab),
     // at the templates' left.
@@ -602,20 +463,21 @@ void DatabaseGenerator::cmdFieldAdd_Click()
     };
     const QRect label = under(twips(Label1[k - 1]), twips(Label1[k]));
     place(Label1[k], label);
-    m_slots[s].FldLabelTop = QString::number(label.y());
-    m_slots[s].FldLabelLeft = QString::number(label.x());
+    m_layout.fields[s].FldLabelTop = QString::number(label.y());
+    m_layout.fields[s].FldLabelLeft = QString::number(label.x());
     const QRect text = under(twips(Text1[k - 1]), twips(Text1[k]));
     place(Text1[k], text);
-    m_slots[s].FldTop = QString::number(text.y());
-    m_slots[s].FldLeft = QString::number(text.x());
+    m_layout.fields[s].FldTop = QString::number(text.y());
+    m_layout.fields[s].FldLeft = QString::number(text.x());
     place(Text2[k], under(twips(Text2[k - 1]), twips(Text2[k])));
 
     Text1[k]->setToolTip(name);
     // The order box is numbered before it is bound to its field, so the new
     // slot keeps its count until the next copy-back.
     const QString previousOrder = Text2[k - 1]->text();
-    Text2[k]->setText(previousOrder.isEmpty() ? QStringLiteral("1")
-                                              : QString::number(smallInteger(previousOrder).value_or(0) + 1));
+    Text2[k]->setText(previousOrder.isEmpty()
+                          ? QStringLiteral("1")
+                          : QString::number(records::layout::smallInteger(previousOrder).value_or(0) + 1));
     Text2[k]->setToolTip(name);
     Label1[k]->show();
     Text1[k]->show();
@@ -624,65 +486,6 @@ void DatabaseGenerator::cmdFieldAdd_Click()
 
     txtFieldName->clear();
     txtFieldDescription->clear();
-}
-
-QString DatabaseGenerator::captionProblem(const QString& caption, int before) const
-{
-    if (namesFixedTable(caption))
-        return QStringLiteral("\"%1\" is the name of one of the program's own tables.").arg(caption.trimmed());
-    // The record view ends its strip with its lists.
-    for (const QString& list :
-         {DisplayInformation::kAttachments, DisplayInformation::kResources, DisplayInformation::kMeetings})
-        if (sameName(list, caption))
-            return QStringLiteral("\"%1\" is the caption of one of the record view's lists.").arg(caption.trimmed());
-    // Two tabs of one name would share one table.
-    QStringList tabs = m_otherTabs;
-    for (int i = 0; i < before && i < TabStrip1->count(); ++i) tabs << TabStrip1->tabData(i).toString();
-    for (const QString& tab : tabs)
-        if (sameName(tab, caption)) return QStringLiteral("There is already a tab named \"%1\".").arg(tab);
-    return {};
-}
-
-QString DatabaseGenerator::fieldNameProblem(const QString& caption, const QString& name, size_t before) const
-{
-    // The columns the program fills itself: the row's key, the record it
-    // belongs to, the day it was added; and the client record's Active.
-    const QString k = columnStem(caption);
-    QStringList managed = {k + QStringLiteral("Id"), QStringLiteral("PersonalInformationId"),
-                           k + QStringLiteral("Date")};
-    if (sameName(caption, kPersonalInformation)) managed << QStringLiteral("Active");
-    for (const QString& column : managed)
-        if (sameName(column, name))
-            return QStringLiteral("The program keeps a column named \"%1\" in the table of \"%2\".").arg(name, caption);
-    // The names by which the database reaches every row of a table.
-    for (const char* rowName : {"rowid", "oid", "_rowid_"})
-        if (sameName(QLatin1String(rowName), name))
-            return QStringLiteral("\"%1\" is a name the database keeps for itself.").arg(name);
-    // Two fields of one name would share one column.
-    for (size_t j = 0; j < before && j < m_slots.size(); ++j) {
-        if (m_slots[j].FldTabName == caption && sameName(m_slots[j].FldName, name))
-            return QStringLiteral("The tab \"%1\" already has a field named \"%2\".").arg(caption, m_slots[j].FldName);
-    }
-    return {};
-}
-
-// The tabs and fields added in this window were checked as they were added;
-// this checks them once more before anything is written. What was read from
-// the stored layout is written back as it was.
-void DatabaseGenerator::checkAddedNames() const
-{
-    QStringList problems;
-    for (int i = m_readTabs; i < TabStrip1->count(); ++i) {
-        const QString caption = TabStrip1->tabData(i).toString();
-        if (const QString problem = captionProblem(caption, i); !problem.isEmpty()) problems << problem;
-    }
-    for (size_t j = m_readSlots; j < m_slots.size(); ++j) {
-        const FieldSlot& slot = m_slots[j];
-        if (const QString problem = fieldNameProblem(slot.FldTabName, slot.FldName, j); !problem.isEmpty())
-            problems << problem;
-    }
-    if (!problems.isEmpty())
-        throw db::InputError(QStringLiteral("The layout was not saved:\n\n") + problems.join(QLatin1Char('\n')));
 }
 
 void DatabaseGenerator::TabStrip1_Changed(int index)
@@ -696,11 +499,11 @@ void DatabaseGenerator::TabStrip1_Changed(int index)
 
 void DatabaseGenerator::copyBack(const QString& caption)
 {
-    for (FieldSlot& slot : m_slots) {
+    for (records::layout::FieldSlot& slot : m_layout.fields) {
         if (slot.FldTabName != caption) continue;
         for (int k = 1; k < Text2.size(); ++k) {
             if (Text2[k]->toolTip() != slot.FldName) continue;
-            if (const auto order = smallInteger(Text2[k]->text())) slot.FldDisplayOrder = *order;
+            if (const auto order = records::layout::smallInteger(Text2[k]->text())) slot.FldDisplayOrder = *order;
         }
         for (int k = 1; k < Text1.size(); ++k) {
             if (Text1[k]->toolTip() != slot.FldName) continue;
@@ -719,11 +522,11 @@ void DatabaseGenerator::copyBack(const QString& caption)
 void DatabaseGenerator::orderBoxChanged()
 {
     const QString caption = selectedCaption();
-    for (FieldSlot& slot : m_slots) {
+    for (records::layout::FieldSlot& slot : m_layout.fields) {
         if (slot.FldTabName != caption) continue;
         for (int k = 1; k < Text2.size(); ++k) {
             if (Text2[k]->toolTip() != slot.FldName) continue;
-            if (const auto order = smallInteger(Text2[k]->text())) slot.FldDisplayOrder = *order;
+            if (const auto order = records::layout::smallInteger(Text2[k]->text())) slot.FldDisplayOrder = *order;
         }
     }
 }
@@ -734,7 +537,7 @@ void DatabaseGenerator::ShowTabFields()
         removeFieldControls();
         if (TabStrip1->currentIndex() < 0) return;
         const QString caption = selectedCaption();
-        for (const FieldSlot& slot : std::vector<FieldSlot>(m_slots)) {
+        for (const records::layout::FieldSlot& slot : std::vector<records::layout::FieldSlot>(m_layout.fields)) {
             if (slot.FldTabName != caption) continue;
             const int width = storedTwips(slot.FldWidth, slot.FldName);
             const QPoint label(storedTwips(slot.FldLabelLeft, slot.FldName),
@@ -769,57 +572,10 @@ void DatabaseGenerator::cmdSave_Click()
 
 void DatabaseGenerator::SaveLayout()
 {
-    if (!m_layoutComplete) {
-        throw db::InputError(QStringLiteral(
-            "The stored layout could not be read completely when this window opened, so it is not saved: saving "
-            "would remove the tabs and fields that were not read. Close the window and open it again."));
-    }
-    checkAddedNames();
     // The shown tab's controls hold its current layout.
     if (TabStrip1->currentIndex() >= 0) copyBack(selectedCaption());
-
-    const auto nothing = [](const db::Recordset&) {};
     db::Connection connection = common::openConnection();
-    db::Transaction transaction(connection);
-    // The whole stored layout is replaced: only the one this window read.
-    if (readLayout(connection, nothing, nothing, nothing) != m_storedLayout) {
-        throw db::InputError(QStringLiteral(
-            "The record layout was changed by another window or program after this window read it. Nothing was "
-            "saved, so that those changes are kept. Close the designer and open it again to work on the layout as "
-            "it is now."));
-    }
-    connection.run(QStringLiteral("DELETE FROM FieldInfo WHERE FieldEdit = 1"));
-    connection.run(QStringLiteral("DELETE FROM TabInfo WHERE TabEdit = 1"));
-    db::Recordset tabs = connection.openRecordset(records::statements::kEditableTabs);
-    db::Recordset fields = connection.openRecordset(records::statements::kEditableFields);
-    for (int i = 0; i < TabStrip1->count(); ++i) {
-        const QString caption = TabStrip1->tabData(i).toString();
-        tabs.addNew();
-        tabs.setValue(QStringLiteral("TabNam"), storedText(caption));
-        tabs.setValue(QStringLiteral("TabDescription"), storedText(TabStrip1->tabToolTip(i)));
-        tabs.update();
-        // The fields go under the key of the row just written.
-        const QVariant tabId = tabs.value(QStringLiteral("TabId"));
-        for (const FieldSlot& slot : m_slots) {
-            if (slot.FldTabName != caption) continue;
-            fields.addNew();
-            fields.setValue(QStringLiteral("FieldDescription"), storedText(slot.FldDescription));
-            fields.setValue(QStringLiteral("FieldName"), storedText(slot.FldName));
-            fields.setValue(QStringLiteral("TabId"), tabId);
-            fields.setValue(QStringLiteral("FieldDisplayOrder"), int(slot.FldDisplayOrder));
-            fields.setValue(QStringLiteral("fieldLeft"), storedText(slot.FldLeft));
-            fields.setValue(QStringLiteral("fieldTop"), storedText(slot.FldTop));
-            fields.setValue(QStringLiteral("labelLeft"), storedText(slot.FldLabelLeft));
-            fields.setValue(QStringLiteral("labelTop"), storedText(slot.FldLabelTop));
-            fields.setValue(QStringLiteral("fieldWidth"), storedText(slot.FldWidth));
-            fields.update();
-        }
-    }
-    tabs.close();
-    fields.close();
-    const QByteArray saved = readLayout(connection, nothing, nothing, nothing);
-    transaction.commit();
-    m_storedLayout = saved;
+    records::layout::save(connection, m_layout);
     connection.close();
 }
 
@@ -840,43 +596,12 @@ void DatabaseGenerator::CreateAccessTable()
     // Each tab is generated on its own: a tab that fails is reported and
     // left as it was, and the others are still generated.
     QStringList failures;
-    for (int i = 0; i < TabStrip1->count(); ++i) {
-        const QString caption = TabStrip1->tabData(i).toString();
-        if (!mayHaveTable(caption)) {
-            failures << QStringLiteral("\"%1\": the name of one of the program's own tables, or no name")
-                            .arg(caption);
-            continue;
-        }
-        QStringList refused;
-        const std::vector<const FieldSlot*> fields = tableFields(caption, &refused);
-        for (const QString& why : refused) failures << QStringLiteral("\"%1\": %2").arg(caption, why);
-        try {
+    if (!platform::guarded(this, QStringLiteral("The tables could not be generated."), [&] {
             db::Connection connection = common::openConnection();
-            db::Catalog catalog(connection);
-            std::optional<db::TableDescription> table = catalog.table(caption);
-            if (!table) {
-                createTabTable(caption, fields);
-                continue;
-            }
-            // Another program's table of that name is none of ours to change.
-            if (!table->column(QStringLiteral("PersonalInformationId"))) {
-                failures << QStringLiteral("\"%1\": the table \"%2\" is not a tab's table (it has no "
-                                           "PersonalInformationId column), so it is left as it is")
-                                .arg(caption, table->name);
-                continue;
-            }
-            db::Transaction transaction(connection);
-            for (const FieldSlot* slot : fields) {
-                if (table->column(slot->FldName)) continue;
-                const db::ColumnDescription column{slot->FldName, db::FieldType::Text, QString(), false};
-                catalog.addColumn(table->name, column);
-                table->columns.push_back(column);
-            }
-            transaction.commit();
-        } catch (...) {
-            failures << QStringLiteral("\"%1\": %2").arg(caption, platform::describeCurrentException());
-        }
-    }
+            failures = records::layout::generate(connection, m_layout);
+            connection.close();
+        }))
+        return;
     if (!failures.isEmpty()) {
         platform::message(this,
                           QStringLiteral("These tabs' tables could not be generated, or not with all their fields:\n\n")
@@ -885,48 +610,15 @@ void DatabaseGenerator::CreateAccessTable()
     }
 }
 
-std::vector<const DatabaseGenerator::FieldSlot*> DatabaseGenerator::tableFields(const QString& caption,
-                                                                                QStringList* refused) const
-{
-    std::vector<const FieldSlot*> fields;
-    for (size_t j = 0; j < m_slots.size(); ++j) {
-        const FieldSlot& slot = m_slots[j];
-        if (slot.FldTabName != caption) continue;
-        // A layout stored elsewhere may hold names the designer refuses.
-        if (const QString problem = fieldNameProblem(caption, slot.FldName, j); !problem.isEmpty()) {
-            if (refused) *refused << QStringLiteral("the field \"%1\" gets no column: %2").arg(slot.FldName, problem);
-            continue;
-        }
-        fields.push_back(&slot);
-    }
-    return fields;
-}
-
 void DatabaseGenerator::Cdcd(const QString& name)
 {
     // What the database refuses is left out: a table it will not make is
     // not made.
     platform::silently(lcRecords(), [&] {
-        if (mayHaveTable(name)) createTabTable(name, tableFields(name, nullptr));
+        db::Connection connection = common::openConnection();
+        records::layout::createTable(connection, name, m_layout);
+        connection.close();
     });
-}
-
-void DatabaseGenerator::createTabTable(const QString& name, const std::vector<const FieldSlot*>& fields)
-{
-    const QString k = columnStem(name);
-    db::TableDescription table;
-    table.name = name;
-    // A name already given (the client record's key is its own link) or
-    // empty gets no second column.
-    auto add = [&table](const QString& column, db::FieldType type, const QString& defaultValue = {}) {
-        if (!column.isEmpty() && !table.column(column)) table.columns.push_back({column, type, defaultValue, false});
-    };
-    add(k + QStringLiteral("Id"), db::FieldType::Counter);
-    add(QStringLiteral("PersonalInformationId"), db::FieldType::Integer);
-    add(k + QStringLiteral("Date"), db::FieldType::DateTime, QStringLiteral("Date$()"));
-    for (const FieldSlot* slot : fields) add(slot->FldName, db::FieldType::Text);
-    db::Connection connection = common::openConnection();
-    db::Catalog(connection).createTable(table);
 }
 
 // ---------------------------------------------------------------- design surface
@@ -991,8 +683,8 @@ void DatabaseGenerator::moveTextBox(int k, const QPoint& pointer)
 void DatabaseGenerator::txtWidth_Change()
 {
     if (txtWidth->text().isEmpty()) return;
-    const auto t = smallInteger(common::tabs::controlTag(txtWidth));
-    const auto width = smallInteger(txtWidth->text());
+    const auto t = records::layout::smallInteger(common::tabs::controlTag(txtWidth));
+    const auto width = records::layout::smallInteger(txtWidth->text());
     // Anything that is not a width for an existing box changes nothing.
     if (!t || !width || *width < 0 || *t < 0 || *t >= Text1.size()) return;
     for (QWidget* control : {static_cast<QWidget*>(Text1[*t]), static_cast<QWidget*>(Label1[*t])}) {
@@ -1057,7 +749,7 @@ void DatabaseGenerator::align(int index)
 
 int DatabaseGenerator::gridStep() const
 {
-    const auto size = smallInteger(chosenText(txtGridSize));
+    const auto size = records::layout::smallInteger(chosenText(txtGridSize));
     return size ? *size * 50 : 0;
 }
 

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "common/ChildForm.h"
+#include "records/RecordLayout.h"
 
-#include <QByteArray>
 #include <QList>
 #include <QRect>
 #include <QString>
-#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -42,25 +41,11 @@ public:
     explicit DatabaseGenerator(QWidget* parent = nullptr);
     ~DatabaseGenerator() override;
 
-    // One field of the layout.
-    struct FieldSlot {
-        QString FldTabName;        // caption of the field's tab
-        QString FldTabDescription; // tool tip of the field's tab
-        QString FldName;
-        QString FldDescription;
-        qint16 FldDisplayOrder = 0;
-        QString FldLabelTop;
-        QString FldLabelLeft;
-        QString FldTop;
-        QString FldLeft;
-        QString FldWidth;
-    };
-
     // The slots in use, in slot order.
-    const std::vector<FieldSlot>& fieldSlots() const { return m_slots; }
+    const std::vector<records::layout::FieldSlot>& fieldSlots() const { return m_layout.fields; }
     // 0 in a window that has not loaded; afterwards the number of slots in
     // use plus one.
-    int FieldSlotCount() const { return m_slotsStarted ? int(m_slots.size()) + 1 : 0; }
+    int FieldSlotCount() const { return m_slotsStarted ? int(m_layout.fields.size()) + 1 : 0; }
 
     // Builds or extends the record table of every tab from the slot table
     // (saved or not): a missing table is created, a missing field column is
@@ -133,23 +118,14 @@ private:
     void buildFrames();
 
     // Layout model.
-    FieldSlot& newSlot();
+    records::layout::FieldSlot& newSlot();
     QString selectedCaption() const;
-    void addTab(const QString& caption, const QString& toolTip);
+    // Adds a tab of the layout to the strip.
+    void addTab(const records::layout::Tab& tab);
     void ShowTabFields();
     void copyBack(const QString& caption);
     void orderBoxChanged();
     void SaveLayout();
-    void checkAddedNames() const;
-    // Why the record view cannot hold a tab of this caption beside the tabs
-    // before index `before` of the strip, or a field of this name on its tab
-    // beside the slots before `before`; empty when it can.
-    QString captionProblem(const QString& caption, int before) const;
-    QString fieldNameProblem(const QString& caption, const QString& name, size_t before) const;
-    // The slots of a tab that get a column in its table; the others are
-    // listed in `refused` (when given) with the reason.
-    std::vector<const FieldSlot*> tableFields(const QString& caption, QStringList* refused) const;
-    void createTabTable(const QString& name, const std::vector<const FieldSlot*>& fields);
     void addFieldControls(int& k);
     void removeFieldControls();
     void place(QWidget* control, const QRect& twips);
@@ -171,20 +147,10 @@ private:
     void paintSurface(QPainter& painter);
     int gridStep() const;
 
-    std::vector<FieldSlot> m_slots;
+    // The layout as read and designed since: the strip shows its tabs, in
+    // their order; its fields are the slot table.
+    records::layout::DesignerLayout m_layout;
     bool m_slotsStarted = false;
-    // The stored layout was read to its end; a save is refused otherwise,
-    // since it would remove what was not read.
-    bool m_layoutComplete = false;
-    // The stored layout as this window read it (or last saved it); a save
-    // over a layout changed since by another window or program is refused.
-    QByteArray m_storedLayout;
-    // The captions of the record view's tabs that the designer does not own.
-    QStringList m_otherTabs;
-    // How many tabs and slots came from the stored layout; those after them
-    // were added in this window.
-    int m_readTabs = 0;
-    size_t m_readSlots = 0;
     // The tab whose fields the surface shows.
     int m_shownTab = -1;
     bool m_addingTab = false;

@@ -15,6 +15,7 @@
 #include "platform/Guard.h"
 #include "platform/Platform.h"
 #include "records/Log.h"
+#include "records/RecordLayout.h"
 #include "records/Statements.h"
 #include "records/frmDocumentExp.h"
 
@@ -34,13 +35,13 @@
 
 using namespace common::controls;
 
-const QString DisplayInformation::kAttachments = QStringLiteral("Attachments");
-const QString DisplayInformation::kResources = QStringLiteral("Resources");
-const QString DisplayInformation::kMeetings = QStringLiteral("Conferences/Meetings");
+using records::layout::kAttachments;
+using records::layout::kMeetings;
+using records::layout::kPersonalInformation;
+using records::layout::kResources;
 
 namespace {
 
-const QString kPersonalInformation = QStringLiteral("Personal Information");
 const QString kEdit = QStringLiteral("Edit");
 const QString kNew = QStringLiteral("New");
 const QString kUpload = QStringLiteral("UpLoad");
@@ -236,29 +237,14 @@ void DisplayInformation::load()
 void DisplayInformation::readLayout()
 {
     db::Connection connection = common::openConnection();
-    db::Recordset tabs = connection.openRecordset(records::statements::kTabs);
-    for (; !tabs.eof(); tabs.moveNext()) {
-        const int i = addCaptionTab(tabs.text(QStringLiteral("TabNam")));
-        TabStrip1->setTabToolTip(i, tabs.text(QStringLiteral("TabDescription")));
-    }
-    tabs.close();
-
-    db::Recordset fields = connection.openRecordset(records::statements::kFields);
-    for (; !fields.eof(); fields.moveNext()) {
-        FieldSlot slot;
-        slot.FldTabName = fields.text(QStringLiteral("TabNam"));
-        slot.FldTabDescription = fields.text(QStringLiteral("TabDescription"));
-        slot.FldName = fields.text(QStringLiteral("FieldName"));
-        slot.FldDescription = fields.text(QStringLiteral("FieldDescription"));
-        slot.FldLeft = fields.text(QStringLiteral("fieldLeft"));
-        slot.FldTop = fields.text(QStringLiteral("fieldTop"));
-        slot.FldLabelLeft = fields.text(QStringLiteral("labelLeft"));
-        slot.FldLabelTop = fields.text(QStringLiteral("labelTop"));
-        slot.FldWidth = fields.text(QStringLiteral("fieldWidth"));
-        m_slots.push_back(slot);
-    }
-    fields.close();
+    const records::layout::Layout layout = records::layout::readViewLayout(connection);
     connection.close();
+    for (const records::layout::Tab& tab : layout.tabs) {
+        const int i = addCaptionTab(tab.caption);
+        TabStrip1->setTabToolTip(i, tab.description);
+    }
+    m_slots = layout.fields;
+    m_values.assign(m_slots.size(), QString());
 }
 
 void DisplayInformation::addListTabs()
@@ -298,7 +284,7 @@ void DisplayInformation::BuildTabFields()
     m_shownCaption = caption;
     const QLabel* labelTemplate = Label1[0];
     const QLineEdit* boxTemplate = Text1[0];
-    for (const FieldSlot& slot : m_slots) {
+    for (const records::layout::FieldSlot& slot : m_slots) {
         if (slot.FldTabName != caption) continue;
         auto* l = label(Frame1, QStringLiteral("Label1(%1)").arg(Label1.size()), slot.FldName);
         auto* box = textBox(Frame1, QStringLiteral("Text1(%1)").arg(Text1.size()));
@@ -330,20 +316,26 @@ void DisplayInformation::BuildTabFields()
             connection.close();
         });
     } else {
-        for (qsizetype i = 1; i < Text1.size(); ++i)
-            for (const FieldSlot& slot : m_slots)
-                if (slot.FldName == Text1[i]->toolTip() && slot.FldTabName == caption) Text1[i]->setText(slot.FldValue);
+        showValues(caption);
     }
 }
 
 void DisplayInformation::bufferSelectedTab()
 {
     const QString& caption = m_shownCaption;
-    for (FieldSlot& slot : m_slots) {
-        if (slot.FldTabName != caption) continue;
+    for (size_t k = 0; k < m_slots.size(); ++k) {
+        if (m_slots[k].FldTabName != caption) continue;
         for (qsizetype i = 1; i < Text1.size(); ++i)
-            if (Text1[i]->toolTip() == slot.FldName) slot.FldValue = Text1[i]->text();
+            if (Text1[i]->toolTip() == m_slots[k].FldName) m_values[k] = Text1[i]->text();
     }
+}
+
+void DisplayInformation::showValues(const QString& caption)
+{
+    for (qsizetype i = 1; i < Text1.size(); ++i)
+        for (size_t k = 0; k < m_slots.size(); ++k)
+            if (m_slots[k].FldName == Text1[i]->toolTip() && m_slots[k].FldTabName == caption)
+                Text1[i]->setText(m_values[k]);
 }
 
 void DisplayInformation::TabStrip1_Click()
@@ -577,8 +569,8 @@ void DisplayInformation::editRole()
                     row->show(stored);
                     return;
                 }
-                for (FieldSlot& slot : m_slots)
-                    if (slot.FldTabName == caption) slot.FldValue.clear();
+                for (size_t k = 0; k < m_slots.size(); ++k)
+                    if (m_slots[k].FldTabName == caption) m_values[k].clear();
                 row->showNothing();
             });
         }
@@ -586,10 +578,13 @@ void DisplayInformation::editRole()
     }
     if (connection.isOpen()) connection.close();
     // The boxes on screen show what is stored now.
-    const QString shown = selectedCaption();
-    for (qsizetype i = 1; i < Text1.size(); ++i)
-        for (const FieldSlot& slot : m_slots)
-            if (slot.FldTabName == shown && slot.FldName == Text1[i]->toolTip()) Text1[i]->setText(slot.FldValue);
+    showValues(selectedCaption());
+}
+
+void DisplayInformation::writeValues(db::Recordset& row, const QString& caption) const
+{
+    for (size_t k = 0; k < m_slots.size(); ++k)
+        if (m_slots[k].FldTabName == caption) row.setValue(m_slots[k].FldName, m_values[k]);
 }
 
 std::unique_ptr<common::EditedRow> DisplayInformation::editedRow(const QString& caption)
@@ -599,8 +594,8 @@ std::unique_ptr<common::EditedRow> DisplayInformation::editedRow(const QString& 
     std::vector<common::EditedRow::Field> fields;
     for (size_t k = 0; k < m_slots.size(); ++k) {
         if (m_slots[k].FldTabName != caption) continue;
-        fields.push_back({m_slots[k].FldName, m_slots[k].FldName, [this, k] { return m_slots[k].FldValue; },
-                          [this, k](const QString& text) { m_slots[k].FldValue = text; }});
+        fields.push_back({m_slots[k].FldName, m_slots[k].FldName, [this, k] { return m_values[k]; },
+                          [this, k](const QString& text) { m_values[k] = text; }});
     }
     return std::make_unique<common::EditedRow>(std::move(fields));
 }
@@ -675,8 +670,7 @@ void DisplayInformation::saveNew()
         // The record first: its new key links the rows of every other tab.
         db::Recordset record = connection.openRecordset(records::statements::kClientRecords);
         record.addNew();
-        for (const FieldSlot& slot : m_slots)
-            if (slot.FldTabName == kPersonalInformation) record.setValue(slot.FldName, slot.FldValue);
+        writeValues(record, kPersonalInformation);
         record.updateBatch();
         key = record.value(QStringLiteral("PersonalInformationId")).toLongLong();
         record.close();
@@ -687,8 +681,7 @@ void DisplayInformation::saveNew()
             db::Recordset rs = connection.query(records::statements::tabRows(caption));
             rs.addNew();
             rs.setValue(QStringLiteral("PersonalInformationId"), key);
-            for (const FieldSlot& slot : m_slots)
-                if (slot.FldTabName == caption) rs.setValue(slot.FldName, slot.FldValue);
+            writeValues(rs, caption);
             rs.updateBatch();
             rs.close();
         }

@@ -2,6 +2,7 @@
 
 #include "common/ChildForm.h"
 #include "platform/Desktop.h"
+#include "records/RecordLayout.h"
 
 #include <QList>
 #include <QString>
@@ -22,6 +23,7 @@ class QTreeWidget;
 namespace db {
 class Connection;
 class JetSql;
+class Recordset;
 }
 
 namespace common {
@@ -48,7 +50,7 @@ struct MeetingNote {
 //
 // Modes: empty (view), "Edit" (editing the shown record) and "New"
 // (entering a new record). While editing, the values of the tabs not on
-// screen are kept in the field slots, so that a change of tab loses nothing.
+// screen are kept in the edit buffer, so that a change of tab loses nothing.
 class DisplayInformation : public common::ChildForm {
     Q_OBJECT
 public:
@@ -85,11 +87,6 @@ public:
     QString selectedCaption() const;
     QString tabCaption(int index) const;
 
-    // The captions of the three list tabs.
-    static const QString kAttachments;
-    static const QString kResources;
-    static const QString kMeetings;
-
 signals:
     // The window became the active one: its key as decimal text.
     void activated(const QString& personalInformationId);
@@ -102,27 +99,16 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // One field of the layout, over all tabs, in field order.
-    struct FieldSlot {
-        QString FldTabName;
-        QString FldTabDescription;
-        QString FldName;
-        QString FldDescription;
-        QString FldLeft;
-        QString FldTop;
-        QString FldLabelLeft;
-        QString FldLabelTop;
-        QString FldWidth;
-        // The edit buffer.
-        QString FldValue;
-    };
-
     void placeTabArea();
     int addCaptionTab(const QString& caption);
     void readLayout();
     void BuildTabFields();
-    // Copies the shown boxes into the slots of their tab.
+    // Copies the shown boxes into the edit buffer of their tab's fields.
     void bufferSelectedTab();
+    // Shows the edit buffer of the tab's fields in their boxes.
+    void showValues(const QString& caption);
+    // Writes the edit buffer of the tab's fields into their columns.
+    void writeValues(db::Recordset& row, const QString& caption) const;
     void TabStrip1_Click();
     void addListTabs();
     void removeListTabs();
@@ -163,7 +149,9 @@ private:
     // The distinct captions of the designer tabs, in tab order.
     QStringList designerCaptions() const;
 
-    std::vector<FieldSlot> m_slots;
+    // The fields of every tab, in field order, and their edit buffer.
+    std::vector<records::layout::FieldSlot> m_slots;
+    std::vector<QString> m_values;
     // While editing, each tab's row as the Edit role read it, by caption, so
     // that a save writes only what changed here and asks about what was
     // changed elsewhere too.

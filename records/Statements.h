@@ -28,6 +28,14 @@ inline const db::JetSql kEditableTabs{QStringLiteral("select * from TabInfo Wher
 inline const db::JetSql kEditableFields{QStringLiteral("select * from FieldInfo Where FieldEdit = 1")};
 // The captions of the record view's tabs that are not the designer's.
 inline const QString kOtherTabs = QStringLiteral("SELECT TabNam FROM TabInfo WHERE TabEdit IS NOT 1");
+// Removes the designer's fields of one tab (its TabId bound), which a save
+// writes anew.
+inline const QString kClearDesignerFields = QStringLiteral("DELETE FROM FieldInfo WHERE FieldEdit = 1 AND TabId = ?");
+// Every object of the database by its type and name; tabTable is 1 for a
+// table whose rows link to client records (it has PersonalInformationId).
+inline const QString kDatabaseObjects = QStringLiteral(
+    "SELECT m.type, m.name, m.type = 'table' AND EXISTS (SELECT 1 FROM pragma_table_info(m.name) AS c WHERE c.name = "
+    "'PersonalInformationId' COLLATE NOCASE) AS tabTable FROM sqlite_schema AS m");
 
 // ---------------------------------------------------------------- the record view
 

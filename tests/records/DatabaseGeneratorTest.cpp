@@ -109,6 +109,8 @@ TEST_F(DesignerTest, RefusesFieldsWithoutANameOrATab)
     }
 }
 
+// The rules themselves are the layout's (RecordLayoutTest); these cases
+// show the window applying them to what it holds and what the database holds.
 TEST_F(DesignerTest, RefusesTabCaptionsThatAreEmptyNameAProgramTableOrClashWithAnotherTab)
 {
     emptyLayout();
@@ -116,67 +118,48 @@ TEST_F(DesignerTest, RefusesTabCaptionsThatAreEmptyNameAProgramTableOrClashWithA
     env.exec(QStringLiteral("INSERT INTO TabInfo (TabNam, TabDescription, TabEdit) VALUES ('Fixed', '', 0)"));
     DatabaseGenerator* w = open();
     struct Case {
-        const char* caption;
-        const char* message; // empty: accepted
+        QString caption;
+        QString message; // empty: accepted
     };
-    for (const Case& c : {Case{"", "Invalid Tab Name"},
-                          Case{"   ", "Invalid Tab Name"},
-                          Case{"TabInfo", "\"TabInfo\" is the name of one of the program's own tables. Please choose "
-                                          "another tab name."},
-                          Case{"memberinformation", "\"memberinformation\" is the name of one of the program's own "
-                                                    "tables. Please choose another tab name."},
-                          Case{" Security ", "\"Security\" is the name of one of the program's own tables. Please "
-                                             "choose another tab name."},
-                          Case{"Personal Information", ""},
-                          Case{"Medical History", ""},
-                          Case{"O'Brien & Sons", ""},
-                          Case{"Zoë", ""},
-                          // Another tab's caption, whatever its letter case.
-                          Case{"PERSONAL INFORMATION", "There is already a tab named \"Personal Information\". "
-                                                       "Please choose another tab name."},
-                          Case{" medical history ", "There is already a tab named \"Medical History\". Please "
-                                                    "choose another tab name."},
-                          Case{"ZOË", "There is already a tab named \"Zoë\". Please choose another tab name."},
-                          Case{"fixed", "There is already a tab named \"Fixed\". Please choose another tab name."},
-                          // The record view's list tabs.
-                          Case{"Conferences/Meetings", "\"Conferences/Meetings\" is the caption of one of the "
-                                                       "record view's lists. Please choose another tab name."},
-                          Case{"conferences/MEETINGS", "\"conferences/MEETINGS\" is the caption of one of the "
-                                                       "record view's lists. Please choose another tab name."},
-                          Case{"ATTACHMENTS", "\"ATTACHMENTS\" is the name of one of the program's own tables. "
-                                              "Please choose another tab name."}}) {
-        SCOPED_TRACE(c.caption);
+    const QString another = QStringLiteral(" Please choose another tab name.");
+    const Case cases[] = {
+        {QString(), QStringLiteral("Invalid Tab Name")},
+        {QStringLiteral("   "), QStringLiteral("Invalid Tab Name")},
+        {QStringLiteral("TabInfo"), QStringLiteral("\"TabInfo\" is the name of one of the program's own tables.") + another},
+        {QStringLiteral("Personal Information"), QString()},
+        {QStringLiteral("O'Brien & Sons"), QString()},
+        // A tab added in this window, and one stored that it does not own.
+        {QStringLiteral("PERSONAL INFORMATION"),
+         QStringLiteral("There is already a tab named \"Personal Information\".") + another},
+        {QStringLiteral("fixed"), QStringLiteral("There is already a tab named \"Fixed\".") + another},
+        // What the database holds now.
+        {QStringLiteral("SecurityUserName"),
+         QStringLiteral("The database already has an index named \"SecurityUserName\".") + another},
+        {QStringLiteral(u"\uFEFFSecurity"),
+         QStringLiteral(u"\"\uFEFFSecurity\" holds an invisible or control character (U+FEFF).") + another},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption.toStdString());
         env.desktop.messages.clear();
         const int before = w->TabStrip1->count();
-        addTab(w, QString::fromUtf8(c.caption), QStringLiteral("tip"));
-        if (*c.message) {
-            EXPECT_EQ(env.desktop.messageTexts(), QStringList{QString::fromUtf8(c.message)});
+        addTab(w, c.caption, QStringLiteral("tip"));
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(env.desktop.messageTexts(), QStringList{c.message});
+            EXPECT_EQ(env.desktop.lastMessage().title, QStringLiteral("Corvane Solo"));
             EXPECT_EQ(w->TabStrip1->count(), before);
-            EXPECT_EQ(w->txtTableName->text(), QString::fromUtf8(c.caption)); // kept for correcting
+            EXPECT_EQ(w->txtTableName->text(), c.caption); // kept for correcting
         } else {
             EXPECT_TRUE(env.desktop.messages.empty());
             ASSERT_EQ(w->TabStrip1->count(), before + 1);
-            EXPECT_EQ(w->TabStrip1->tabData(before).toString(), QString::fromUtf8(c.caption));
+            EXPECT_EQ(w->TabStrip1->tabData(before).toString(), c.caption);
             EXPECT_EQ(w->TabStrip1->tabToolTip(before), QStringLiteral("tip"));
             EXPECT_TRUE(w->txtTableName->text().isEmpty());
             EXPECT_TRUE(w->txtTableDescription->text().isEmpty());
         }
     }
-    // Every table the program ships with is refused, but for the client record's.
-    db::Connection connection;
-    connection.open(env.databasePath());
-    const std::vector<db::TableDescription> tables = db::Catalog(connection).tables();
-    EXPECT_EQ(tables.size(), 18u);
-    for (const db::TableDescription& table : tables) {
-        if (table.name == QStringLiteral("Personal Information")) continue;
-        SCOPED_TRACE(table.name.toStdString());
-        env.desktop.messages.clear();
-        addTab(w, table.name);
-        EXPECT_EQ(env.desktop.messages.size(), 1u);
-    }
-    EXPECT_EQ(w->TabStrip1->count(), 4);
+    EXPECT_EQ(w->TabStrip1->count(), 2);
     // "&" shows as itself on the tab.
-    EXPECT_EQ(w->TabStrip1->tabText(2), QStringLiteral("O'Brien && Sons"));
+    EXPECT_EQ(w->TabStrip1->tabText(1), QStringLiteral("O'Brien && Sons"));
     // Nothing is stored until the layout is saved.
     EXPECT_EQ(env.scalar(QStringLiteral("select count(*) from TabInfo")).toInt(), 1);
 }
@@ -190,38 +173,30 @@ TEST_F(DesignerTest, RefusesFieldNamesTheRecordViewCannotHold)
                             "'240', '1540', '2895')"));
     DatabaseGenerator* w = open(); // "Personal Information" with First, Middle and Last Name
     addTab(w, QStringLiteral("Medical History"));
-    const QString managed = QStringLiteral("The program keeps a column named \"%1\" in the table of \"%2\". "
-                                           "Please choose another field name.");
-    const QString reserved =
-        QStringLiteral("\"%1\" is a name the database keeps for itself. Please choose another field name.");
-    const QString taken =
-        QStringLiteral("The tab \"%1\" already has a field named \"%2\". Please choose another field name.");
+    const QString another = QStringLiteral(" Please choose another field name.");
     const QString person = QStringLiteral("Personal Information"), medical = QStringLiteral("Medical History");
+    const QString taken = QStringLiteral("The tab \"%1\" already has a field named \"%2\".") + another;
     struct Case {
         int tab;
         QString name;
         QString refusal; // empty: accepted
     };
     const Case cases[] = {
+        // A field read, and one added in this window.
         {0, QStringLiteral("first NAME"), taken.arg(person, QStringLiteral("First Name"))},
-        {0, QStringLiteral("Active"), managed.arg(QStringLiteral("Active"), person)},
-        {0, QStringLiteral("personalinformationid"), managed.arg(QStringLiteral("personalinformationid"), person)},
-        {0, QStringLiteral("PersonalInformationDate"), managed.arg(QStringLiteral("PersonalInformationDate"), person)},
-        {0, QStringLiteral("rowid"), reserved.arg(QStringLiteral("rowid"))},
-        {0, QStringLiteral("OID"), reserved.arg(QStringLiteral("OID"))},
-        {0, QStringLiteral("_RowId_"), reserved.arg(QStringLiteral("_RowId_"))},
         {0, QStringLiteral("Title"), QString()},
-        {1, QStringLiteral("MedicalHistoryId"), managed.arg(QStringLiteral("MedicalHistoryId"), medical)},
-        {1, QStringLiteral("medicalhistorydate"), managed.arg(QStringLiteral("medicalhistorydate"), medical)},
-        {1, QStringLiteral("PersonalInformationID"), managed.arg(QStringLiteral("PersonalInformationID"), medical)},
-        {1, QStringLiteral("_rowid_"), reserved.arg(QStringLiteral("_rowid_"))},
-        // Active belongs to the client record's table alone; a name may
-        // stand on two tabs.
+        {0, QStringLiteral("TITLE"), taken.arg(person, QStringLiteral("Title"))},
+        {0, QStringLiteral("Active"),
+         QStringLiteral("The program keeps a column named \"Active\" in the table of \"Personal Information\".") +
+             another},
+        // Names are told apart by tab.
         {1, QStringLiteral("Active"), QString()},
         {1, QStringLiteral("Title"), QString()},
-        {1, QStringLiteral("Zoë"), QString()},
-        {1, QStringLiteral("ZOË"), taken.arg(medical, QStringLiteral("Zoë"))},
-        {1, QStringLiteral("title"), taken.arg(medical, QStringLiteral("Title"))},
+        {1, QStringLiteral("MedicalHistoryId"),
+         QStringLiteral("The program keeps a column named \"MedicalHistoryId\" in the table of \"Medical History\".") +
+             another},
+        {1, QStringLiteral(u"\uFEFF"), QStringLiteral(u"\"\uFEFF\" holds an invisible or control character (U+FEFF).") +
+                                           another},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -250,7 +225,30 @@ TEST_F(DesignerTest, RefusesFieldNamesTheRecordViewCannotHold)
     EXPECT_EQ(env.scalar(QStringLiteral("select group_concat(FieldName, ',') from (select FieldName from FieldInfo "
                                         "order by TabId, FieldDisplayOrder)"))
                   .toString(),
-              QStringLiteral("First Name,Middle Name,Last Name,rowid,Title,Active,Title,Zoë"));
+              QStringLiteral("First Name,Middle Name,Last Name,rowid,Title,Active,Title"));
+}
+
+TEST_F(DesignerTest, ANameTakenByTheDatabaseAfterItWasAddedIsRefusedAtSave)
+{
+    env.exec(QStringLiteral("CREATE TABLE Inventory (ItemId INTEGER PRIMARY KEY, Item TEXT)"));
+    DatabaseGenerator* w = open();
+    const QStringList stored = storedLayout();
+    addTab(w, QStringLiteral("Later"));
+    w->TabStrip1->setCurrentIndex(w->TabStrip1->count() - 1);
+    settle();
+    addField(w, QStringLiteral("Note"));
+    EXPECT_TRUE(env.desktop.messages.empty()) << env.desktop.lastMessage().text.toStdString();
+    env.exec(QStringLiteral("CREATE INDEX later ON Inventory (Item)"));
+    click(w->cmdSave);
+    EXPECT_EQ(env.desktop.messageTexts(),
+              QStringList{QStringLiteral(
+                  "The layout was not saved:\n\nThe database already has an index named \"later\".")});
+    EXPECT_EQ(storedLayout(), stored);
+    EXPECT_EQ(env.scalar(QStringLiteral("select group_concat(TabNam, ',') from TabInfo")).toString(),
+              QStringLiteral("Personal Information"));
+    // The window keeps what was designed in it.
+    EXPECT_EQ(tabCaptions(w).last(), QStringLiteral("Later"));
+    EXPECT_EQ(w->fieldSlots().size(), 4u);
 }
 
 // ---------------------------------------------------------------- fields
@@ -408,6 +406,47 @@ TEST_F(DesignerTest, ASavedLayoutComesBackTheSameAndKeepsEveryOrderAndDescriptio
     // Saving again without changes writes the same layout.
     click(again->cmdSave);
     EXPECT_EQ(storedLayout(), expected);
+}
+
+TEST_F(DesignerTest, ASaveKeepsTheRowsTheDesignerDoesNotOwnWithTheirTabs)
+{
+    // A field the designer does not own under its tab; a tab it does not own
+    // holding a field it does.
+    const QString field = QStringLiteral(
+        "INSERT INTO FieldInfo (TabId, FieldName, FieldDescription, FieldDisplayOrder, fieldLeft, fieldTop, labelLeft, "
+        "labelTop, fieldWidth, FieldEdit) VALUES (%1, '%2', '', %3, '3240', '1540', '240', '1540', '2895', %4)");
+    env.exec(field.arg(1).arg(QStringLiteral("Badge")).arg(4).arg(0));
+    const qint64 legacy = env.insert(QStringLiteral("TabInfo"), {{QStringLiteral("TabNam"), QStringLiteral("Legacy")},
+                                                                 {QStringLiteral("TabDescription"), QString()},
+                                                                 {QStringLiteral("TabEdit"), 0}});
+    env.exec(field.arg(legacy).arg(QStringLiteral("Code")).arg(5).arg(1));
+    // Every layout row with its tab's caption.
+    auto rows = [this] {
+        return env
+            .scalar(QStringLiteral(
+                "SELECT group_concat(row, '|') FROM (SELECT ifnull(t.TabNam, '(no tab)') || '/' || "
+                "ifnull(t.TabEdit, '') || '/' || "
+                "f.FieldName || '/' || f.FieldEdit || '/' || f.FieldDisplayOrder || '/' || f.fieldTop AS row FROM "
+                "FieldInfo f LEFT JOIN TabInfo t ON f.TabId = t.TabId ORDER BY row)"))
+            .toString();
+    };
+    const QString before = rows();
+    ASSERT_TRUE(before.contains(QStringLiteral("Personal Information/1/Badge/0/4/1540"))) << before.toStdString();
+    ASSERT_TRUE(before.contains(QStringLiteral("Legacy/0/Code/1/5/1540"))) << before.toStdString();
+
+    DatabaseGenerator* w = open();
+    click(w->cmdSave);
+    EXPECT_TRUE(env.desktop.messages.empty()) << env.desktop.lastMessage().text.toStdString();
+    EXPECT_EQ(rows(), before);
+    // A save that adds rows leaves the others as they were too.
+    addField(w, QStringLiteral("Title"));
+    addTab(w, QStringLiteral("Contacts"));
+    click(w->cmdSave);
+    click(w->cmdSave);
+    EXPECT_TRUE(env.desktop.messages.empty()) << env.desktop.lastMessage().text.toStdString();
+    EXPECT_EQ(rows(), before + QStringLiteral("|Personal Information/1/Title/1/4/1540"));
+    EXPECT_EQ(env.scalar(QStringLiteral("select group_concat(TabNam, ',') from TabInfo")).toString(),
+              QStringLiteral("Personal Information,Legacy,Contacts"));
 }
 
 TEST_F(DesignerTest, ASaveNeverReplacesALayoutChangedSinceTheWindowReadIt)

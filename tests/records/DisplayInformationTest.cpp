@@ -386,6 +386,34 @@ TEST_F(RecordViewTest, MissingRowsNullsTablesAndFieldsLeaveBoxesEmpty)
     EXPECT_TRUE(env.desktop.messages.empty());
 }
 
+TEST_F(RecordViewTest, TabsAndFieldsNoTableCanHoldAreLeftOutAndTheOtherTabsStillSave)
+{
+    // Stored before the designer refused such names: an index's name, a
+    // caption holding an invisible character, a field named as the link.
+    env.exec("create index ContactsPhone on Contacts (Phone)");
+    addTab(QStringLiteral("ContactsPhone"), QString(), {{"Note", "3240", "295", "2895"}}, false);
+    addTab(QStringLiteral(u"\uFEFFSecurity"), QString(), {{"UserName", "3240", "295", "2895"}}, false);
+    env.exec("insert into FieldInfo (TabId, FieldName, FieldDescription, FieldDisplayOrder, fieldLeft, fieldTop, "
+             "labelLeft, labelTop, fieldWidth) select TabId, 'PersonalInformationId', '', 99, '3240', '1125', '240', "
+             "'1125', '2895' from TabInfo where TabNam = 'Contacts'");
+    const qint64 users = count("select count(*) from Security");
+
+    DisplayInformation* w = open(QStringLiteral("New"), 0);
+    EXPECT_EQ(tabs(w), QStringList({"Personal Information", "Medical History", "Contacts"}));
+    type(w, QStringLiteral("Last Name"), QStringLiteral("Ng"));
+    tab(w, QStringLiteral("Contacts"));
+    EXPECT_EQ(shown(w), QStringList({"", ""}));
+    type(w, QStringLiteral("Phone"), QStringLiteral("555-0111"));
+    click(w->cmdEdit); // "Save"
+    EXPECT_TRUE(env.desktop.messages.empty()) << env.desktop.lastMessage().text.toStdString();
+    EXPECT_FALSE(isOpen(w));
+    const qint64 id = count("select PersonalInformationId from [Personal Information] where [Last Name] = 'Ng'");
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(text(QStringLiteral("select Phone from Contacts where PersonalInformationId = %1").arg(id)),
+              QStringLiteral("555-0111"));
+    EXPECT_EQ(count("select count(*) from Security"), users);
+}
+
 // ---------------------------------------------------------------- view mode
 
 TEST_F(RecordViewTest, TheButtonsFollowTheSelectedTabInViewMode)

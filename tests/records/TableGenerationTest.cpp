@@ -24,11 +24,6 @@ protected:
         return out;
     }
 
-    int tableCount()
-    {
-        return env.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'")).toInt();
-    }
-
     // Designs a tab with these fields in the window (nothing saved).
     static void design(DatabaseGenerator* w, const QString& caption, const QStringList& fields)
     {
@@ -79,40 +74,6 @@ TEST_F(GenerationTest, ANewTabGetsItsTableWithKeyLinkDateAndOneTextColumnPerFiel
     EXPECT_EQ(env.desktop.messages.size(), 1u);
 }
 
-TEST_F(GenerationTest, TheTablesFollowTheCaptionAndTheFieldsOfEachTab)
-{
-    struct Case {
-        const char* caption;
-        QStringList fields;
-        QStringList columns;
-    };
-    const Case cases[] = {
-        {"Medical History",
-         {QStringLiteral("Blood Group")},
-         {QStringLiteral("MedicalHistoryId"), QStringLiteral("PersonalInformationId"),
-          QStringLiteral("MedicalHistoryDate"), QStringLiteral("Blood Group")}},
-        {"Notes",
-         {},
-         {QStringLiteral("NotesId"), QStringLiteral("PersonalInformationId"), QStringLiteral("NotesDate")}},
-        {"Visits",
-         {QStringLiteral("Place"), QStringLiteral("Reason \"why\"")},
-         {QStringLiteral("VisitsId"), QStringLiteral("PersonalInformationId"), QStringLiteral("VisitsDate"),
-          QStringLiteral("Place"), QStringLiteral("Reason \"why\"")}},
-        {"O'Brien's [Notes]",
-         {QStringLiteral("Seen")},
-         {QStringLiteral("O'Brien's[Notes]Id"), QStringLiteral("PersonalInformationId"),
-          QStringLiteral("O'Brien's[Notes]Date"), QStringLiteral("Seen")}},
-    };
-    DatabaseGenerator* w = open();
-    for (const Case& c : cases) design(w, QLatin1String(c.caption), c.fields);
-    generate(w, Answer::No);
-    EXPECT_EQ(env.desktop.messages.size(), 1u) << env.desktop.lastMessage().text.toStdString();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.caption);
-        EXPECT_EQ(columns(QLatin1String(c.caption)), c.columns);
-    }
-}
-
 TEST_F(GenerationTest, ASecondGenerationAddsOnlyTheNewFieldsAndKeepsTheRows)
 {
     DatabaseGenerator* w = open();
@@ -135,63 +96,6 @@ TEST_F(GenerationTest, ASecondGenerationAddsOnlyTheNewFieldsAndKeepsTheRows)
     EXPECT_EQ(columns(QStringLiteral("Personal Information")).count(QStringLiteral("PersonalInformationId")), 1);
 }
 
-TEST_F(GenerationTest, ATableWhoseNameDiffersOnlyInCaseIsTheTabsTable)
-{
-    env.exec(QStringLiteral("CREATE TABLE contacts (contactsId INTEGER PRIMARY KEY, PersonalInformationId INTEGER, "
-                            "phone TEXT)"));
-    const int tables = tableCount();
-    DatabaseGenerator* w = open();
-    design(w, QStringLiteral("Contacts"), {QStringLiteral("Phone"), QStringLiteral("Fax")});
-    generate(w, Answer::No);
-    EXPECT_EQ(env.desktop.messages.size(), 1u) << env.desktop.lastMessage().text.toStdString();
-    EXPECT_EQ(tableCount(), tables);
-    EXPECT_EQ(columns(QStringLiteral("contacts")),
-              (QStringList{QStringLiteral("contactsId"), QStringLiteral("PersonalInformationId"),
-                           QStringLiteral("phone"), QStringLiteral("Fax")}));
-}
-
-TEST_F(GenerationTest, TabsWhoseTablesCannotBeMadeOrUsedAreReportedAndNoOtherTableIsAltered)
-{
-    // A view of a tab's name, and another program's table named like a tab.
-    env.exec(QStringLiteral("CREATE VIEW Contacts AS SELECT PersonalInformationId FROM [Personal Information]"));
-    env.exec(QStringLiteral("CREATE TABLE Inventory (ItemId INTEGER PRIMARY KEY, Item TEXT)"));
-    // Fields stored by hand with names the record view cannot hold.
-    const QString field = QStringLiteral(
-        "INSERT INTO FieldInfo (TabId, FieldName, FieldDescription, FieldDisplayOrder, fieldLeft, fieldTop, labelLeft, "
-        "labelTop, fieldWidth) SELECT TabId, '%1', '', 9, '3120', '2000', '240', '2000', '2895' FROM TabInfo WHERE "
-        "TabNam = 'Personal Information'");
-    for (const char* name : {"oid", "first name", "Active"}) env.exec(field.arg(QLatin1String(name)));
-    const int tables = tableCount();
-    const QStringList person = columns(QStringLiteral("Personal Information"));
-    DatabaseGenerator* w = open();
-    design(w, QStringLiteral("Contacts"), {QStringLiteral("Phone")});
-    design(w, QStringLiteral("sqlite_notes"), {QStringLiteral("Text")});
-    design(w, QStringLiteral("inventory"), {QStringLiteral("Phone")});
-    design(w, QStringLiteral("Visits"), {QStringLiteral("Place")});
-    generate(w, Answer::No);
-    ASSERT_EQ(env.desktop.messages.size(), 2u);
-    const auto said = env.desktop.lastMessage();
-    EXPECT_EQ(said.icon, platform::Icon::Critical);
-    for (const char* line :
-         {"\"Contacts\": The database already has a view named \"Contacts\".",
-          "\"sqlite_notes\": The name \"sqlite_notes\" is reserved by the database",
-          "\"inventory\": the table \"Inventory\" is not a tab's table (it has no PersonalInformationId column), "
-          "so it is left as it is",
-          "\"Personal Information\": the field \"oid\" gets no column: \"oid\" is a name the database keeps",
-          "\"Personal Information\": the field \"first name\" gets no column: The tab \"Personal Information\" "
-          "already has a field named \"First Name\"",
-          "\"Personal Information\": the field \"Active\" gets no column: The program keeps a column named "
-          "\"Active\""})
-        EXPECT_TRUE(said.text.contains(QLatin1String(line))) << line << "\n" << said.text.toStdString();
-    EXPECT_FALSE(said.text.contains(QStringLiteral("Visits"))) << said.text.toStdString();
-    EXPECT_EQ(env.scalar(QStringLiteral("SELECT type FROM sqlite_master WHERE name = 'Contacts'")).toString(),
-              QStringLiteral("view"));
-    EXPECT_EQ(columns(QStringLiteral("Inventory")), (QStringList{QStringLiteral("ItemId"), QStringLiteral("Item")}));
-    EXPECT_EQ(columns(QStringLiteral("Personal Information")), person);
-    EXPECT_EQ(tableCount(), tables + 1);
-    EXPECT_EQ(columns(QStringLiteral("Visits")).last(), QStringLiteral("Place"));
-}
-
 TEST_F(GenerationTest, TabsThatCannotHaveTheirTablesAreReportedAndTheOthersStillGenerated)
 {
     // Layout rows stored by hand: a tab named like a table of the program,
@@ -211,7 +115,7 @@ TEST_F(GenerationTest, TabsThatCannotHaveTheirTablesAreReportedAndTheOthersStill
     ASSERT_EQ(env.desktop.messages.size(), 2u);
     const auto said = env.desktop.lastMessage();
     EXPECT_EQ(said.icon, platform::Icon::Critical);
-    EXPECT_TRUE(said.text.contains(QStringLiteral("\"tabinfo\": the name of one of the program's own tables")))
+    EXPECT_TRUE(said.text.contains(QStringLiteral("\"tabinfo\": \"tabinfo\" is the name of one of the program's own tables.")))
         << said.text.toStdString();
     EXPECT_TRUE(said.text.contains(QStringLiteral("\"Personal Information\": A column needs a name.")))
         << said.text.toStdString();

@@ -1,0 +1,162 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace db {
+class Connection;
+}
+
+// The record layout: the tabs of a client record and the text fields on
+// them, stored in TabInfo and FieldInfo. The designer lays it out and saves
+// it, the record view builds its form from it, and every tab has a table of
+// its own, named by its caption, with one text column per field. These are
+// the layout's rules, apart from any window: how it is read, which names it
+// can hold, how it is saved and how its tables are generated.
+namespace records::layout {
+
+// The tab whose table is the client record itself.
+inline const QString kPersonalInformation = QStringLiteral("Personal Information");
+// The captions of the record view's list tabs, which end its strip.
+inline const QString kAttachments = QStringLiteral("Attachments");
+inline const QString kResources = QStringLiteral("Resources");
+inline const QString kMeetings = QStringLiteral("Conferences/Meetings");
+
+// A tab of the layout.
+struct Tab {
+    QString caption;     // TabNam: also the name of the tab's table
+    QString description; // TabDescription: the tab's tool tip
+    // Its TabInfo row; 0 while it is not stored.
+    qint64 id = 0;
+};
+
+// A field of the layout: its label and text box on its tab, positions and
+// width in twips as the stored decimal text.
+struct FieldSlot {
+    QString FldTabName;        // caption of the field's tab (a tab is found by its caption)
+    QString FldTabDescription; // tool tip of the field's tab
+    QString FldName;           // the label's caption, the box's tool tip and the column's name
+    QString FldDescription;
+    qint16 FldDisplayOrder = 0;
+    QString FldLabelTop;
+    QString FldLabelLeft;
+    QString FldTop;
+    QString FldLeft;
+    QString FldWidth;
+    // The TabInfo row the field was read or saved under; 0 while it is not
+    // stored.
+    qint64 tabId = 0;
+};
+
+// Tabs in their stored order; fields in display order (FieldDisplayOrder).
+struct Layout {
+    std::vector<Tab> tabs;
+    std::vector<FieldSlot> fields;
+};
+
+// The designer's part of the stored layout: the tabs and fields it owns
+// (TabEdit, FieldEdit = 1), with what its save needs.
+struct DesignerLayout : Layout {
+    // The captions of the tabs it does not own, which its tabs must not take.
+    QStringList otherTabs;
+    // Read to its end. A layout read in part is never saved, since the save
+    // would lose what was not read.
+    bool complete = false;
+    // The stored rows as they were read, to tell at a save whether another
+    // window or program changed them meanwhile.
+    QByteArray reading;
+};
+
+// A number as the layout holds an order (and the designer a typed width):
+// decimal text read as a 16-bit integer, halves rounded to even. Nothing
+// when the text is no such number.
+std::optional<qint16> smallInteger(const QString& text);
+
+// ---------------------------------------------------------------- reading
+
+// The designer's tabs and fields. Reading stops at the first row that holds
+// no value in a column the designer needs, or an order that is no number,
+// and at any failure of the database: what was read until then stays, the
+// layout is not complete, and the reason is logged.
+DesignerLayout readDesignerLayout(db::Connection& connection);
+
+// Every tab and every field that has a tab, as the record view shows them.
+// A missing text reads as empty. A tab or a field whose name the record view
+// cannot hold (stored before these rules, or by another program) is left
+// out, and logged: the record view never writes into a table that is not
+// that tab's.
+Layout readViewLayout(db::Connection& connection);
+
+// ---------------------------------------------------------------- names
+
+// The names of the database's objects (tables, indexes, views, triggers),
+// as the name rules need them.
+class DatabaseNames {
+public:
+    static DatabaseNames read(db::Connection& connection);
+
+    // Why a tab of this caption could not have its own table under this
+    // name (an object other than a tab's table has it); empty when none.
+    QString takenBy(const QString& caption) const;
+
+private:
+    struct Object {
+        QString type;
+        QString name;
+        // A table whose rows link to client records: a tab's table.
+        bool tabTable = false;
+    };
+    std::vector<Object> m_objects;
+};
+
+// Why the record view cannot hold a tab of this caption; empty when it can.
+// It cannot when its table could not be made or used, or would be another's:
+// an empty name, one holding an invisible or control character, the name of
+// one of the program's own tables (but for the client record's) or of one
+// of the record view's list tabs, a name the database keeps for itself, or
+// the name of another object of the database. `otherTabs` are the captions
+// it must differ from as well (compared as names are, letter case aside).
+QString captionRefusal(const QString& caption, const DatabaseNames& database, const QStringList& otherTabs = {});
+
+// Why the record view cannot hold a field of this name on the tab of this
+// caption, that is, give it a column of its own in the tab's table; empty
+// when it can. It cannot when the name holds an invisible or control
+// character, names a column the program fills itself (the row's key, the
+// record it belongs to, its date; Active on the client record) or a name by
+// which the database reaches every row. `otherFields` are the names of the
+// tab's other fields, which it must differ from as well.
+QString fieldRefusal(const QString& caption, const QString& name, const QStringList& otherFields = {});
+
+// ---------------------------------------------------------------- saving
+
+// Writes the designer's layout in one transaction: new tabs are added, and
+// the designer's fields of the designer's tabs are written anew from
+// `layout`. The stored tabs keep their rows and ids, so every other row (a
+// field the designer does not own, a designer field of another tab) stays
+// as stored, with its tab. Refused with db::InputError, nothing written,
+// when the layout was not read whole, when the stored layout is no longer
+// the one that was read, or when a tab or field added since it was read or
+// last saved has a name the record view cannot hold. Once saved, `layout`
+// holds the ids of what was added and the reading of what was saved.
+void save(db::Connection& connection, DesignerLayout& layout);
+
+// ---------------------------------------------------------------- tables
+
+// Makes or extends the table of every tab of the layout, from its fields:
+// a missing table gets the key K + "Id", the link PersonalInformationId,
+// the date K + "Date" (K being the caption without blanks) and one text
+// column per field; an existing tab's table gets the columns it lacks.
+// Nothing is ever removed or changed. Each tab on its own: the result
+// says, one line each, which tabs and fields could not have their table or
+// column, and why.
+QStringList generate(db::Connection& connection, const Layout& layout);
+
+// Makes the table of the tab of this caption, as generate() does, when the
+// database has no table of that name. Refused with an error, nothing made,
+// when it cannot be made.
+void createTable(db::Connection& connection, const QString& caption, const Layout& layout);
+
+} // namespace records::layout

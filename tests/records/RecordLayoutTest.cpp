@@ -1,0 +1,498 @@
+#include "records/RecordLayout.h"
+
+#include "db/Catalog.h"
+#include "db/Connection.h"
+#include "db/Error.h"
+#include "db/Sql.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QStringList>
+#include <functional>
+#include <gtest/gtest.h>
+#include <utility>
+#include <vector>
+
+using testing_support::DbTest;
+namespace layout = records::layout;
+
+namespace {
+
+// The layout tables of a database made from the schema script: the tab
+// "Personal Information" (TabId 1) with First, Middle and Last Name.
+class RecordLayoutTest : public DbTest {
+protected:
+    void SetUp() override { connection.open(env.databasePath()); }
+
+    qint64 addTab(const QString& caption, int edit = 1)
+    {
+        return env.insert(QStringLiteral("TabInfo"), {{QStringLiteral("TabNam"), caption},
+                                                      {QStringLiteral("TabDescription"), QString()},
+                                                      {QStringLiteral("TabEdit"), edit}});
+    }
+
+    // A field ordered after every field stored so far.
+    void addField(qint64 tab, const QString& name, int edit = 1)
+    {
+        env.exec(QStringLiteral("INSERT INTO FieldInfo (TabId, FieldName, FieldDescription, FieldDisplayOrder, "
+                                "fieldLeft, fieldTop, labelLeft, labelTop, fieldWidth, FieldEdit) SELECT %1, %2, '', "
+                                "max(FieldDisplayOrder) + 1, '3240', '1540', '240', '1540', '2895', %3 FROM FieldInfo")
+                     .arg(tab)
+                     .arg(db::quoteText(name))
+                     .arg(edit));
+    }
+
+    static QStringList captions(const layout::Layout& l)
+    {
+        QStringList out;
+        for (const layout::Tab& tab : l.tabs) out << tab.caption;
+        return out;
+    }
+
+    // "tab/field" for every field, in field order.
+    static QStringList fields(const layout::Layout& l)
+    {
+        QStringList out;
+        for (const layout::FieldSlot& slot : l.fields) out << slot.FldTabName + QLatin1Char('/') + slot.FldName;
+        return out;
+    }
+
+    // Every layout row: "tab/field/order/top", sorted.
+    QString storedRows()
+    {
+        return env
+            .scalar(QStringLiteral("SELECT group_concat(row, '|') FROM (SELECT ifnull(t.TabNam, '(no tab)') || '/' || "
+                                   "f.FieldName || '/' || f.FieldDisplayOrder || '/' || f.fieldTop AS row FROM FieldInfo f "
+                                   "LEFT JOIN TabInfo t ON f.TabId = t.TabId ORDER BY row)"))
+            .toString();
+    }
+
+    // The columns of a table, in order; empty when there is no such table.
+    QStringList columns(const QString& table)
+    {
+        QStringList out;
+        for (db::Recordset rs = connection.query(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"),
+                                                 {table});
+             !rs.eof(); rs.moveNext())
+            out << rs.text(QStringLiteral("name"));
+        return out;
+    }
+
+    db::Connection connection;
+};
+
+// A layout as a designer holds it: tabs with their fields, nothing stored.
+layout::Layout designed(const std::vector<std::pair<QString, QStringList>>& tabs)
+{
+    layout::Layout out;
+    for (const auto& [caption, names] : tabs) {
+        out.tabs.push_back({caption, QString()});
+        for (const QString& name : names) {
+            layout::FieldSlot slot;
+            slot.FldTabName = caption;
+            slot.FldName = name;
+            out.fields.push_back(slot);
+        }
+    }
+    return out;
+}
+
+// What the logging categories were given while this lives.
+class LogCapture {
+public:
+    LogCapture() { m_previous = qInstallMessageHandler(&LogCapture::handle); }
+    ~LogCapture() { qInstallMessageHandler(m_previous); }
+    static QStringList& lines()
+    {
+        static QStringList all;
+        return all;
+    }
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext& context, const QString& text)
+    {
+        lines() << QString::fromLatin1(context.category) + QStringLiteral(": ") + text;
+    }
+    QtMessageHandler m_previous = nullptr;
+};
+
+// ---------------------------------------------------------------- names
+
+TEST_F(RecordLayoutTest, TabCaptionsTheRecordViewCannotHoldAreRefused)
+{
+    env.exec(QStringLiteral("CREATE VIEW Overview AS SELECT 1 AS One"));
+    env.exec(QStringLiteral("CREATE TRIGGER Stamp AFTER INSERT ON Security BEGIN SELECT 1; END"));
+    env.exec(QStringLiteral("CREATE TABLE Inventory (ItemId INTEGER PRIMARY KEY, Item TEXT)"));
+    // A tab's table made before its tab is that tab's table.
+    env.exec(QStringLiteral("CREATE TABLE Visits (VisitsId INTEGER PRIMARY KEY, PersonalInformationId INTEGER)"));
+    const layout::DatabaseNames database = layout::DatabaseNames::read(connection);
+    const QStringList tabs = {QStringLiteral("Personal Information"), QStringLiteral("Medical History"),
+                              QStringLiteral("Zoë"), QStringLiteral("Fixed")};
+    const QString own = QStringLiteral("\"%1\" is the name of one of the program's own tables.");
+    const QString list = QStringLiteral("\"%1\" is the caption of one of the record view's lists.");
+    const QString taken = QStringLiteral("There is already a tab named \"%1\".");
+    const QString object = QStringLiteral("The database already has %1 named \"%2\".");
+    const QString reserved =
+        QStringLiteral("\"%1\" begins with \"sqlite_\", which the database keeps for its own tables.");
+    const QString hidden = QStringLiteral("\"%1\" holds an invisible or control character (U+%2).");
+    const QString loneSurrogate = QStringLiteral("Half") + QChar(0xD800);
+    struct Case {
+        QString caption;
+        bool amongTabs; // the tabs above stand beside it
+        QString refusal; // empty: accepted
+    };
+    const Case cases[] = {
+        {QString(), false, QStringLiteral("A tab needs a name.")},
+        {QStringLiteral("   "), false, QStringLiteral("A tab needs a name.")},
+        {QStringLiteral("TabInfo"), false, own.arg(QStringLiteral("TabInfo"))},
+        {QStringLiteral("memberinformation"), false, own.arg(QStringLiteral("memberinformation"))},
+        {QStringLiteral(" Security "), false, own.arg(QStringLiteral("Security"))},
+        {QStringLiteral("ATTACHMENTS"), false, own.arg(QStringLiteral("ATTACHMENTS"))},
+        {QStringLiteral("Conferences/Meetings"), false, list.arg(QStringLiteral("Conferences/Meetings"))},
+        {QStringLiteral("conferences/MEETINGS"), false, list.arg(QStringLiteral("conferences/MEETINGS"))},
+        {QStringLiteral("Personal Information"), false, QString()},
+        {QStringLiteral("Medical History"), false, QString()},
+        {QStringLiteral("O'Brien & Sons"), false, QString()},
+        {QStringLiteral("Zoë"), false, QString()},
+        // Another tab's caption, whatever its letter case.
+        {QStringLiteral("PERSONAL INFORMATION"), true, taken.arg(QStringLiteral("Personal Information"))},
+        {QStringLiteral(" medical history "), true, taken.arg(QStringLiteral("Medical History"))},
+        {QStringLiteral("ZOË"), true, taken.arg(QStringLiteral("Zoë"))},
+        {QStringLiteral("fixed"), true, taken.arg(QStringLiteral("Fixed"))},
+        {QStringLiteral("Contacts"), true, QString()},
+        // The names of the database's own tables and of its other objects.
+        {QStringLiteral("sqlite_notes"), false, reserved.arg(QStringLiteral("sqlite_notes"))},
+        {QStringLiteral("SQLite_Stat1"), false, reserved.arg(QStringLiteral("SQLite_Stat1"))},
+        {QStringLiteral("SecurityUserName"), false,
+         object.arg(QStringLiteral("an index"), QStringLiteral("SecurityUserName"))},
+        {QStringLiteral("memberinformationlastname"), false,
+         object.arg(QStringLiteral("an index"), QStringLiteral("MemberInformationLastName"))},
+        {QStringLiteral("Overview"), false, object.arg(QStringLiteral("a view"), QStringLiteral("Overview"))},
+        {QStringLiteral("STAMP"), false, object.arg(QStringLiteral("a trigger"), QStringLiteral("Stamp"))},
+        {QStringLiteral("inventory"), false,
+         QStringLiteral("The database already has a table named \"Inventory\" that is not a tab's table.")},
+        {QStringLiteral("Visits"), false, QString()},
+        // Characters that show as nothing, or are none.
+        {QStringLiteral(u"\uFEFFSecurity"), false, hidden.arg(QStringLiteral(u"\uFEFFSecurity"), QStringLiteral("FEFF"))},
+        {QStringLiteral(u"Zero\u200BWidth"), false, hidden.arg(QStringLiteral(u"Zero\u200BWidth"), QStringLiteral("200B"))},
+        {QStringLiteral(u"\u200EMarked"), false, hidden.arg(QStringLiteral(u"\u200EMarked"), QStringLiteral("200E"))},
+        {QStringLiteral(u"Word\u2060Joined"), false,
+         hidden.arg(QStringLiteral(u"Word\u2060Joined"), QStringLiteral("2060"))},
+        {QStringLiteral("Tab\tName"), false, hidden.arg(QStringLiteral("Tab\tName"), QStringLiteral("0009"))},
+        {QStringLiteral(u"Line\u2028Break"), false, hidden.arg(QStringLiteral(u"Line\u2028Break"), QStringLiteral("2028"))},
+        {QStringLiteral(u"No\uFFFEChar"), false, hidden.arg(QStringLiteral(u"No\uFFFEChar"), QStringLiteral("FFFE"))},
+        {QStringLiteral(u"Far\U0001FFFF"), false, hidden.arg(QStringLiteral(u"Far\U0001FFFF"), QStringLiteral("1FFFF"))},
+        {loneSurrogate, false, hidden.arg(loneSurrogate, QStringLiteral("D800"))},
+        // Letters beyond the first plane and private use are letters.
+        {QStringLiteral(u"Smile \U0001F600"), false, QString()},
+        {QStringLiteral(u"Own\uE000Mark"), false, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption.toStdString());
+        EXPECT_EQ(layout::captionRefusal(c.caption, database, c.amongTabs ? tabs : QStringList()), c.refusal);
+    }
+    // Every table the program ships with (18) but for the client record's,
+    // and the other program's.
+    const std::vector<db::TableDescription> tables = db::Catalog(connection).tables();
+    EXPECT_EQ(tables.size(), 18u + 2u);
+    for (const db::TableDescription& table : tables) {
+        SCOPED_TRACE(table.name.toStdString());
+        const bool tabsTable = table.name == QStringLiteral("Personal Information") || table.name == QStringLiteral("Visits");
+        EXPECT_EQ(layout::captionRefusal(table.name, database).isEmpty(), tabsTable);
+    }
+}
+
+TEST_F(RecordLayoutTest, FieldNamesWithoutAColumnOfTheirOwnAreRefused)
+{
+    const QString person = QStringLiteral("Personal Information"), medical = QStringLiteral("Medical History");
+    const QStringList names = {QStringLiteral("First Name"), QStringLiteral("Middle Name"), QStringLiteral("Last Name")};
+    const QString managed = QStringLiteral("The program keeps a column named \"%1\" in the table of \"%2\".");
+    const QString reserved = QStringLiteral("\"%1\" is a name the database keeps for itself.");
+    const QString taken = QStringLiteral("The tab \"%1\" already has a field named \"%2\".");
+    const QString hidden = QStringLiteral("\"%1\" holds an invisible or control character (U+%2).");
+    struct Case {
+        QString caption;
+        QString name;
+        QStringList others; // the tab's other fields
+        QString refusal;    // empty: accepted
+    };
+    const Case cases[] = {
+        {person, QStringLiteral("first NAME"), names, taken.arg(person, QStringLiteral("First Name"))},
+        {person, QStringLiteral("Active"), names, managed.arg(QStringLiteral("Active"), person)},
+        {person, QStringLiteral("personalinformationid"), names,
+         managed.arg(QStringLiteral("personalinformationid"), person)},
+        {person, QStringLiteral("PersonalInformationDate"), names,
+         managed.arg(QStringLiteral("PersonalInformationDate"), person)},
+        {person, QStringLiteral("rowid"), names, reserved.arg(QStringLiteral("rowid"))},
+        {person, QStringLiteral("OID"), names, reserved.arg(QStringLiteral("OID"))},
+        {person, QStringLiteral("_RowId_"), names, reserved.arg(QStringLiteral("_RowId_"))},
+        {person, QStringLiteral("Title"), names, QString()},
+        {medical, QStringLiteral("MedicalHistoryId"), {}, managed.arg(QStringLiteral("MedicalHistoryId"), medical)},
+        {medical, QStringLiteral("medicalhistorydate"), {}, managed.arg(QStringLiteral("medicalhistorydate"), medical)},
+        {medical, QStringLiteral("PersonalInformationID"), {},
+         managed.arg(QStringLiteral("PersonalInformationID"), medical)},
+        {medical, QStringLiteral("_rowid_"), {}, reserved.arg(QStringLiteral("_rowid_"))},
+        // Active belongs to the client record's table alone; a name may
+        // stand on two tabs.
+        {medical, QStringLiteral("Active"), {}, QString()},
+        {medical, QStringLiteral("Title"), {}, QString()},
+        {medical, QStringLiteral("Zoë"), {QStringLiteral("Title")}, QString()},
+        {medical, QStringLiteral("ZOË"), {QStringLiteral("Zoë")}, taken.arg(medical, QStringLiteral("Zoë"))},
+        {medical, QStringLiteral("title"), {QStringLiteral("Title")}, taken.arg(medical, QStringLiteral("Title"))},
+        // Characters that show as nothing.
+        {person, QStringLiteral(u"\uFEFF"), names, hidden.arg(QStringLiteral(u"\uFEFF"), QStringLiteral("FEFF"))},
+        {person, QStringLiteral(u"Phone\u200B"), names, hidden.arg(QStringLiteral(u"Phone\u200B"), QStringLiteral("200B"))},
+        {person, QStringLiteral("Fax\r"), names, hidden.arg(QStringLiteral("Fax\r"), QStringLiteral("000D"))},
+        {person, QStringLiteral("Émile"), names, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_EQ(layout::fieldRefusal(c.caption, c.name, c.others), c.refusal);
+    }
+}
+
+// ---------------------------------------------------------------- reading
+
+TEST_F(RecordLayoutTest, TheRecordViewLeavesOutTabsAndFieldsItCannotHold)
+{
+    env.exec(QStringLiteral("CREATE TABLE Inventory (ItemId INTEGER PRIMARY KEY, Item TEXT)"));
+    addField(1, QStringLiteral("Active"));
+    const qint64 medical = addTab(QStringLiteral("Medical History"));
+    for (const QString& name : {QStringLiteral("Blood Type"), QStringLiteral("PersonalInformationId"),
+                                QStringLiteral("medicalhistoryid"), QStringLiteral("MedicalHistoryDate"),
+                                QStringLiteral(u"Note\u200B"), QStringLiteral("rowid"), QStringLiteral("Active")})
+        addField(medical, name);
+    // Stored by another program: the designer's flags make no difference.
+    for (const QString& caption :
+         {QStringLiteral("sqlite_notes"), QStringLiteral("SecurityUserName"), QStringLiteral("inventory"),
+          QStringLiteral("Conferences/Meetings"), QStringLiteral("tabinfo"), QStringLiteral(u"\uFEFFSecurity")})
+        addField(addTab(caption, 0), QStringLiteral("Text"));
+    // A second tab of one caption shares its table: it stays.
+    addField(addTab(QStringLiteral("Medical History")), QStringLiteral("Diet"));
+    env.exec(QStringLiteral("UPDATE FieldInfo SET fieldLeft = NULL WHERE FieldName = 'Diet'"));
+
+    layout::Layout read;
+    {
+        LogCapture log;
+        LogCapture::lines().clear();
+        read = layout::readViewLayout(connection);
+    }
+    EXPECT_EQ(captions(read), (QStringList{QStringLiteral("Personal Information"), QStringLiteral("Medical History"),
+                                           QStringLiteral("Medical History")}));
+    EXPECT_EQ(fields(read), (QStringList{QStringLiteral("Personal Information/First Name"),
+                                         QStringLiteral("Personal Information/Middle Name"),
+                                         QStringLiteral("Personal Information/Last Name"),
+                                         QStringLiteral("Medical History/Blood Type"),
+                                         QStringLiteral("Medical History/Active"), QStringLiteral("Medical History/Diet")}));
+    // A missing text is shown as empty.
+    EXPECT_EQ(read.fields.back().FldLeft, QString());
+    EXPECT_EQ(read.fields.back().FldWidth, QStringLiteral("2895"));
+    // Each one left out is logged, under the records category.
+    const QStringList logged = LogCapture::lines();
+    EXPECT_EQ(logged.size(), 12) << logged.join(QLatin1Char('\n')).toStdString();
+    for (const QString& line : logged) EXPECT_TRUE(line.startsWith(QStringLiteral("corvane.records: "))) << line.toStdString();
+    for (const char* name : {"sqlite_notes", "SecurityUserName", "inventory", "Conferences/Meetings", "tabinfo",
+                             "PersonalInformationId", "medicalhistoryid", "MedicalHistoryDate", "rowid"})
+        EXPECT_TRUE(logged.join(QLatin1Char('\n')).contains(QLatin1String(name))) << name;
+}
+
+TEST_F(RecordLayoutTest, TheDesignerReadsItsLayoutUpToTheFirstRowItCannotRead)
+{
+    // Reading the stored layout whole: three fields, and what its save checks.
+    const layout::DesignerLayout whole = layout::readDesignerLayout(connection);
+    EXPECT_TRUE(whole.complete);
+    EXPECT_EQ(fields(whole), (QStringList{QStringLiteral("Personal Information/First Name"),
+                                          QStringLiteral("Personal Information/Middle Name"),
+                                          QStringLiteral("Personal Information/Last Name")}));
+    EXPECT_EQ(whole.fields[1].tabId, 1);
+    EXPECT_EQ(whole.fields[1].FldDisplayOrder, 2);
+    EXPECT_FALSE(whole.reading.isEmpty());
+    struct Case {
+        const char* change;
+        int tabs;   // read before the reading stopped
+        int fields;
+    };
+    const Case cases[] = {
+        {"UPDATE FieldInfo SET FieldName = NULL WHERE FieldName = 'Middle Name'", 1, 1},
+        {"UPDATE FieldInfo SET FieldDescription = NULL WHERE FieldName = 'Middle Name'", 1, 1},
+        // Ordered first, or last.
+        {"UPDATE FieldInfo SET FieldDisplayOrder = NULL WHERE FieldName = 'Middle Name'", 1, 0},
+        {"UPDATE FieldInfo SET FieldDisplayOrder = 'second' WHERE FieldName = 'Middle Name'", 1, 2},
+        {"UPDATE FieldInfo SET FieldDisplayOrder = 40000 WHERE FieldName = 'Middle Name'", 1, 2},
+        {"UPDATE FieldInfo SET fieldLeft = NULL WHERE FieldName = 'Middle Name'", 1, 1},
+        {"UPDATE FieldInfo SET fieldTop = NULL WHERE FieldName = 'Middle Name'", 1, 1},
+        {"UPDATE FieldInfo SET labelLeft = NULL WHERE FieldName = 'Middle Name'", 1, 1},
+        {"UPDATE FieldInfo SET labelTop = NULL WHERE FieldName = 'Middle Name'", 1, 1},
+        {"UPDATE FieldInfo SET fieldWidth = NULL WHERE FieldName = 'Middle Name'", 1, 1},
+        {"UPDATE TabInfo SET TabDescription = NULL", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        db::Transaction undone(connection);
+        connection.run(QString::fromLatin1(c.change));
+        const layout::DesignerLayout read = layout::readDesignerLayout(connection);
+        EXPECT_FALSE(read.complete);
+        EXPECT_EQ(int(read.tabs.size()), c.tabs);
+        EXPECT_EQ(int(read.fields.size()), c.fields);
+    }
+    // Fields and tabs that are not the designer's are no part of its layout.
+    addField(1, QStringLiteral("Badge"), 0);
+    addField(addTab(QStringLiteral("Legacy"), 0), QStringLiteral("Code"));
+    const layout::DesignerLayout read = layout::readDesignerLayout(connection);
+    EXPECT_TRUE(read.complete);
+    EXPECT_EQ(captions(read), QStringList{QStringLiteral("Personal Information")});
+    EXPECT_EQ(fields(read).mid(3), QStringList{QStringLiteral("Legacy/Code")});
+    EXPECT_EQ(read.otherTabs, QStringList{QStringLiteral("Legacy")});
+}
+
+// ---------------------------------------------------------------- saving
+
+TEST_F(RecordLayoutTest, ASaveThatCannotBeMadeWritesNothing)
+{
+    struct Case {
+        const char* what;
+        std::function<void(layout::DesignerLayout&)> change;
+        const char* refusal; // the start of the message
+    };
+    const Case cases[] = {
+        {"read in part", [](layout::DesignerLayout& l) { l.complete = false; },
+         "The stored layout could not be read completely"},
+        {"changed meanwhile",
+         [this](layout::DesignerLayout&) {
+             env.exec(QStringLiteral("UPDATE FieldInfo SET fieldTop = '2000' WHERE FieldName = 'Last Name'"));
+         },
+         "The record layout was changed by another window or program"},
+        {"a tab added with a name taken",
+         [](layout::DesignerLayout& l) { l.tabs.push_back({QStringLiteral("personal information"), QString()}); },
+         "The layout was not saved:\n\nThere is already a tab named \"Personal Information\"."},
+        {"a field added with an invisible character",
+         [](layout::DesignerLayout& l) {
+             layout::FieldSlot slot = l.fields.back();
+             slot.FldName = QStringLiteral(u"Title\u200B");
+             slot.tabId = 0;
+             l.fields.push_back(slot);
+         },
+         "The layout was not saved:\n\n\"Title"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        layout::DesignerLayout read = layout::readDesignerLayout(connection);
+        layout::FieldSlot added = read.fields.front();
+        added.FldName = QStringLiteral("Phone");
+        added.tabId = 0;
+        read.fields.push_back(added);
+        c.change(read);
+        const QString stored = storedRows();
+        try {
+            layout::save(connection, read);
+            ADD_FAILURE() << "saved";
+        } catch (const db::InputError& e) {
+            EXPECT_TRUE(e.message().startsWith(QString::fromUtf8(c.refusal))) << e.message().toStdString();
+        }
+        EXPECT_EQ(storedRows(), stored);
+        EXPECT_EQ(env.scalar(QStringLiteral("select count(*) from TabInfo")).toInt(), 1);
+        // As it was for the next case.
+        env.exec(QStringLiteral("UPDATE FieldInfo SET fieldTop = '1125' WHERE FieldName = 'Last Name'"));
+    }
+}
+
+// ---------------------------------------------------------------- tables
+
+TEST_F(RecordLayoutTest, EachTabGetsATableOfItsCaptionWithKeyLinkDateAndOneTextColumnPerField)
+{
+    // Another program's table whose name differs from a caption in letter
+    // case only, shaped as a tab's table: it is the tab's table.
+    env.exec(QStringLiteral("CREATE TABLE contacts (contactsId INTEGER PRIMARY KEY, PersonalInformationId INTEGER, "
+                            "phone TEXT)"));
+    env.exec(QStringLiteral("INSERT INTO contacts (PersonalInformationId, phone) VALUES (1, '555 0100')"));
+    const layout::Layout l = designed({
+        {QStringLiteral("Personal Information"),
+         {QStringLiteral("First Name"), QStringLiteral("Middle Name"), QStringLiteral("Last Name"),
+          QStringLiteral("Title")}},
+        {QStringLiteral("Medical History"), {QStringLiteral("Blood Group")}},
+        {QStringLiteral("Notes"), {}},
+        {QStringLiteral("Visits"), {QStringLiteral("Place"), QStringLiteral("Reason \"why\"")}},
+        {QStringLiteral("O'Brien's [Notes]"), {QStringLiteral("Seen")}},
+        {QStringLiteral("Contacts"), {QStringLiteral("Phone"), QStringLiteral("Fax")}},
+    });
+    EXPECT_EQ(layout::generate(connection, l), QStringList());
+    struct Case {
+        const char* table;
+        QStringList columns;
+    };
+    const QStringList person = {QStringLiteral("PersonalInformationId"), QStringLiteral("Active"),
+                                QStringLiteral("PersonalInformationDate"), QStringLiteral("First Name"), QStringLiteral("Middle Name"),
+                                QStringLiteral("Last Name"), QStringLiteral("Title")};
+    const Case cases[] = {
+        // The client record's key is its own link: no second column.
+        {"Personal Information", person},
+        {"Medical History",
+         {QStringLiteral("MedicalHistoryId"), QStringLiteral("PersonalInformationId"),
+          QStringLiteral("MedicalHistoryDate"), QStringLiteral("Blood Group")}},
+        {"Notes", {QStringLiteral("NotesId"), QStringLiteral("PersonalInformationId"), QStringLiteral("NotesDate")}},
+        {"Visits",
+         {QStringLiteral("VisitsId"), QStringLiteral("PersonalInformationId"), QStringLiteral("VisitsDate"),
+          QStringLiteral("Place"), QStringLiteral("Reason \"why\"")}},
+        {"O'Brien's [Notes]",
+         {QStringLiteral("O'Brien's[Notes]Id"), QStringLiteral("PersonalInformationId"),
+          QStringLiteral("O'Brien's[Notes]Date"), QStringLiteral("Seen")}},
+        {"Contacts",
+         {QStringLiteral("contactsId"), QStringLiteral("PersonalInformationId"), QStringLiteral("phone"),
+          QStringLiteral("Fax")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        EXPECT_EQ(columns(QString::fromUtf8(c.table)), c.columns);
+    }
+    EXPECT_EQ(env.scalar(QStringLiteral("SELECT phone FROM contacts")).toString(), QStringLiteral("555 0100"));
+    EXPECT_EQ(env.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name LIKE 'contacts'")).toInt(), 1);
+    // A second generation makes and changes nothing.
+    EXPECT_EQ(layout::generate(connection, l), QStringList());
+    EXPECT_EQ(columns(QStringLiteral("Visits")).size(), 5);
+}
+
+TEST_F(RecordLayoutTest, TabsWhoseTablesCannotBeMadeOrUsedAreReportedAndNoOtherTableIsAltered)
+{
+    // A view of a tab's name, and another program's table named like a tab.
+    env.exec(QStringLiteral("CREATE VIEW Contacts AS SELECT PersonalInformationId FROM [Personal Information]"));
+    env.exec(QStringLiteral("CREATE TABLE Inventory (ItemId INTEGER PRIMARY KEY, Item TEXT)"));
+    const layout::Layout l = designed({
+        {QStringLiteral("Personal Information"),
+         {QStringLiteral("First Name"), QStringLiteral("oid"), QStringLiteral("first name"), QStringLiteral("Active")}},
+        {QStringLiteral("Contacts"), {QStringLiteral("Phone")}},
+        {QStringLiteral("sqlite_notes"), {QStringLiteral("Text")}},
+        {QStringLiteral("inventory"), {QStringLiteral("Phone")}},
+        {QStringLiteral("tabinfo"), {QStringLiteral("Extra")}},
+        {QStringLiteral("Visits"), {QStringLiteral("Place")}},
+    });
+    const QStringList person = columns(QStringLiteral("Personal Information"));
+    const QVariant tables = env.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'"));
+    EXPECT_EQ(layout::generate(connection, l),
+              (QStringList{
+                  QStringLiteral("\"Personal Information\": the field \"oid\" gets no column: \"oid\" is a name the "
+                                 "database keeps for itself."),
+                  QStringLiteral("\"Personal Information\": the field \"first name\" gets no column: The tab "
+                                 "\"Personal Information\" already has a field named \"First Name\"."),
+                  QStringLiteral("\"Personal Information\": the field \"Active\" gets no column: The program keeps a "
+                                 "column named \"Active\" in the table of \"Personal Information\"."),
+                  QStringLiteral("\"Contacts\": The database already has a view named \"Contacts\"."),
+                  QStringLiteral("\"sqlite_notes\": \"sqlite_notes\" begins with \"sqlite_\", which the database "
+                                 "keeps for its own tables."),
+                  QStringLiteral("\"inventory\": The database already has a table named \"Inventory\" that is not a "
+                                 "tab's table."),
+                  QStringLiteral("\"tabinfo\": \"tabinfo\" is the name of one of the program's own tables."),
+              }));
+    EXPECT_EQ(env.scalar(QStringLiteral("SELECT type FROM sqlite_master WHERE name = 'Contacts'")).toString(),
+              QStringLiteral("view"));
+    EXPECT_EQ(columns(QStringLiteral("Inventory")), (QStringList{QStringLiteral("ItemId"), QStringLiteral("Item")}));
+    EXPECT_FALSE(columns(QStringLiteral("TabInfo")).contains(QStringLiteral("Extra")));
+    EXPECT_EQ(columns(QStringLiteral("Personal Information")), person);
+    EXPECT_EQ(env.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'")).toInt(),
+              tables.toInt() + 1);
+    EXPECT_EQ(columns(QStringLiteral("Visits")).last(), QStringLiteral("Place"));
+    // A tab's table made on its own is refused the same way.
+    EXPECT_THROW(layout::createTable(connection, QStringLiteral("sqlite_notes"), l), db::InputError);
+    EXPECT_NO_THROW(layout::createTable(connection, QStringLiteral("Notes"), l));
+    EXPECT_EQ(columns(QStringLiteral("Notes")).size(), 3);
+}
+
+} // namespace
