@@ -619,8 +619,8 @@ void ExplorerForm::addLetters()
 
 void ExplorerForm::showTotal(qint64 total)
 {
-    const QString caption =
-        QString::fromUtf8(m_table.nouns) + QStringLiteral(" - ") + QString::number(total) + QStringLiteral(" (Click to Refresh)");
+    const QString caption = QString::fromUtf8(m_table.nouns) + QStringLiteral(" - ") + QString::number(total)
+                          + QStringLiteral(" (Click to Refresh)");
     // The caption is wider than the tree in most desktop fonts: it takes a
     // smaller size, down to 7 points, rather than losing its end.
     LblMemberListing->setText(caption);
@@ -641,7 +641,8 @@ void ExplorerForm::rebuildTree()
 
 void ExplorerForm::refresh()
 {
-    platform::guarded(this, QStringLiteral("The %1 tree could not be refreshed.").arg(noun()), [this] { rebuildTree(); });
+    platform::guarded(this, QStringLiteral("The %1 tree could not be refreshed.").arg(noun()),
+                      [this] { rebuildTree(); });
 }
 
 void ExplorerForm::chooseLetter()
@@ -715,7 +716,8 @@ void ExplorerForm::keyUp(int key)
 void ExplorerForm::openRow(const QTreeWidgetItem* row)
 {
     if (!row || LstStudenInformation->topLevelItemCount() == 0) return;
-    platform::guarded(this, QStringLiteral("The %1 could not be opened.").arg(noun()), [this, row] { m_table.open(row); });
+    platform::guarded(this, QStringLiteral("The %1 could not be opened.").arg(noun()),
+                      [this, row] { m_table.open(row); });
 }
 
 } // namespace common

@@ -23,7 +23,6 @@ class QWidget;
 
 namespace db {
 class JetSql;
-class Recordset;
 }
 
 // The explorer windows. An explorer shows a tree of name prefixes (the
@@ -169,7 +168,7 @@ private:
     QString m_sentence;
 };
 
-// ---------------------------------------------------------------- the splitter
+// ---------------------------------------------------------------- places
 
 // Changes a control's left and width (twips), keeping its top and height.
 void setLeftWidth(QWidget* control, double leftTwips, double widthTwips);
@@ -220,17 +219,19 @@ private:
     // where the table keeps such failures from the user.
     void loading(const std::function<void()>& body);
 
+    // The tree: built, rebuilt from the label over it, a letter chosen.
     void loadTree();
     void rebuildTree();
     void refresh();
     void chooseLetter();
+    // The chosen letter's list, its order, and what is done with its rows.
     void loadList();
     void sortBy(int column);
-    void moveSplitter(Qt::MouseButtons buttons, double xTwips);
     void buttonClicked(const QString& description);
     void deleteSelected();
     void keyUp(int key);
     void openRow(const QTreeWidgetItem* row);
+    void moveSplitter(Qt::MouseButtons buttons, double xTwips);
 
     explorer::Table m_table;
     // The list's SortClause, and the label over the list.

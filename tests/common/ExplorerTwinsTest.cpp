@@ -67,9 +67,9 @@ struct SortWalk {
     QStringList otherNames;
 };
 
-// A row with a value in every column of the list, and the cells it lists
-// in; and the key of a row that holds its name alone (`sparse`: whatever
-// else it must be given to hold nothing more).
+// A row with a value in every column of the list (its key 501), and the
+// cells it lists in; and the values of a row (its key 502) that holds
+// nothing but its key and its name.
 struct Listing {
     QVariantMap full;
     QStringList fullCells;
@@ -298,9 +298,10 @@ const Twin kTwins[] = {
                   {"Talent Show", "Tea Party"}}},
 };
 
-class ExplorerTwins : public EnvTest, public ::testing::WithParamInterface<Twin> {
+// A test of one twin: its rows added, its explorer opened and read.
+class OnTwin : public EnvTest {
 protected:
-    const Twin& twin() const { return GetParam(); }
+    virtual const Twin& twin() const = 0;
 
     qint64 add(const QString& name, QVariantMap more = {})
     {
@@ -334,6 +335,11 @@ protected:
             .arg(headerText, QString::fromLatin1(order));
     }
     void clickDeleteButton(const ExplorerForm* w) { explorer::clickButton(w->Toolbar1, text(twin().deleteButton)); }
+};
+
+class ExplorerTwins : public OnTwin, public ::testing::WithParamInterface<Twin> {
+protected:
+    const Twin& twin() const override { return GetParam(); }
 };
 
 // ---------------------------------------------------------------- the letter tree
@@ -606,12 +612,13 @@ TEST_P(ExplorerTwins, HeaderClicksToggleTheOrderAndItCarriesToOtherLetters)
         SCOPED_TRACE(std::string(step.header) + " " + step.order);
         explorer::clickHeader(w->LstStudenInformation, QString::fromLatin1(step.header));
         EXPECT_EQ(names(w), step.names);
-        EXPECT_EQ(w->LblMemberInformation->text(),
-                  information(QString::number(step.names.size())) + sortedBy(QString::fromLatin1(step.header), step.order));
+        EXPECT_EQ(w->LblMemberInformation->text(), information(QString::number(step.names.size()))
+                                                       + sortedBy(QString::fromLatin1(step.header), step.order));
     }
 
     // Another letter comes in the order last chosen, under its count alone.
-    for (const char* header : walk.headersAfter) explorer::clickHeader(w->LstStudenInformation, QString::fromLatin1(header));
+    for (const char* header : walk.headersAfter)
+        explorer::clickHeader(w->LstStudenInformation, QString::fromLatin1(header));
     explorer::clickLetter(w->TreClassView, QString::fromLatin1(walk.otherLetter));
     EXPECT_EQ(names(w), walk.otherNames);
     EXPECT_EQ(w->LblMemberInformation->text(), information(QString::number(walk.otherNames.size())));
@@ -619,15 +626,6 @@ TEST_P(ExplorerTwins, HeaderClicksToggleTheOrderAndItCarriesToOtherLetters)
 }
 
 // ---------------------------------------------------------------- deleting
-
-// How a delete is asked for, and the answer to the question.
-struct DeleteCase {
-    const char* name;
-    bool byKey;
-    Answer answer;
-};
-
-class DeleteTest : public EnvTest, public ::testing::WithParamInterface<std::tuple<Twin, DeleteCase>> {};
 
 TEST_P(ExplorerTwins, RowsDeletedAfterARefreshLeaveTheList)
 {
@@ -822,54 +820,60 @@ INSTANTIATE_TEST_SUITE_P(Both, ExplorerTwins, ::testing::ValuesIn(kTwins),
 
 // ---------------------------------------------------------------- deleting, by button or key
 
+// How a delete is asked for, and the answer to the question.
+struct DeleteCase {
+    const char* name;
+    bool byKey;
+    Answer answer;
+};
+void PrintTo(const DeleteCase& c, std::ostream* out) { *out << c.name; }
+
 const DeleteCase kDeleteCases[] = {
     {"ButtonYes", false, Answer::Yes},
     {"ButtonNo", false, Answer::No},
     {"KeyYes", true, Answer::Yes},
     {"KeyNo", true, Answer::No},
 };
-void PrintTo(const DeleteCase& c, std::ostream* out) { *out << c.name; }
 
-TEST_P(DeleteTest, DeletesTheSelectedRowsOnlyAfterYes)
+class ExplorerTwinsDelete : public OnTwin, public ::testing::WithParamInterface<std::tuple<Twin, DeleteCase>> {
+protected:
+    const Twin& twin() const override { return std::get<0>(GetParam()); }
+    const DeleteCase& how() const { return std::get<1>(GetParam()); }
+};
+
+TEST_P(ExplorerTwinsDelete, DeletesTheSelectedRowsOnlyAfterYes)
 {
-    const auto& [twin, how] = GetParam();
-    auto add = [&](const char* name) {
-        return env.insert(QString::fromLatin1(twin.table), {{QString::fromLatin1(twin.nameColumn), name}});
-    };
-    auto rows = [&](const QString& where) {
-        return env.scalar(QStringLiteral("select count(*) from %1 where %2").arg(twin.table, where)).toLongLong();
-    };
-    const qint64 keep1 = add("Adler");
-    const qint64 gone1 = add("Abbott");
-    const qint64 keep2 = add("Archer");
-    const qint64 gone2 = add("Ames");
-    add("Brown");
-    twin.addDependents(env, gone1, QStringLiteral("Abbott"));
+    const qint64 keep1 = add(QStringLiteral("Adler"));
+    const qint64 gone1 = add(QStringLiteral("Abbott"));
+    const qint64 keep2 = add(QStringLiteral("Archer"));
+    const qint64 gone2 = add(QStringLiteral("Ames"));
+    add(QStringLiteral("Brown"));
+    twin().addDependents(env, gone1, QStringLiteral("Abbott"));
     QList<qint64> dependents;
-    for (const char* table : twin.dependentTables)
+    for (const char* table : twin().dependentTables)
         dependents << env.scalar(QStringLiteral("select count(*) from %1").arg(table)).toLongLong();
+    auto keys = [&](qint64 one, qint64 other) {
+        return QStringLiteral("%1 in (%2, %3)").arg(twin().key).arg(one).arg(other);
+    };
 
-    const ExplorerForm* w = explorer::openThroughMenu(env.mainWindow(), twin.menuEntry);
+    const ExplorerForm* w = open();
     ASSERT_NE(w, nullptr);
     QTreeWidget* list = w->LstStudenInformation;
-    const QString name = list->headerItem()->text(twin.nameCell);
-    const QString information = QString::fromUtf8(twin.information);
-    const QString sorted = QStringLiteral(" : Currently the list is sorted by the field %1 in ascending order").arg(name);
     explorer::clickLetter(w->TreClassView, QStringLiteral("A"));
-    explorer::clickHeader(list, name);
-    ASSERT_EQ(explorer::column(list, twin.nameCell), QStringList({"Abbott", "Adler", "Ames", "Archer"}));
+    explorer::clickHeader(list, header(w));
+    ASSERT_EQ(names(w), QStringList({"Abbott", "Adler", "Ames", "Archer"}));
     explorer::clickRow(list, 0);
     explorer::clickRow(list, 2, Qt::ControlModifier);
     ASSERT_EQ(list->selectedItems().size(), 2);
-    ASSERT_EQ(w->LblMemberInformation->text(), information + QStringLiteral("4") + sorted);
+    ASSERT_EQ(w->LblMemberInformation->text(), information(QStringLiteral("4")) + sortedBy(header(w)));
 
-    env.desktop.answers.push_back(how.answer);
-    if (how.byKey)
+    env.desktop.answers.push_back(how().answer);
+    if (how().byKey)
         QTest::keyClick(list, Qt::Key_Delete);
     else
-        explorer::clickButton(w->Toolbar1, QString::fromUtf8(twin.deleteButton));
+        clickDeleteButton(w);
 
-    const bool asked = !how.byKey || twin.deleteKey;
+    const bool asked = !how().byKey || twin().deleteKey;
     if (!asked) {
         // The Delete key deletes nothing and asks nothing.
         EXPECT_TRUE(env.desktop.messages.empty());
@@ -877,38 +881,38 @@ TEST_P(DeleteTest, DeletesTheSelectedRowsOnlyAfterYes)
     } else {
         ASSERT_EQ(env.desktop.messages.size(), 1u);
         const auto& question = env.desktop.messages[0];
-        EXPECT_EQ(question.text, QString::fromUtf8(twin.deleteQuestion));
+        EXPECT_EQ(question.text, text(twin().deleteQuestion));
         EXPECT_EQ(question.title, QStringLiteral("Corvane"));
         EXPECT_EQ(question.buttons, platform::Buttons::YesNo);
         EXPECT_EQ(question.icon, platform::Icon::None);
         EXPECT_EQ(env.desktop.unanswered, 0);
     }
 
-    const QString listing = QString::fromUtf8(twin.total);
-    if (asked && how.answer == Answer::Yes) {
-        EXPECT_EQ(rows(QStringLiteral("%1 in (%2, %3)").arg(twin.key).arg(gone1).arg(gone2)), 0);
-        EXPECT_EQ(rows(QStringLiteral("%1 in (%2, %3)").arg(twin.key).arg(keep1).arg(keep2)), 2);
-        EXPECT_EQ(rows(QStringLiteral("1 = 1")), 3);
-        EXPECT_EQ(explorer::column(list, twin.nameCell), QStringList({"Adler", "Archer"}));
+    if (asked && how().answer == Answer::Yes) {
+        EXPECT_EQ(rows(keys(gone1, gone2)), 0);
+        EXPECT_EQ(rows(keys(keep1, keep2)), 2);
+        EXPECT_EQ(rows(), 3);
+        EXPECT_EQ(names(w), QStringList({"Adler", "Archer"}));
         // The label over the list counts what the list now shows.
-        EXPECT_EQ(w->LblMemberInformation->text(), information + QStringLiteral("2") + sorted);
+        EXPECT_EQ(w->LblMemberInformation->text(), information(QStringLiteral("2")) + sortedBy(header(w)));
         EXPECT_EQ(explorer::letter(w->TreClassView, QStringLiteral("A"))->text(0), QStringLiteral("A     (2)"));
-        EXPECT_EQ(w->LblMemberListing->text(), listing.arg(3));
+        EXPECT_EQ(w->LblMemberListing->text(), total(3));
         EXPECT_TRUE(w->TreClassView->selectedItems().isEmpty());
     } else {
-        EXPECT_EQ(rows(QStringLiteral("1 = 1")), 5);
-        EXPECT_EQ(explorer::column(list, twin.nameCell), QStringList({"Abbott", "Adler", "Ames", "Archer"}));
-        EXPECT_EQ(w->LblMemberInformation->text(), information + QStringLiteral("4") + sorted);
-        EXPECT_EQ(w->LblMemberListing->text(), listing.arg(5));
+        EXPECT_EQ(rows(), 5);
+        EXPECT_EQ(names(w), QStringList({"Abbott", "Adler", "Ames", "Archer"}));
+        EXPECT_EQ(w->LblMemberInformation->text(), information(QStringLiteral("4")) + sortedBy(header(w)));
+        EXPECT_EQ(w->LblMemberListing->text(), total(5));
     }
     // Only the listed rows go.
-    for (int i = 0; i < int(twin.dependentTables.size()); ++i)
-        EXPECT_EQ(env.scalar(QStringLiteral("select count(*) from %1").arg(twin.dependentTables[i])).toLongLong(),
+    for (int i = 0; i < int(twin().dependentTables.size()); ++i)
+        EXPECT_EQ(env.scalar(QStringLiteral("select count(*) from %1").arg(twin().dependentTables[i])).toLongLong(),
                   dependents[i])
-            << twin.dependentTables[i];
+            << twin().dependentTables[i];
 }
 
-INSTANTIATE_TEST_SUITE_P(Both, DeleteTest, ::testing::Combine(::testing::ValuesIn(kTwins), ::testing::ValuesIn(kDeleteCases)),
+INSTANTIATE_TEST_SUITE_P(Both, ExplorerTwinsDelete,
+                         ::testing::Combine(::testing::ValuesIn(kTwins), ::testing::ValuesIn(kDeleteCases)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
                          });
