@@ -519,7 +519,7 @@ void ListOrder::showInformation(const QString& count)
     m_panes.LblMemberInformation->setText(m_prefix + count + m_sentence);
 }
 
-// ---------------------------------------------------------------- the splitter
+// ---------------------------------------------------------------- places
 
 void setLeftWidth(QWidget* control, double leftTwips, double widthTwips)
 {
