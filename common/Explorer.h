@@ -1,8 +1,11 @@
 #pragma once
 
+#include "common/ChildForm.h"
 #include "common/Letters.h"
 #include "common/StatusBar.h"
 
+#include <QList>
+#include <QLoggingCategory>
 #include <QString>
 #include <QStringList>
 #include <Qt>
@@ -20,15 +23,15 @@ class QWidget;
 
 namespace db {
 class JetSql;
-class Recordset;
 }
 
-// What the explorer windows share. An explorer shows a tree of name
-// prefixes (the letters of NodeInformation) on the left, each with the
-// number of rows filed under it, and the rows of the letter the user chose
-// in a list on the right, sorted by the column header last clicked. A bar
-// between the two moves their border, a toolbar deletes the selected rows,
-// and a status bar shows the lock keys, the time and the date.
+// The explorer windows. An explorer shows a tree of name prefixes (the
+// letters of NodeInformation) on the left, each with the number of rows
+// filed under it, and the rows of the letter the user chose in a list on the
+// right, sorted by the column header last clicked. A bar between the two
+// moves their border, a toolbar deletes the selected rows, Enter and a
+// double-click open them, and a status bar shows the lock keys, the time and
+// the date. Every explorer is one ExplorerForm, described by its Table.
 namespace common::explorer {
 
 // Where a tree node keeps its tag (the prefix it stands for) and its key.
@@ -49,64 +52,67 @@ struct Panes {
     common::KeyStatusBar* StatusBar1 = nullptr;
 };
 
-// What sets one explorer apart at design.
-struct Design {
-    // The client area, in twips.
-    double width;
-    double height;
-    // The width of the list and of the label over it, in twips.
-    double listWidth;
-    // The toolbar's one button: its caption (also its description) and tip.
-    QString deleteButton;
-    QString deleteTip;
-    // The design captions of the labels over the tree and over the list.
-    QString listingCaption;
-    QString informationCaption;
+// A column of the list: its header text, the field a click on its header
+// sorts by, and the result column it shows.
+struct Column {
+    const char* header;
+    const char* sortField;
+    const char* field;
 };
 
-// Builds the controls in their design places, the list allowing several
-// selected rows. The toolbar and the status bar are docked: dockBars() keeps
-// them along the window's top and bottom.
-void buildPanes(Panes& panes, QWidget* window, const Design& design);
-void dockBars(const Panes& panes, QWidget* window);
-// Cuts the tree, the list, the bar between them and the label over the list
-// back to the window where it is smaller than the size they were given.
-void keepPanesInside(const Panes& panes, QWidget* window);
-
-// What an explorer does when the user acts on its controls.
-struct Handlers {
-    // A click on the label over the tree.
-    std::function<void()> refresh;
-    // A letter chosen: clicked, or reached with the keyboard (arrows,
-    // paging, typing its first letters) or confirmed there with Enter.
-    // Holding a key down chooses once, where it stops.
-    std::function<void()> letterChosen;
-    // The mouse moved over the splitter bar, `xTwips` from its left edge.
-    std::function<void(Qt::MouseButtons buttons, double xTwips)> splitterMoved;
-    std::function<void(int column)> headerClicked;
-    // A key released in the list (not one of a held key's repeats).
-    std::function<void(int key)> listKeyUp;
-    std::function<void(QTreeWidgetItem* row)> rowDoubleClicked;
-    // A toolbar button clicked, by its description.
-    std::function<void(const QString& description)> buttonClicked;
+// What an explorer sends to the database.
+struct Statements {
+    // Where the names filed under the letters are kept.
+    letters::NameColumn names;
+    // The rows whose names a LIKE files under the letter: its count.
+    db::JetSql (*countUnder)(const QString& letter);
+    // The list of a letter: the rows a LIKE finds and those (`missed`)
+    // whose names it cannot judge, in the order of `sortClause`
+    // (toggleSortClause; empty: as the database gives them).
+    db::JetSql (*list)(const QString& letter, const QList<qint64>& missed, const QString& sortClause);
+    // The delete of one row, by its key.
+    db::JetSql (*deleteRow)(qint64 key);
+    // The list's columns; the first shows the row's key.
+    std::span<const Column> columns;
 };
-void connectPanes(const Panes& panes, Handlers handlers);
+
+// What sets one explorer apart.
+struct Table {
+    // What a row of the list is, said of one and of several ("Member",
+    // "Members"). The window's captions, its toolbar's button and its
+    // messages name the rows so: "Corvane Member Explorer", "Members (Click
+    // to Refresh)", "Member Information", "Delete Member".
+    const char* noun;
+    const char* nouns;
+    // The client area at design, and the width of the list and of the
+    // label over it, in twips.
+    struct Size {
+        double width;
+        double height;
+        double listWidth;
+    } size;
+    // Whether the Delete key in the list deletes the selected rows, as the
+    // toolbar's button does.
+    bool deleteKey = false;
+    // Whether a tree or a list that cannot be read is kept from the user
+    // (and logged) rather than said.
+    bool quietLoads = false;
+    // The window's caption once a letter is chosen; %1 stands for the letter.
+    const char* letterCaption;
+    // The question asked before the selected rows are deleted.
+    const char* deleteQuestion;
+    Statements statements;
+    // Opens a row in a window of its own.
+    void (*open)(const QTreeWidgetItem* row);
+    // Where the failures kept from the user are logged.
+    const QLoggingCategory& (*log)();
+};
 
 // ---------------------------------------------------------------- the letter tree
 
 // The active NodeInformation rows' letters that the tree does not show yet,
 // in table order. A letter row that repeats comes once: node keys are unique.
 QStringList newLetters(const QTreeWidget* tree);
-
-// Adds one letter node per letter, in order, with the number of rows filed
-// under it: those that `countQuery` selects (its LIKE on the letter's
-// likePattern, answered from the index on `names`), plus the few whose
-// names that LIKE cannot judge (letters::Unusual). Bold with the count in
-// brackets when there are any, the bare letter in grey when there are none.
-// Each node goes into the tree as soon as it is counted, so a failure
-// (thrown on) leaves the nodes counted so far. Returns the sum of the counts.
-qint64 addLetterCounts(QTreeWidget* tree, const QStringList& nodeNames, const letters::NameColumn& names,
-                       const std::function<db::JetSql(const QString& nodeName)>& countQuery);
 
 // Adds a letter node at the end of the tree: key "ClientManager" and the
 // letter, text the letter, no tag.
@@ -119,35 +125,7 @@ QIcon folderIcon(bool openWhenSelected);
 // without the node's tag, blanks and brackets. Empty for a letter without rows.
 QString letterCountText(const QTreeWidgetItem* node);
 
-// The tree's selected node; nullptr when none is.
-QTreeWidgetItem* selectedNode(const QTreeWidget* tree);
-
-// Gives the caption over the tree its text, in full as its tip. The caption
-// is wider than the tree in most desktop fonts: it takes a smaller size,
-// down to 7 points, rather than losing its end (controls::fitCaption).
-void setListingCaption(QLabel* caption, const QString& text);
-
 // ---------------------------------------------------------------- the list
-
-// A column of the list: its header text, the field a click on its header
-// sorts by, and the result column it shows.
-struct Column {
-    const char* header;
-    const char* sortField;
-    const char* field;
-};
-
-// Replaces the list's rows and columns by these columns, each header
-// keeping its sort field.
-void setColumns(QTreeWidget* list, std::span<const Column> columns);
-// The field a click on this column's header sorts by.
-QString sortField(const QTreeWidget* list, int column);
-
-// Replaces the list's rows by the recordset's, one row per record with the
-// columns' values as a list shows them (a null leaves its cell empty), the
-// first value also in the row's data slot. The list changes only once every
-// row is read, and lays itself out once.
-void fillList(QTreeWidget* list, db::Recordset& rows, std::span<const Column> columns);
 
 // A click on the header sorting by `field`: the first click on a column
 // sorts ascending, the next on the same column turns the order round, a
@@ -155,14 +133,6 @@ void fillList(QTreeWidget* list, db::Recordset& rows, std::span<const Column> co
 // " ORDER BY field ASC" (or DESC), empty before any click. Returns whether
 // the new order is ascending.
 bool toggleSortClause(QString& sortClause, const QString& field);
-
-// " : Currently the list is sorted by the field <header> in ascending order"
-// (or descending).
-QString sortSentence(const QString& headerText, bool ascending);
-
-// The number of rows a list shows, as the label over it tells it: empty
-// for an empty list, like the count of a letter without rows.
-QString rowCountText(const QTreeWidget* list);
 
 // The order of an explorer's list, chosen by clicking column headers, and
 // the label over the list, which tells the chosen letter's count (`prefix`
@@ -198,32 +168,7 @@ private:
     QString m_sentence;
 };
 
-// Asks `question` (Yes and No, titled "Corvane"); on Yes runs the
-// statement for the key of each selected row, in list order, on one
-// connection. Every key is checked to be a whole number before the first
-// statement runs; a key that is not is said, and nothing is deleted.
-// An empty list asks nothing; it, and a Yes with no row selected, say that
-// no `kind` is selected, and nothing is deleted. Each deleted row leaves the
-// list as its statement runs, so the list never shows a row that is gone,
-// also where the caller's reload cannot tell which letter the list shows
-// (after a refresh, no letter is chosen). Returns whether the question was
-// answered Yes (the caller then reloads).
-bool deleteSelectedRows(QWidget* window, QTreeWidget* list, const QString& kind, const QString& question,
-                        const std::function<db::JetSql(qint64 key)>& statement, const QString& keyName);
-
-// Runs `open` for each selected row, from the first row to the last; with
-// none selected, says that no `kind` is.
-void forEachSelectedRow(QWidget* window, const QTreeWidget* list, const QString& kind,
-                        const std::function<void(const QTreeWidgetItem* row)>& open);
-
-// ---------------------------------------------------------------- the splitter
-
-// A move of the mouse over the bar between tree and list, at `xTwips` from
-// the bar's left edge. Only with the left button alone held, and only while
-// the tree stays wider than 55 twips and the list keeps its room in a window
-// `outerWidthTwips` wide, the tree takes the new width and the bar, the list
-// and the label over it move along.
-void dragSplitter(const Panes& panes, Qt::MouseButtons buttons, double xTwips, double outerWidthTwips);
+// ---------------------------------------------------------------- places
 
 // Changes a control's left and width (twips), keeping its top and height.
 void setLeftWidth(QWidget* control, double leftTwips, double widthTwips);
@@ -231,3 +176,66 @@ void setLeftWidth(QWidget* control, double leftTwips, double widthTwips);
 void setHeight(QWidget* control, double heightTwips);
 
 } // namespace common::explorer
+
+namespace common {
+
+// An explorer window: the panes in their design places and what the user
+// does with them, as its table says. A window that shows more (users under
+// the letters) or lays its panes out anew when it is resized says so by
+// overriding the hooks below.
+class ExplorerForm : public ChildForm, public explorer::Panes {
+    Q_OBJECT
+public:
+    ~ExplorerForm() override;
+
+protected:
+    ExplorerForm(const explorer::Table& table, QWidget* parent);
+
+    // Columns up, the tree built, its last letter expanded, the clock
+    // started. No letter is chosen: the list stays empty until one is.
+    void load() override;
+    void resizeEvent(QResizeEvent* event) override;
+
+    // Adds the letters the tree does not show yet, each with the number of
+    // rows under it, and shows their total over the tree. A failure (thrown
+    // on) leaves the letters counted so far.
+    virtual void addLetters();
+    // Places the panes once the window has its new size and the bars are
+    // docked. Unless a window lays them out itself, they keep the place and
+    // the size they were given, as far as the window holds them.
+    virtual void layOutPanes();
+    // The window's outer width, in twips, within which the splitter keeps
+    // the list.
+    virtual double outerWidthTwips() const;
+
+    // The caption over the tree: the rows under all letters.
+    void showTotal(qint64 total);
+
+private:
+    // What a row is in messages: "member", "members".
+    QString noun() const;
+    QString nouns() const;
+    // Runs a tree or list load: a failure is thrown on, or only logged
+    // where the table keeps such failures from the user.
+    void loading(const std::function<void()>& body);
+
+    // The tree: built, rebuilt from the label over it, a letter chosen.
+    void loadTree();
+    void rebuildTree();
+    void refresh();
+    void chooseLetter();
+    // The chosen letter's list, its order, and what is done with its rows.
+    void loadList();
+    void sortBy(int column);
+    void buttonClicked(const QString& description);
+    void deleteSelected();
+    void keyUp(int key);
+    void openRow(const QTreeWidgetItem* row);
+    void moveSplitter(Qt::MouseButtons buttons, double xTwips);
+
+    explorer::Table m_table;
+    // The list's SortClause, and the label over the list.
+    explorer::ListOrder m_listOrder;
+};
+
+} // namespace common

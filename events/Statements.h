@@ -37,6 +37,11 @@ inline constexpr common::explorer::Column kEventListColumns[] = {
 
 db::JetSql eventDelete(qint64 event);
 
+// What the event explorer sends: its letters file the active events' names.
+inline const common::explorer::Statements kExplorer{
+    {"EventInformation", "EventIdentification", "EventName", "Active = 1"}, eventsUnder, eventList, eventDelete,
+    kEventListColumns};
+
 struct NewEvent {
     QString name;
     QString description;

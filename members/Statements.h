@@ -39,6 +39,12 @@ inline constexpr common::explorer::Column kMemberListColumns[] = {
 
 db::JetSql memberDelete(qint64 member);
 
+// What the member explorer sends: its letters file the active members' last
+// names.
+inline const common::explorer::Statements kExplorer{
+    {"MemberInformation", "MemberId", "LastName", "Active = 1"}, membersUnder, memberList, memberDelete,
+    kMemberListColumns};
+
 // ---------------------------------------------------------------- the member record window
 
 // The member's row, while it is active.

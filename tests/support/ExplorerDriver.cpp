@@ -1,6 +1,8 @@
 #include "tests/support/ExplorerDriver.h"
 
 #include "common/Explorer.h"
+#include "core/MDIBaseForm.h"
+#include "tests/support/TestEnv.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -10,6 +12,17 @@
 #include <gtest/gtest.h>
 
 namespace testing_support::explorer {
+
+common::ExplorerForm* openThroughMenu(MDIBaseForm* main, const char* menuEntry)
+{
+    const QList<common::ExplorerForm*> before = childWindows<common::ExplorerForm>();
+    main->findChild<QAction*>(QString::fromLatin1(menuEntry))->trigger();
+    settle();
+    for (common::ExplorerForm* w : childWindows<common::ExplorerForm>())
+        if (!before.contains(w)) return w;
+    ADD_FAILURE() << "no explorer opened through " << menuEntry;
+    return nullptr;
+}
 
 QTreeWidgetItem* letter(const QTreeWidget* tree, const QString& nodeName)
 {
@@ -54,6 +67,14 @@ void clickRow(QTreeWidget* list, int row, Qt::KeyboardModifiers modifiers)
 {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
                       list->visualItemRect(list->topLevelItem(row)).center());
+}
+
+void doubleClickRow(QTreeWidget* list, int row)
+{
+    const QPoint at = list->visualItemRect(list->topLevelItem(row)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    settle();
 }
 
 QStringList column(const QTreeWidget* list, int column)
