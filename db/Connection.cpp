@@ -13,9 +13,23 @@
 #include <QTemporaryFile>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 namespace db {
+
+QString detail::utf8Text(const char* data, qsizetype size)
+{
+    if (!data) return QString();
+    if (size < 0) size = qsizetype(qstrlen(data));
+    // The marks at the start are kept one by one; what follows them does
+    // not start with one, so the decoder drops nothing.
+    static constexpr char kMark[] = "\xEF\xBB\xBF";
+    qsizetype marks = 0;
+    while (size - 3 * marks >= 3 && memcmp(data + 3 * marks, kMark, 3) == 0) ++marks;
+    if (marks == 0) return QString::fromUtf8(data, size);
+    return QString(marks, QChar(0xFEFF)) + QString::fromUtf8(data + 3 * marks, size - 3 * marks);
+}
 
 namespace {
 
@@ -99,7 +113,7 @@ void ConnectionData::dropIdleStatements()
 void ConnectionData::fail(const QString& context) const
 {
     const int code = db ? sqlite3_extended_errcode(db) : SQLITE_MISUSE;
-    QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("The connection is not open.");
+    QString message = db ? detail::utf8Text(sqlite3_errmsg(db)) : QStringLiteral("The connection is not open.");
     if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED) message = busyMessage();
     if (code == SQLITE_TOOBIG)
         message = QStringLiteral("The values are too large to be stored: one row holds at most %1 bytes.")
@@ -156,7 +170,7 @@ std::shared_ptr<TableInfo> ConnectionData::tableInfo(const QString& table)
     bool integerKey = false;
     while (st.step()) {
         TableColumn c;
-        c.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1)));
+        c.name = detail::utf8Text(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1)));
         const char* declared = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 2));
         c.kind = kindOfDeclaredType(declared);
         if (sqlite3_column_int(st.get(), 5) > 0) {
@@ -297,7 +311,7 @@ void Connection::open(const QString& databasePath)
     const int rc = sqlite3_open_v2(QFile::encodeName(databasePath).constData(), &handle,
                                    SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
-        const QString why = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(rc));
+        const QString why = handle ? detail::utf8Text(sqlite3_errmsg(handle)) : detail::utf8Text(sqlite3_errstr(rc));
         sqlite3_close_v2(handle);
         throw Error(QStringLiteral("The database file \"%1\" cannot be opened: %2.").arg(nativePath(databasePath), why), rc);
     }
@@ -306,7 +320,7 @@ void Connection::open(const QString& databasePath)
     // Reading the schema tells a database from any other file.
     const int check = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (check != SQLITE_OK) {
-        const QString why = QString::fromUtf8(sqlite3_errmsg(handle));
+        const QString why = detail::utf8Text(sqlite3_errmsg(handle));
         sqlite3_close_v2(handle);
         if ((check & 0xff) == SQLITE_BUSY || (check & 0xff) == SQLITE_LOCKED) throw BusyError(busyMessage(), check);
         throw Error(QStringLiteral("The file \"%1\" cannot be read as a database: %2.").arg(nativePath(databasePath), why), check);
@@ -456,14 +470,14 @@ Recordset Connection::open(const QString& sqliteSql, const QVariantList& values)
         Statement st(*d, sqliteSql, Statement::Fresh);
         const int n = sqlite3_column_count(st.get());
         const char* table = n > 0 ? sqlite3_column_table_name(st.get(), 0) : nullptr;
-        std::shared_ptr<TableInfo> info = table ? d->tableInfo(QString::fromUtf8(table)) : nullptr;
+        std::shared_ptr<TableInfo> info = table ? d->tableInfo(detail::utf8Text(table)) : nullptr;
         bool whole = info && n == int(info->columns.size());
         for (int i = 0; whole && i < n; ++i) {
             const char* columnTable = sqlite3_column_table_name(st.get(), i);
             const char* origin = sqlite3_column_origin_name(st.get(), i);
             whole = columnTable && origin && qstrcmp(columnTable, table) == 0
                     && qstrcmp(sqlite3_column_database_name(st.get(), i), "main") == 0
-                    && info->columns[i].name == QString::fromUtf8(origin);
+                    && info->columns[i].name == detail::utf8Text(origin);
         }
         if (whole) {
             rs->table = info;
@@ -494,7 +508,7 @@ Recordset Connection::open(const QString& sqliteSql, const QVariantList& values)
         const int n = sqlite3_column_count(st.get());
         for (int i = 0; i < n; ++i) {
             Column c;
-            c.name = QString::fromUtf8(sqlite3_column_name(st.get(), i));
+            c.name = detail::utf8Text(sqlite3_column_name(st.get(), i));
             const char* origin = sqlite3_column_origin_name(st.get(), i);
             c.kind = origin ? kindOfDeclaredType(sqlite3_column_decltype(st.get(), i)) : ColumnKind::Text;
             if (c.kind == ColumnKind::Blob) c.kind = ColumnKind::Text; // read whole with the row
@@ -614,10 +628,10 @@ bool createDatabase(const QString& databasePath, const QString& schemaScript)
         char* message = nullptr;
         const QByteArray script = "BEGIN;\n" + schemaScript.toUtf8() + "\n;COMMIT;";
         rc = sqlite3_exec(handle, script.constData(), nullptr, nullptr, &message);
-        if (rc != SQLITE_OK) why = QString::fromUtf8(message ? message : sqlite3_errstr(rc));
+        if (rc != SQLITE_OK) why = detail::utf8Text(message ? message : sqlite3_errstr(rc));
         sqlite3_free(message);
     } else {
-        why = QString::fromUtf8(sqlite3_errstr(rc));
+        why = detail::utf8Text(sqlite3_errstr(rc));
     }
     sqlite3_close_v2(handle);
     if (rc != SQLITE_OK) {

@@ -36,7 +36,7 @@ void foldedFunction(sqlite3_context* context, int, sqlite3_value** arguments)
         for (char& c : out)
             if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
     } else {
-        out = folded(QString::fromUtf8(text, size)).toUtf8();
+        out = folded(detail::utf8Text(text, size)).toUtf8();
     }
     sqlite3_result_text64(context, out.constData(), sqlite3_uint64(out.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
@@ -49,7 +49,7 @@ void addFoldingFunction(sqlite3* db)
                                               SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                               foldedFunction, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) throw Error(QStringLiteral("The database's folding function could not be set up: %1.")
-                                         .arg(QString::fromUtf8(sqlite3_errstr(rc))), rc);
+                                         .arg(detail::utf8Text(sqlite3_errstr(rc))), rc);
 }
 
 } // namespace detail

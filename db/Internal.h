@@ -61,6 +61,12 @@ std::optional<std::pair<int, int>> rowPerTableRow(const std::vector<Token>& toke
 
 // Teaches the connection the folding function (see Folding.h).
 void addFoldingFunction(sqlite3* db);
+
+// UTF-8 from the database as text, exactly as stored. QString::fromUtf8
+// takes a leading U+FEFF for a byte-order mark and drops it; here it stays,
+// like any other character. Every text the database gives (values, names,
+// messages) is read with this.
+QString utf8Text(const char* data, qsizetype size = -1);
 } // namespace detail
 
 enum class ColumnKind { Text, Number, DateTime, YesNo, Blob };

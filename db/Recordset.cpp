@@ -38,8 +38,8 @@ QVariant readValue(sqlite3_stmt* st, int i, const Column& column)
         return QVariant(QByteArray(static_cast<const char*>(p), sqlite3_column_bytes(st, i)));
     }
     default: {
-        const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
-                                               sqlite3_column_bytes(st, i));
+        const QString text = detail::utf8Text(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                              sqlite3_column_bytes(st, i));
         if (column.kind == ColumnKind::DateTime || column.tableColumn == -2) {
             if (auto dt = parseCanonicalDateTime(text)) return QVariant(*dt);
         }
