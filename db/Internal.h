@@ -59,7 +59,8 @@ QString withNulSpelledOut(const QString& sql);
 // tokens of its column list [first, last), or nothing.
 std::optional<std::pair<int, int>> rowPerTableRow(const std::vector<Token>& tokens);
 
-// Teaches the connection the folding function (see Folding.h).
+// Teaches the connection the folding function and the letters collation
+// (see Folding.h).
 void addFoldingFunction(sqlite3* db);
 
 // UTF-8 from the database as text, exactly as stored. QString::fromUtf8

@@ -178,14 +178,15 @@ TEST_P(ExplorerTwins, NamesLedByAnAccentOrABlankAreCountedListedSortedAndDeleted
     explorer::clickLetter(w.TreClassView, QStringLiteral("D"));
     const QString header = w.LstStudenInformation->headerItem()->text(twin.nameCell);
     explorer::clickHeader(w.LstStudenInformation, header);
+    // In the order of the names' letters, the blank and the accents aside.
     EXPECT_EQ(explorer::column(w.LstStudenInformation, twin.nameCell),
-              QStringList({" debate", "Dance", "D\u00e9rby", "\u0110akovo"}));
+              QStringList({"\u0110akovo", "Dance", " debate", "D\u00e9rby"}));
     EXPECT_EQ(w.LblMemberInformation->text(),
               QString::fromLatin1(twin.information) + QStringLiteral("4 : Currently the list is sorted by the field ")
                   + header + QStringLiteral(" in ascending order"));
 
     explorer::clickRow(w.LstStudenInformation, 0);
-    explorer::clickRow(w.LstStudenInformation, 3, Qt::ControlModifier);
+    explorer::clickRow(w.LstStudenInformation, 2, Qt::ControlModifier);
     env.desktop.answers.push_back(Answer::Yes);
     explorer::clickButton(w.Toolbar1, QString::fromLatin1(twin.deleteButton));
     EXPECT_EQ(rows(), 2);
