@@ -3,6 +3,7 @@
 #include "db/DateTime.h"
 #include "db/Error.h"
 #include "db/Internal.h"
+#include "db/Log.h"
 #include "db/Sql.h"
 
 #include <QDir>
@@ -64,6 +65,22 @@ int waitForLock(void* data, int attempt)
     return 1;
 }
 
+// Turns on the overwriting of deleted content where it costs no extra
+// writes. Returns why that failed, or nothing.
+QString setSecureDelete(sqlite3* handle)
+{
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(handle, "PRAGMA secure_delete = FAST", -1, &st, nullptr);
+    int mode = -1;
+    if (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) mode = sqlite3_column_int(st, 0);
+    QString why;
+    if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE) why = detail::utf8Text(sqlite3_errmsg(handle));
+    sqlite3_finalize(st);
+    constexpr int kFast = 2; // what the pragma gives back for FAST
+    if (why.isEmpty() && mode != kFast) why = QStringLiteral("PRAGMA secure_delete stands at %1, not FAST").arg(mode);
+    return why;
+}
+
 QString busyMessage()
 {
     return QStringLiteral("The database is busy: another window or program is writing to it. Please try again.");
@@ -110,7 +127,7 @@ void ConnectionData::dropIdleStatements()
     }
 }
 
-void ConnectionData::fail(const QString& context) const
+void ConnectionData::fail(const QString& statement) const
 {
     const int code = db ? sqlite3_extended_errcode(db) : SQLITE_MISUSE;
     QString message = db ? detail::utf8Text(sqlite3_errmsg(db)) : QStringLiteral("The connection is not open.");
@@ -118,19 +135,27 @@ void ConnectionData::fail(const QString& context) const
     if (code == SQLITE_TOOBIG)
         message = QStringLiteral("The values are too large to be stored: one row holds at most %1 bytes.")
                       .arg(QLocale(QLocale::English).toString(sqlite3_limit(db, SQLITE_LIMIT_LENGTH, -1)));
-    if (!context.isEmpty()) message = context + QStringLiteral(": ") + message;
+    // The statement's text, never its bound values: those are not in it.
+    qCDebug(lcDb).noquote() << "Failed:" << message << "| statement:" << statement;
     if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED) throw BusyError(message, code);
     throw Error(message, code);
 }
 
-void ConnectionData::check(int rc, const QString& context) const
+void ConnectionData::check(int rc, const QString& statement) const
 {
-    if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE) fail(context);
+    if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE) fail(statement);
 }
 
 void ConnectionData::exec(const char* sql) const
 {
-    check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr));
+    check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), QLatin1String(sql));
+}
+
+bool ConnectionData::execOrLog(const char* sql) const
+{
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    qCWarning(lcDb).noquote() << "Failed:" << detail::utf8Text(sqlite3_errmsg(db)) << "| statement:" << sql;
+    return false;
 }
 
 void ConnectionData::refreshSchema()
@@ -210,7 +235,7 @@ Statement::Statement(ConnectionData& connection, const QString& sql, Reuse reuse
     const char* tail = nullptr;
     if (sqlite3_prepare_v3(m_conn.db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &m_stmt, &tail)
         != SQLITE_OK)
-        m_conn.fail();
+        m_conn.fail(sql);
     if (!m_stmt) throw Error(QStringLiteral("The statement is empty."));
     for (const char* p = tail; p && *p; ++p) {
         if (*p != ';' && !QChar::isSpace(uchar(*p))) {
@@ -244,7 +269,7 @@ bool Statement::step()
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
-    m_conn.fail();
+    m_conn.fail(m_sql);
 }
 
 void Statement::bind(int index, const QVariant& value)
@@ -286,7 +311,7 @@ void Statement::bind(int index, const QVariant& value)
         }
         }
     }
-    m_conn.check(rc);
+    m_conn.check(rc, m_sql);
 }
 
 // ---------------------------------------------------------------- Connection
@@ -333,7 +358,13 @@ void Connection::open(const QString& databasePath)
     }
     // SQLite's default page cache (2 MB) serves best: stored files stream through
     // it, and a larger cache only costs fresh memory on every connection.
-    sqlite3_exec(handle, "PRAGMA secure_delete = FAST;", nullptr, nullptr, nullptr);
+    //
+    // What is deleted is overwritten wherever that costs no extra writes, so
+    // that a deleted file or row does not stay readable in the file. Where
+    // that cannot be set the connection still works, and the log says so.
+    if (const QString why = setSecureDelete(handle); !why.isEmpty())
+        qCWarning(lcDb).noquote() << "Deleted content may stay readable in" << nativePath(databasePath) << "|"
+                                  << why;
     d->db = handle;
     d->path = databasePath;
     ++d->generation;
@@ -345,7 +376,7 @@ void Connection::open(const QString& databasePath)
 void Connection::close()
 {
     if (!d->db) throw Error(QStringLiteral("The connection is not open."));
-    if (d->transactionDepth > 0) sqlite3_exec(d->db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (d->transactionDepth > 0) d->execOrLog("ROLLBACK");
     d->transactionDepth = 0;
     d->finalizeStatements();
     d->writes.clear();
@@ -582,11 +613,11 @@ Transaction::~Transaction()
     if (m_done || d->generation != m_generation) return;
     --d->transactionDepth;
     if (!d->db) return;
+    // A destructor cannot tell its caller: a rollback that fails is logged.
     if (m_depth == 0) {
-        sqlite3_exec(d->db, "ROLLBACK", nullptr, nullptr, nullptr);
-    } else {
-        sqlite3_exec(d->db, savepoint("ROLLBACK TO").constData(), nullptr, nullptr, nullptr);
-        sqlite3_exec(d->db, savepoint("RELEASE").constData(), nullptr, nullptr, nullptr);
+        d->execOrLog("ROLLBACK");
+    } else if (d->execOrLog(savepoint("ROLLBACK TO").constData())) {
+        d->execOrLog(savepoint("RELEASE").constData());
     }
 }
 

@@ -116,9 +116,15 @@ struct ConnectionData {
     QHash<QString, MarkColumns> markColumns;              // read with the tables, dropped with them
 
     ~ConnectionData();
-    [[noreturn]] void fail(const QString& context = QString()) const;
-    void check(int rc, const QString& context = QString()) const;
+    // Throws the connection's last error (BusyError when another connection
+    // held the lock); logs it with the text of the statement it came from
+    // (or what was being done), never with its values.
+    [[noreturn]] void fail(const QString& statement) const;
+    void check(int rc, const QString& statement) const;
     void exec(const char* sql) const;
+    // Runs a statement whose failure no caller can be told of (a rollback in
+    // a destructor): a failure is logged as a warning. Returns whether it ran.
+    bool execOrLog(const char* sql) const;
     void finalizeStatements();
     void dropIdleStatements();
     // Brings what the connection knows of the schema up to date.
