@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMap>
 #include <QMouseEvent>
@@ -210,6 +211,13 @@ int main(int argc, char** argv)
         click(tree->viewport(), at);
         list->viewport()->repaint();
     });
+    // The same list sorted by last name, as a click on its header sorts it,
+    // ascending and then descending.
+    const int lastNameColumn = 4;
+    emit list->header()->sectionClicked(lastNameColumn);
+    const double sortedMs = medianMs([&] { click(tree->viewport(), at); });
+    emit list->header()->sectionClicked(lastNameColumn);
+    const double sortedDescMs = medianMs([&] { click(tree->viewport(), at); });
     if (list->topLevelItemCount() != grouped.value(largest)) {
         std::printf("  the list of %s holds %d rows, GROUP BY counts %lld\n", qPrintable(largest),
                     list->topLevelItemCount(), grouped.value(largest));
@@ -223,6 +231,10 @@ int main(int argc, char** argv)
     std::printf("  list of letter %s (%d rows), filled        %8.2f ms   target < 150 ms   %s\n",
                 qPrintable(largest), list->topLevelItemCount(), listMs, listMs < 150 ? "met" : "MISSED");
     std::printf("  the same, filled and painted              %8.2f ms\n", listPaintMs);
+    std::printf("  the same, sorted by Last Name ascending   %8.2f ms   target < 150 ms   %s\n", sortedMs,
+                sortedMs < 150 ? "met" : "MISSED");
+    std::printf("  the same, sorted by Last Name descending  %8.2f ms   target < 150 ms   %s\n", sortedDescMs,
+                sortedDescMs < 150 ? "met" : "MISSED");
     std::printf("  26 plain count(*) queries, one connection %8.2f ms\n", plainMs);
     std::printf("  one GROUP BY count, one connection        %8.2f ms\n", groupMs);
 
@@ -262,7 +274,8 @@ int main(int argc, char** argv)
     std::printf("With 1,000 more last names under O that begin with an accent or a blank:\n");
     std::printf("  explorer tree build (refresh)             %8.2f ms   target < 100 ms   %s\n", unusualTreeMs,
                 unusualTreeMs < 100 ? "met" : "MISSED");
-    std::printf("  list of letter O (%lld rows), filled        %8.2f ms\n", oShown, unusualListMs);
+    std::printf("  list of letter O (%lld rows), sorted by Last Name descending, filled  %8.2f ms\n", oShown,
+                unusualListMs);
     for (const auto& shown : desktop.messages) {
         std::printf("Message shown: %s\n", qPrintable(shown.text));
         ok = false;

@@ -14,26 +14,6 @@ namespace common::letters {
 
 namespace {
 
-// Letters whose mark is part of the letter itself, so that no
-// decomposition takes it off, spelled plainly (lower case).
-const char* plainSpelling(char32_t lower)
-{
-    switch (lower) {
-    case U'ß': return "ss";
-    case U'æ': return "ae";
-    case U'œ': return "oe";
-    case U'ø': return "o";
-    case U'đ': return "d";
-    case U'ð': return "d";
-    case U'ħ': return "h";
-    case U'ı': return "i";
-    case U'ł': return "l";
-    case U'þ': return "th";
-    case U'ŧ': return "t";
-    default: return nullptr;
-    }
-}
-
 // Whether the name begins with the pattern as LIKE compares them: plain
 // ASCII letters without regard to case, every other character exactly.
 bool likeMatches(const QString& name, const QString& pattern)
@@ -49,38 +29,6 @@ bool likeMatches(const QString& name, const QString& pattern)
 }
 
 } // namespace
-
-QString comparisonForm(const QString& text)
-{
-    // The compatibility decomposition splits "é" into "e" and its accent,
-    // and ligatures and wide forms into their plain letters; with the
-    // accents gone, the program's one case folding does the rest.
-    const QString decomposed = text.normalized(QString::NormalizationForm_KD);
-    QString unmarked;
-    unmarked.reserve(decomposed.size());
-    for (const char32_t c : decomposed.toUcs4()) {
-        const QChar::Category category = QChar::category(c);
-        if (category != QChar::Mark_NonSpacing && category != QChar::Mark_SpacingCombining
-            && category != QChar::Mark_Enclosing)
-            unmarked += QString::fromUcs4(&c, 1);
-    }
-    QString form;
-    form.reserve(unmarked.size());
-    for (const char32_t c : db::folded(unmarked).toUcs4()) {
-        if (const char* plain = plainSpelling(c))
-            form += QLatin1String(plain);
-        else
-            form += QString::fromUcs4(&c, 1);
-    }
-    return withoutLeadingBlanks(form);
-}
-
-QString withoutLeadingBlanks(const QString& text)
-{
-    qsizetype n = 0;
-    while (n < text.size() && text[n].isSpace()) ++n;
-    return text.mid(n);
-}
 
 bool fallsUnder(const QString& name, const QString& prefix)
 {

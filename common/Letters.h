@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/Folding.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -16,14 +18,13 @@ class Connection;
 // " gala" under E and G.
 namespace common::letters {
 
-// The form in which names and prefixes are compared: leading blanks
-// dropped, accents and other marks taken off, then case folded as the
-// program folds every name (db::folded), letters such as ß, æ or ø spelled
-// out plainly.
-QString comparisonForm(const QString& text);
+// The form in which names and prefixes are compared (db::comparisonForm:
+// leading blanks dropped, accents taken off, case folded, ß, æ or ø spelled
+// out), the one by which lists are also put in order.
+using db::comparisonForm;
 
 // The text without its leading blanks (tabs and no-break spaces too).
-QString withoutLeadingBlanks(const QString& text);
+using db::withoutLeadingBlanks;
 
 // Whether the name falls under the prefix.
 bool fallsUnder(const QString& name, const QString& prefix);

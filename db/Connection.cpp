@@ -3,6 +3,7 @@
 #include "db/DateTime.h"
 #include "db/Error.h"
 #include "db/Internal.h"
+#include "db/Log.h"
 #include "db/Sql.h"
 
 #include <QDir>
@@ -13,9 +14,23 @@
 #include <QTemporaryFile>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 namespace db {
+
+QString detail::utf8Text(const char* data, qsizetype size)
+{
+    if (!data) return QString();
+    if (size < 0) size = qsizetype(qstrlen(data));
+    // The marks at the start are kept one by one; what follows them does
+    // not start with one, so the decoder drops nothing.
+    static constexpr char kMark[] = "\xEF\xBB\xBF";
+    qsizetype marks = 0;
+    while (size - 3 * marks >= 3 && memcmp(data + 3 * marks, kMark, 3) == 0) ++marks;
+    if (marks == 0) return QString::fromUtf8(data, size);
+    return QString(marks, QChar(0xFEFF)) + QString::fromUtf8(data + 3 * marks, size - 3 * marks);
+}
 
 namespace {
 
@@ -48,6 +63,22 @@ int waitForLock(void* data, int attempt)
     const int delay = attempt < int(std::size(delays)) ? delays[attempt] : 100;
     std::this_thread::sleep_for(std::chrono::milliseconds(std::min<qint64>(delay, timeout - (t - conn->waitingSince))));
     return 1;
+}
+
+// Turns on the overwriting of deleted content where it costs no extra
+// writes. Returns why that failed, or nothing.
+QString setSecureDelete(sqlite3* handle)
+{
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(handle, "PRAGMA secure_delete = FAST", -1, &st, nullptr);
+    int mode = -1;
+    if (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) mode = sqlite3_column_int(st, 0);
+    QString why;
+    if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE) why = detail::utf8Text(sqlite3_errmsg(handle));
+    sqlite3_finalize(st);
+    constexpr int kFast = 2; // what the pragma gives back for FAST
+    if (why.isEmpty() && mode != kFast) why = QStringLiteral("PRAGMA secure_delete stands at %1, not FAST").arg(mode);
+    return why;
 }
 
 QString busyMessage()
@@ -96,27 +127,35 @@ void ConnectionData::dropIdleStatements()
     }
 }
 
-void ConnectionData::fail(const QString& context) const
+void ConnectionData::fail(const QString& statement) const
 {
     const int code = db ? sqlite3_extended_errcode(db) : SQLITE_MISUSE;
-    QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("The connection is not open.");
+    QString message = db ? detail::utf8Text(sqlite3_errmsg(db)) : QStringLiteral("The connection is not open.");
     if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED) message = busyMessage();
     if (code == SQLITE_TOOBIG)
         message = QStringLiteral("The values are too large to be stored: one row holds at most %1 bytes.")
                       .arg(QLocale(QLocale::English).toString(sqlite3_limit(db, SQLITE_LIMIT_LENGTH, -1)));
-    if (!context.isEmpty()) message = context + QStringLiteral(": ") + message;
+    // The statement's text, never its bound values: those are not in it.
+    qCDebug(lcDb).noquote() << "Failed:" << message << "| statement:" << statement;
     if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED) throw BusyError(message, code);
     throw Error(message, code);
 }
 
-void ConnectionData::check(int rc, const QString& context) const
+void ConnectionData::check(int rc, const QString& statement) const
 {
-    if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE) fail(context);
+    if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE) fail(statement);
 }
 
 void ConnectionData::exec(const char* sql) const
 {
-    check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr));
+    check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), QLatin1String(sql));
+}
+
+bool ConnectionData::execOrLog(const char* sql) const
+{
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    qCWarning(lcDb).noquote() << "Failed:" << detail::utf8Text(sqlite3_errmsg(db)) << "| statement:" << sql;
+    return false;
 }
 
 void ConnectionData::refreshSchema()
@@ -156,7 +195,7 @@ std::shared_ptr<TableInfo> ConnectionData::tableInfo(const QString& table)
     bool integerKey = false;
     while (st.step()) {
         TableColumn c;
-        c.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1)));
+        c.name = detail::utf8Text(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1)));
         const char* declared = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 2));
         c.kind = kindOfDeclaredType(declared);
         if (sqlite3_column_int(st.get(), 5) > 0) {
@@ -196,7 +235,7 @@ Statement::Statement(ConnectionData& connection, const QString& sql, Reuse reuse
     const char* tail = nullptr;
     if (sqlite3_prepare_v3(m_conn.db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &m_stmt, &tail)
         != SQLITE_OK)
-        m_conn.fail();
+        m_conn.fail(sql);
     if (!m_stmt) throw Error(QStringLiteral("The statement is empty."));
     for (const char* p = tail; p && *p; ++p) {
         if (*p != ';' && !QChar::isSpace(uchar(*p))) {
@@ -230,7 +269,7 @@ bool Statement::step()
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
-    m_conn.fail();
+    m_conn.fail(m_sql);
 }
 
 void Statement::bind(int index, const QVariant& value)
@@ -272,7 +311,7 @@ void Statement::bind(int index, const QVariant& value)
         }
         }
     }
-    m_conn.check(rc);
+    m_conn.check(rc, m_sql);
 }
 
 // ---------------------------------------------------------------- Connection
@@ -297,7 +336,7 @@ void Connection::open(const QString& databasePath)
     const int rc = sqlite3_open_v2(QFile::encodeName(databasePath).constData(), &handle,
                                    SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
-        const QString why = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(rc));
+        const QString why = handle ? detail::utf8Text(sqlite3_errmsg(handle)) : detail::utf8Text(sqlite3_errstr(rc));
         sqlite3_close_v2(handle);
         throw Error(QStringLiteral("The database file \"%1\" cannot be opened: %2.").arg(nativePath(databasePath), why), rc);
     }
@@ -306,7 +345,7 @@ void Connection::open(const QString& databasePath)
     // Reading the schema tells a database from any other file.
     const int check = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (check != SQLITE_OK) {
-        const QString why = QString::fromUtf8(sqlite3_errmsg(handle));
+        const QString why = detail::utf8Text(sqlite3_errmsg(handle));
         sqlite3_close_v2(handle);
         if ((check & 0xff) == SQLITE_BUSY || (check & 0xff) == SQLITE_LOCKED) throw BusyError(busyMessage(), check);
         throw Error(QStringLiteral("The file \"%1\" cannot be read as a database: %2.").arg(nativePath(databasePath), why), check);
@@ -319,7 +358,13 @@ void Connection::open(const QString& databasePath)
     }
     // SQLite's default page cache (2 MB) serves best: stored files stream through
     // it, and a larger cache only costs fresh memory on every connection.
-    sqlite3_exec(handle, "PRAGMA secure_delete = FAST;", nullptr, nullptr, nullptr);
+    //
+    // What is deleted is overwritten wherever that costs no extra writes, so
+    // that a deleted file or row does not stay readable in the file. Where
+    // that cannot be set the connection still works, and the log says so.
+    if (const QString why = setSecureDelete(handle); !why.isEmpty())
+        qCWarning(lcDb).noquote() << "Deleted content may stay readable in" << nativePath(databasePath) << "|"
+                                  << why;
     d->db = handle;
     d->path = databasePath;
     ++d->generation;
@@ -331,7 +376,7 @@ void Connection::open(const QString& databasePath)
 void Connection::close()
 {
     if (!d->db) throw Error(QStringLiteral("The connection is not open."));
-    if (d->transactionDepth > 0) sqlite3_exec(d->db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (d->transactionDepth > 0) d->execOrLog("ROLLBACK");
     d->transactionDepth = 0;
     d->finalizeStatements();
     d->writes.clear();
@@ -456,14 +501,14 @@ Recordset Connection::open(const QString& sqliteSql, const QVariantList& values)
         Statement st(*d, sqliteSql, Statement::Fresh);
         const int n = sqlite3_column_count(st.get());
         const char* table = n > 0 ? sqlite3_column_table_name(st.get(), 0) : nullptr;
-        std::shared_ptr<TableInfo> info = table ? d->tableInfo(QString::fromUtf8(table)) : nullptr;
+        std::shared_ptr<TableInfo> info = table ? d->tableInfo(detail::utf8Text(table)) : nullptr;
         bool whole = info && n == int(info->columns.size());
         for (int i = 0; whole && i < n; ++i) {
             const char* columnTable = sqlite3_column_table_name(st.get(), i);
             const char* origin = sqlite3_column_origin_name(st.get(), i);
             whole = columnTable && origin && qstrcmp(columnTable, table) == 0
                     && qstrcmp(sqlite3_column_database_name(st.get(), i), "main") == 0
-                    && info->columns[i].name == QString::fromUtf8(origin);
+                    && info->columns[i].name == detail::utf8Text(origin);
         }
         if (whole) {
             rs->table = info;
@@ -494,7 +539,7 @@ Recordset Connection::open(const QString& sqliteSql, const QVariantList& values)
         const int n = sqlite3_column_count(st.get());
         for (int i = 0; i < n; ++i) {
             Column c;
-            c.name = QString::fromUtf8(sqlite3_column_name(st.get(), i));
+            c.name = detail::utf8Text(sqlite3_column_name(st.get(), i));
             const char* origin = sqlite3_column_origin_name(st.get(), i);
             c.kind = origin ? kindOfDeclaredType(sqlite3_column_decltype(st.get(), i)) : ColumnKind::Text;
             if (c.kind == ColumnKind::Blob) c.kind = ColumnKind::Text; // read whole with the row
@@ -568,11 +613,11 @@ Transaction::~Transaction()
     if (m_done || d->generation != m_generation) return;
     --d->transactionDepth;
     if (!d->db) return;
+    // A destructor cannot tell its caller: a rollback that fails is logged.
     if (m_depth == 0) {
-        sqlite3_exec(d->db, "ROLLBACK", nullptr, nullptr, nullptr);
-    } else {
-        sqlite3_exec(d->db, savepoint("ROLLBACK TO").constData(), nullptr, nullptr, nullptr);
-        sqlite3_exec(d->db, savepoint("RELEASE").constData(), nullptr, nullptr, nullptr);
+        d->execOrLog("ROLLBACK");
+    } else if (d->execOrLog(savepoint("ROLLBACK TO").constData())) {
+        d->execOrLog(savepoint("RELEASE").constData());
     }
 }
 
@@ -614,10 +659,10 @@ bool createDatabase(const QString& databasePath, const QString& schemaScript)
         char* message = nullptr;
         const QByteArray script = "BEGIN;\n" + schemaScript.toUtf8() + "\n;COMMIT;";
         rc = sqlite3_exec(handle, script.constData(), nullptr, nullptr, &message);
-        if (rc != SQLITE_OK) why = QString::fromUtf8(message ? message : sqlite3_errstr(rc));
+        if (rc != SQLITE_OK) why = detail::utf8Text(message ? message : sqlite3_errstr(rc));
         sqlite3_free(message);
     } else {
-        why = QString::fromUtf8(sqlite3_errstr(rc));
+        why = detail::utf8Text(sqlite3_errstr(rc));
     }
     sqlite3_close_v2(handle);
     if (rc != SQLITE_OK) {

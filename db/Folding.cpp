@@ -4,10 +4,74 @@
 #include "db/Internal.h"
 
 #include <QByteArray>
+#include <QVarLengthArray>
+#include <algorithm>
+#include <array>
+#include <cstring>
 
 namespace db {
 
 QString folded(const QString& text) { return text.toCaseFolded(); }
+
+namespace {
+
+// Letters whose mark is part of the letter itself, so that no
+// decomposition takes it off, spelled plainly (lower case).
+const char* plainSpelling(char32_t lower)
+{
+    switch (lower) {
+    case U'ß': return "ss";
+    case U'æ': return "ae";
+    case U'œ': return "oe";
+    case U'ø': return "o";
+    case U'đ': return "d";
+    case U'ð': return "d";
+    case U'ħ': return "h";
+    case U'ı': return "i";
+    case U'ł': return "l";
+    case U'þ': return "th";
+    case U'ŧ': return "t";
+    default: return nullptr;
+    }
+}
+
+// The comparison form of a text, leading blanks kept: what a piece of a
+// text that follows other characters contributes to its form.
+QString unmarkedFolded(const QString& text)
+{
+    // The compatibility decomposition splits "é" into "e" and its accent,
+    // and ligatures and wide forms into their plain letters; with the
+    // accents gone, the program's one case folding does the rest.
+    const QString decomposed = text.normalized(QString::NormalizationForm_KD);
+    QString unmarked;
+    unmarked.reserve(decomposed.size());
+    for (const char32_t c : decomposed.toUcs4()) {
+        const QChar::Category category = QChar::category(c);
+        if (category != QChar::Mark_NonSpacing && category != QChar::Mark_SpacingCombining
+            && category != QChar::Mark_Enclosing)
+            unmarked += QChar::fromUcs4(c);
+    }
+    QString form;
+    form.reserve(unmarked.size());
+    for (const char32_t c : folded(unmarked).toUcs4()) {
+        if (const char* plain = plainSpelling(c))
+            form += QLatin1String(plain);
+        else
+            form += QChar::fromUcs4(c);
+    }
+    return form;
+}
+
+} // namespace
+
+QString comparisonForm(const QString& text) { return withoutLeadingBlanks(unmarkedFolded(text)); }
+
+QString withoutLeadingBlanks(const QString& text)
+{
+    qsizetype n = 0;
+    while (n < text.size() && text[n].isSpace()) ++n;
+    return text.mid(n);
+}
 
 namespace detail {
 
@@ -36,20 +100,143 @@ void foldedFunction(sqlite3_context* context, int, sqlite3_value** arguments)
         for (char& c : out)
             if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
     } else {
-        out = folded(QString::fromUtf8(text, size)).toUtf8();
+        out = folded(utf8Text(text, size)).toUtf8();
     }
     sqlite3_result_text64(context, out.constData(), sqlite3_uint64(out.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+// The blanks that a comparison form drops from the start, as far as they
+// are ASCII (QChar::isSpace: tab to carriage return, and space).
+bool isAsciiBlank(uchar c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+uchar asciiFolded(uchar c) { return c >= 'A' && c <= 'Z' ? uchar(c - 'A' + 'a') : c; }
+
+int sign(int order) { return order < 0 ? -1 : (order > 0 ? 1 : 0); }
+
+// A comparison form, or a piece of one, as UTF-16 units.
+using FormUnits = QVarLengthArray<char16_t, 128>;
+
+// The forms of the characters from U+0080 to U+024F (Latin-1 and the Latin
+// extensions), each made once by the one form function. None of them is a
+// combining mark, so the form of a text made of them is their forms one
+// after the other.
+constexpr char32_t kTableEnd = 0x250;
+struct CharacterForm {
+    char16_t units[4];
+    quint8 size = 0;
+    bool known = false;
+};
+const std::array<CharacterForm, kTableEnd - 0x80>& latinForms()
+{
+    static const auto table = [] {
+        std::array<CharacterForm, kTableEnd - 0x80> forms{};
+        for (char32_t c = 0x80; c < kTableEnd; ++c) {
+            const QString form = unmarkedFolded(QString(QChar(char16_t(c))));
+            CharacterForm& f = forms[c - 0x80];
+            f.known = form.size() <= qsizetype(std::size(f.units));
+            if (!f.known) continue;
+            f.size = quint8(form.size());
+            std::copy(form.utf16(), form.utf16() + form.size(), f.units);
+        }
+        return forms;
+    }();
+    return table;
+}
+
+// The form of UTF-8 text, leading blanks kept, through the table; false
+// when the text holds a character beyond it (or bytes that are no UTF-8).
+bool tableForm(const uchar* p, const uchar* end, FormUnits& out)
+{
+    const auto& table = latinForms();
+    while (p < end) {
+        if (*p < 0x80) {
+            out.append(char16_t(asciiFolded(*p++)));
+            continue;
+        }
+        if ((p[0] & 0xE0) != 0xC0 || end - p < 2 || (p[1] & 0xC0) != 0x80) return false;
+        const char32_t c = char32_t(p[0] & 0x1F) << 6 | char32_t(p[1] & 0x3F);
+        if (c < 0x80 || c >= kTableEnd || !table[c - 0x80].known) return false;
+        out.append(table[c - 0x80].units, table[c - 0x80].size);
+        p += 2;
+    }
+    return true;
+}
+
+// The comparison form of UTF-8 text (`whole`), or of its rest after
+// characters whose forms are compared already (leading blanks then count).
+FormUnits formUnits(const uchar* data, int size, bool whole)
+{
+    FormUnits out;
+    if (tableForm(data, data + size, out)) {
+        if (whole) {
+            qsizetype blanks = 0;
+            while (blanks < out.size() && QChar(out[blanks]).isSpace()) ++blanks;
+            out.remove(0, blanks);
+        }
+        return out;
+    }
+    const QString text = utf8Text(reinterpret_cast<const char*>(data), size);
+    const QString form = whole ? comparisonForm(text) : unmarkedFolded(text);
+    out.clear();
+    out.append(reinterpret_cast<const char16_t*>(form.utf16()), form.size());
+    return out;
+}
+
+// Forms compare as QString compares texts: unit by unit.
+int compareUnits(const FormUnits& a, const FormUnits& b)
+{
+    const auto [pa, pb] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    if (pa != a.end() && pb != b.end()) return *pa < *pb ? -1 : 1;
+    return sign(int(a.size() - b.size()));
+}
+
+// The letters collation: comparison forms first, then the stored bytes.
+// Plain ASCII, by far the most common, is compared in place: its form is
+// the text lowered, without its leading blanks. From the first character
+// beyond ASCII on, the forms of the rest decide: those of Latin letters
+// come from a table, any other through the form function.
+int compareInLetterOrder(void*, int sizeA, const void* dataA, int sizeB, const void* dataB)
+{
+    const auto* a = static_cast<const uchar*>(dataA);
+    const auto* b = static_cast<const uchar*>(dataB);
+    int i = 0;
+    int j = 0;
+    while (i < sizeA && isAsciiBlank(a[i])) ++i;
+    while (j < sizeB && isAsciiBlank(b[j])) ++j;
+    int order = 0;
+    if ((i < sizeA && a[i] >= 0x80) || (j < sizeB && b[j] >= 0x80)) {
+        // Blanks beyond ASCII may lead still: the whole forms.
+        order = compareUnits(formUnits(a, sizeA, true), formUnits(b, sizeB, true));
+    } else {
+        for (;; ++i, ++j) {
+            const bool endA = i == sizeA;
+            const bool endB = j == sizeB;
+            if ((!endA && a[i] >= 0x80) || (!endB && b[j] >= 0x80)) {
+                order = compareUnits(formUnits(a + i, sizeA - i, false), formUnits(b + j, sizeB - j, false));
+                break;
+            }
+            if (endA || endB) {
+                order = int(endB) - int(endA);
+                break;
+            }
+            order = int(asciiFolded(a[i])) - int(asciiFolded(b[j]));
+            if (order != 0) break;
+        }
+    }
+    if (order != 0) return sign(order);
+    order = std::memcmp(a, b, size_t(std::min(sizeA, sizeB)));
+    return order != 0 ? sign(order) : sign(sizeA - sizeB);
 }
 
 } // namespace
 
 void addFoldingFunction(sqlite3* db)
 {
-    const int rc = sqlite3_create_function_v2(db, kFoldedFunction, 1,
-                                              SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
-                                              foldedFunction, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) throw Error(QStringLiteral("The database's folding function could not be set up: %1.")
-                                         .arg(QString::fromUtf8(sqlite3_errstr(rc))), rc);
+    int rc = sqlite3_create_function_v2(db, kFoldedFunction, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                        nullptr, foldedFunction, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_collation_v2(db, kLetterOrder, SQLITE_UTF8, nullptr, compareInLetterOrder, nullptr);
+    if (rc != SQLITE_OK) throw Error(QStringLiteral("The database's folding and letter order could not be set up: %1.")
+                                         .arg(utf8Text(sqlite3_errstr(rc))), rc);
 }
 
 } // namespace detail

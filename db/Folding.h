@@ -21,4 +21,26 @@ QString folded(const QString& text);
 // tools still read and write the file.
 inline constexpr const char* kFoldedFunction = "folded";
 
+// The form in which names are filed under letters and put in order as
+// users read them: leading blanks dropped, accents and other marks taken
+// off, then case folded as above, letters such as ß, æ or ø spelled out
+// plainly. "Ábrahám" and "abraham", " olsen" and "Olsen" have one form.
+QString comparisonForm(const QString& text);
+
+// The text without its leading blanks (tabs and no-break spaces too).
+QString withoutLeadingBlanks(const QString& text);
+
+// The order of texts as users read them: by their comparison forms, and
+// texts of one form by the text as stored ("Smith" before "smith"), so the
+// order never depends on the order rows were read in. Digits, signs and
+// the stored form of dates are their own comparison form, so numbers and
+// dates written as text keep their order; numbers stored as numbers are
+// not texts and keep theirs too.
+//
+// Every connection the program opens knows it as the collation `letters`,
+// and every ORDER BY term of a statement in the Jet dialect is given it
+// (translateJet). Like the folding function it is never named in the
+// schema.
+inline constexpr const char* kLetterOrder = "letters";
+
 } // namespace db

@@ -59,8 +59,15 @@ QString withNulSpelledOut(const QString& sql);
 // tokens of its column list [first, last), or nothing.
 std::optional<std::pair<int, int>> rowPerTableRow(const std::vector<Token>& tokens);
 
-// Teaches the connection the folding function (see Folding.h).
+// Teaches the connection the folding function and the letters collation
+// (see Folding.h).
 void addFoldingFunction(sqlite3* db);
+
+// UTF-8 from the database as text, exactly as stored. QString::fromUtf8
+// takes a leading U+FEFF for a byte-order mark and drops it; here it stays,
+// like any other character. Every text the database gives (values, names,
+// messages) is read with this.
+QString utf8Text(const char* data, qsizetype size = -1);
 } // namespace detail
 
 enum class ColumnKind { Text, Number, DateTime, YesNo, Blob };
@@ -109,9 +116,15 @@ struct ConnectionData {
     QHash<QString, MarkColumns> markColumns;              // read with the tables, dropped with them
 
     ~ConnectionData();
-    [[noreturn]] void fail(const QString& context = QString()) const;
-    void check(int rc, const QString& context = QString()) const;
+    // Throws the connection's last error (BusyError when another connection
+    // held the lock); logs it with the text of the statement it came from
+    // (or what was being done), never with its values.
+    [[noreturn]] void fail(const QString& statement) const;
+    void check(int rc, const QString& statement) const;
     void exec(const char* sql) const;
+    // Runs a statement whose failure no caller can be told of (a rollback in
+    // a destructor): a failure is logged as a warning. Returns whether it ran.
+    bool execOrLog(const char* sql) const;
     void finalizeStatements();
     void dropIdleStatements();
     // Brings what the connection knows of the schema up to date.

@@ -38,8 +38,8 @@ QVariant readValue(sqlite3_stmt* st, int i, const Column& column)
         return QVariant(QByteArray(static_cast<const char*>(p), sqlite3_column_bytes(st, i)));
     }
     default: {
-        const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
-                                               sqlite3_column_bytes(st, i));
+        const QString text = detail::utf8Text(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                              sqlite3_column_bytes(st, i));
         if (column.kind == ColumnKind::DateTime || column.tableColumn == -2) {
             if (auto dt = parseCanonicalDateTime(text)) return QVariant(*dt);
         }
@@ -267,7 +267,8 @@ void checkStillThere(RecordsetData& d, const Row& row, bool deleting)
 // A handle on one stored long binary value.
 class Blob {
 public:
-    Blob(RecordsetData& d, int tableColumn, qint64 rowid, bool write) : m_conn(*d.conn)
+    Blob(RecordsetData& d, int tableColumn, qint64 rowid, bool write)
+        : m_conn(*d.conn), m_table(d.table), m_column(tableColumn), m_rowid(rowid), m_write(write)
     {
         const QByteArray table = d.table->name.toUtf8();
         const QByteArray column = d.table->columns[tableColumn].name.toUtf8();
@@ -275,7 +276,7 @@ public:
                               &m_blob) != SQLITE_OK) {
             if (m_blob) sqlite3_blob_close(m_blob);
             m_blob = nullptr;
-            m_conn.fail();
+            m_conn.fail(what());
         }
     }
     ~Blob()
@@ -285,15 +286,28 @@ public:
     qint64 size() const { return sqlite3_blob_bytes(m_blob); }
     void read(char* buffer, int length, qint64 offset)
     {
-        m_conn.check(sqlite3_blob_read(m_blob, buffer, length, int(offset)));
+        if (const int rc = sqlite3_blob_read(m_blob, buffer, length, int(offset)); rc != SQLITE_OK) m_conn.fail(what());
     }
     void write(const char* buffer, int length, qint64 offset)
     {
-        m_conn.check(sqlite3_blob_write(m_blob, buffer, length, int(offset)));
+        if (const int rc = sqlite3_blob_write(m_blob, buffer, length, int(offset)); rc != SQLITE_OK) m_conn.fail(what());
     }
 
 private:
+    // What a failure is logged with: where the value is, never what it holds.
+    QString what() const
+    {
+        return QStringLiteral("%1 the long binary value %2.%3 of row %4")
+            .arg(m_write ? QStringLiteral("writing") : QStringLiteral("reading"), quoteIdentifier(m_table->name),
+                 quoteIdentifier(m_table->columns[m_column].name))
+            .arg(m_rowid);
+    }
+
     ConnectionData& m_conn;
+    std::shared_ptr<TableInfo> m_table;
+    int m_column;
+    qint64 m_rowid;
+    bool m_write;
     sqlite3_blob* m_blob = nullptr;
 };
 

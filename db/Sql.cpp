@@ -1,6 +1,7 @@
 #include "db/Sql.h"
 
 #include "db/Error.h"
+#include "db/Folding.h"
 #include "db/Internal.h"
 
 #include <QRegularExpression>
@@ -268,6 +269,80 @@ QString withNulSpelledOut(const QString& sql)
 
 using namespace detail;
 
+namespace {
+
+// Gives every ORDER BY term that names no collation of its own the letters
+// collation (Folding.h): "ORDER BY LastName DESC" sorts as
+// "ORDER BY LastName COLLATE letters DESC". A term that is more than a
+// (qualified) name is put in parentheses first, so that the collation
+// holds for all of it.
+void orderAsUsersRead(std::vector<Token>& all)
+{
+    std::vector<size_t> s; // the tokens that are not white space
+    for (size_t i = 0; i < all.size(); ++i)
+        if (all[i].kind != Kind::Space) s.push_back(i);
+    auto tok = [&](size_t k) -> Token& { return all[s[k]]; };
+    const size_t count = s.size();
+    auto endsExpression = [](const Token& t) {
+        return isPunct(t, ",") || isPunct(t, ";") || isWord(t, "asc") || isWord(t, "desc") || isWord(t, "collate")
+               || isWord(t, "nulls") || isWord(t, "limit") || isWord(t, "offset") || isWord(t, "union")
+               || isWord(t, "intersect") || isWord(t, "except");
+    };
+    // The tokens an opening parenthesis goes before, and those the collation
+    // goes after (with a closing parenthesis or not).
+    std::vector<size_t> opening;
+    std::vector<std::pair<size_t, bool>> closing;
+    for (size_t k = 0; k + 1 < count; ++k) {
+        if (!isWord(tok(k), "order") || !isWord(tok(k + 1), "by")) continue;
+        size_t j = k + 2;
+        for (bool more = true; more && j < count;) {
+            // The term's expression, up to what ends it at its own depth.
+            const size_t first = j;
+            int depth = 0;
+            for (; j < count; ++j) {
+                const Token& t = tok(j);
+                if (depth == 0 && endsExpression(t)) break;
+                if (isPunct(t, "(")) ++depth;
+                else if (isPunct(t, ")") && depth-- == 0) break;
+            }
+            const size_t end = j;
+            // What may follow it: a collation, the direction, where nulls
+            // go; then a comma and the next term, or the end of the clause.
+            bool collated = false;
+            more = false;
+            for (; j < count; ++j) {
+                const Token& t = tok(j);
+                if (isPunct(t, ",")) {
+                    ++j;
+                    more = true;
+                    break;
+                }
+                if (isWord(t, "collate")) {
+                    collated = true;
+                    ++j; // its name
+                } else if (!isWord(t, "asc") && !isWord(t, "desc") && !isWord(t, "nulls") && !isWord(t, "first")
+                           && !isWord(t, "last")) {
+                    break;
+                }
+            }
+            if (collated || end == first) continue;
+            bool plainName = true;
+            for (size_t n = first; n < end && plainName; ++n)
+                plainName = (n - first) % 2 == 0 ? isName(tok(n)) : isPunct(tok(n), ".");
+            plainName = plainName && (end - first) % 2 == 1;
+            const bool wrap = !plainName && end - first > 1;
+            if (wrap) opening.push_back(s[first]);
+            closing.emplace_back(s[end - 1], wrap);
+        }
+    }
+    // The tokens change once all are read, so that none is read changed.
+    for (const size_t i : opening) all[i].text.prepend(QLatin1Char('('));
+    for (const auto& [i, wrap] : closing)
+        all[i].text += QLatin1String(wrap ? ") COLLATE " : " COLLATE ") + QLatin1String(kLetterOrder);
+}
+
+} // namespace
+
 QString translateJet(const QString& sql)
 {
     std::vector<Token> all = tokenize(sql);
@@ -358,6 +433,8 @@ QString translateJet(const QString& sql)
             tok(k).text = quoteText(inner);
         }
     }
+
+    orderAsUsersRead(all);
 
     QString out;
     out.reserve(sql.size());

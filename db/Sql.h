@@ -48,6 +48,9 @@ QString wholeNumber(const QString& value, const QString& what);
 //                                     Yes and No are names)
 //   ... <> "Root"                  -> ... <> 'Root'  (a double-quoted text
 //                                     after a comparison is a value)
+//   ORDER BY t.a, b DESC           -> ORDER BY t.a COLLATE letters,
+//                                     b COLLATE letters DESC (texts in the
+//                                     order users read them, Folding.h)
 QString translateJet(const QString& sql);
 
 // A column default as the layout generator states it ("Date$()", "Now()",

@@ -543,11 +543,12 @@ TEST_P(ExplorerTwins, NamesLedByAnAccentOrABlankAreCountedListedSortedAndDeleted
 
     explorer::clickLetter(w->TreClassView, QStringLiteral("D"));
     explorer::clickHeader(w->LstStudenInformation, header(w));
-    EXPECT_EQ(names(w), QStringList({" debate", "Dance", "D\u00e9rby", "\u0110akovo"}));
+    // In the order of the names' letters, the blank and the accents aside.
+    EXPECT_EQ(names(w), QStringList({"\u0110akovo", "Dance", " debate", "D\u00e9rby"}));
     EXPECT_EQ(w->LblMemberInformation->text(), information(QStringLiteral("4")) + sortedBy(header(w)));
 
     explorer::clickRow(w->LstStudenInformation, 0);
-    explorer::clickRow(w->LstStudenInformation, 3, Qt::ControlModifier);
+    explorer::clickRow(w->LstStudenInformation, 2, Qt::ControlModifier);
     env.desktop.answers.push_back(Answer::Yes);
     clickDeleteButton(w);
     EXPECT_EQ(rows(), 2);

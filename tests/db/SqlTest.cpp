@@ -39,13 +39,13 @@ const Case kTranslations[] = {
     {"UPDATE [Personal Information] SET [Personal Information].[First Name] = 'x' WHERE PersonalInformationId=1",
      "UPDATE [Personal Information] SET [First Name] = 'x' WHERE PersonalInformationId=1"},
     {"SELECT ObjectTbl.* From ObjectTbl Where (((ObjectTbl.ObjectType) <> \"Root\")) ORDER BY ObjectTbl.ObjectIndex;",
-     "SELECT ObjectTbl.* From ObjectTbl Where (((ObjectTbl.ObjectType) <> 'Root')) ORDER BY ObjectTbl.ObjectIndex;"},
+     "SELECT ObjectTbl.* From ObjectTbl Where (((ObjectTbl.ObjectType) <> 'Root')) ORDER BY ObjectTbl.ObjectIndex COLLATE letters;"},
     {"select * from t where a = \"it's\"", "select * from t where a = 'it''s'"},
     {"select * from EventInformation Where Active = Yes", "select * from EventInformation Where Active = 1"},
     {"SELECT EventInformation.* FROM EventInformation WHERE (((EventInformation.EventName) Like 'A%') AND "
      "((EventInformation.Active)=Yes))  ORDER BY EventName ASC",
      "SELECT EventInformation.* FROM EventInformation WHERE (((EventInformation.EventName) Like 'A%') AND "
-     "((EventInformation.Active)=1))  ORDER BY EventName ASC"},
+     "((EventInformation.Active)=1))  ORDER BY EventName COLLATE letters ASC"},
     {"UPDATE Contributions SET Contributions.ContributionAmount = '5', Contributions.ContributionNotes = 'n' "
      "WHERE (Contributions.ContributionId =4);",
      "UPDATE Contributions SET ContributionAmount = '5', ContributionNotes = 'n' WHERE (Contributions.ContributionId =4);"},
@@ -58,9 +58,51 @@ const Case kTranslations[] = {
     // VALUES or IN list, as a DEFAULT; anywhere else they are names.
     {"INSERT INTO T (Yes, No) VALUES (Yes, No), (No, yes)", "INSERT INTO T (Yes, No) VALUES (1, 0), (0, 1)"},
     {"UPDATE T SET No = Yes, Yes = No WHERE Yes <> No", "UPDATE T SET No = 1, Yes = 0 WHERE Yes <> 0"},
-    {"select No from T where Active in (Yes, No) order by No", "select No from T where Active in (1, 0) order by No"},
+    {"select No from T where Active in (Yes, No) order by No",
+     "select No from T where Active in (1, 0) order by No COLLATE letters"},
     {"CREATE TABLE T (Flag YESNO DEFAULT Yes, No TEXT)", "CREATE TABLE T (Flag YESNO DEFAULT 1, No TEXT)"},
 };
+
+// Every ORDER BY term of the program's texts sorts text as users read it
+// (the letters collation); nothing else of the clause changes.
+const Case kOrders[] = {
+    {"select * from Resources where DocumentName = 'a.pdf'  and ObjectIndex = 2 ORDER BY DocuemntVersion desc",
+     "select * from Resources where DocumentName = 'a.pdf'  and ObjectIndex = 2 ORDER BY DocuemntVersion COLLATE letters desc"},
+    {"SELECT *, TabInfo.TabNam FROM FieldInfo INNER JOIN TabInfo ON  FieldInfo.TabId = TabInfo.TabId order by FieldDisplayOrder",
+     "SELECT *, TabInfo.TabNam FROM FieldInfo INNER JOIN TabInfo ON  FieldInfo.TabId = TabInfo.TabId order by "
+     "FieldDisplayOrder COLLATE letters"},
+    {"select * from Attachments where MemberId=1 ORDER BY Attachments.AttachmentsName, Attachments.AttachmentVersion DESC;",
+     "select * from Attachments where MemberId=1 ORDER BY Attachments.AttachmentsName COLLATE letters, "
+     "Attachments.AttachmentVersion COLLATE letters DESC;"},
+    {"select * from [Personal Information] order by [Personal Information].[Last Name] asc, \"First Name\" DESC",
+     "select * from [Personal Information] order by [Personal Information].[Last Name] COLLATE letters asc, "
+     "\"First Name\" COLLATE letters DESC"},
+    // An expression is sorted whole.
+    {"select * from T order by upper(a) || b, -x desc", "select * from T order by (upper(a) || b) COLLATE letters, (-x) COLLATE letters desc"},
+    {"select * from T order by max(a, b) nulls last", "select * from T order by (max(a, b)) COLLATE letters nulls last"},
+    // A result column by its position, and one with a collation of its own.
+    {"select a, b from T order by 2 DESC, a COLLATE BINARY", "select a, b from T order by 2 COLLATE letters DESC, a COLLATE BINARY"},
+    // The clause ends where LIMIT, a parenthesis or a compound part begins.
+    {"select * from T order by a limit 5 offset 2", "select * from T order by a COLLATE letters limit 5 offset 2"},
+    {"select * from (select a from T order by a desc) order by a",
+     "select * from (select a from T order by a COLLATE letters desc) order by a COLLATE letters"},
+    {"select a from T where b in (select b from U order by b limit 1) order by a",
+     "select a from T where b in (select b from U order by b COLLATE letters limit 1) order by a COLLATE letters"},
+    {"select a from T order by (select max(b) from U order by b) desc",
+     "select a from T order by ((select max(b) from U order by b COLLATE letters)) COLLATE letters desc"},
+    // Words of the clause inside values and names are no clause.
+    {"select * from T where a = 'x order by y' order by [order by]",
+     "select * from T where a = 'x order by y' order by [order by] COLLATE letters"},
+    {"select * from T where a = 'order by'", "select * from T where a = 'order by'"},
+};
+
+TEST(JetDialect, OrderByTermsSortTextAsUsersReadIt)
+{
+    for (const Case& c : kOrders) {
+        SCOPED_TRACE(c.jet);
+        EXPECT_EQ(db::translateJet(QString::fromUtf8(c.jet)).toStdString(), std::string(c.sqlite));
+    }
+}
 
 TEST(JetDialect, TranslatesWhatSQLiteDoesNotTake)
 {
@@ -80,8 +122,8 @@ TEST(JetDialect, LeavesTextValuesAndNamesAlone)
         // Identifiers in double quotes (names built by the program) are names.
         "select * from \"Medical History\" where PersonalInformationId=5",
         "select \"a\".\"b\" from \"a\" where \"a\".\"b\" = 'x'",
-        // Qualified names in WHERE and ORDER BY are valid as they are.
-        "SELECT EventInformation.* FROM EventInformation WHERE (((EventInformation.EventName) Like 'A%'))  ORDER BY EventName ASC",
+        // Qualified names in WHERE are valid as they are.
+        "SELECT EventInformation.* FROM EventInformation WHERE (((EventInformation.EventName) Like 'A%'))",
         "SELECT Max([Attachments].[attachmentVersion]) AS AttachmentVersion From Attachments",
         // Names in brackets, with blanks, as the record windows write them.
         "select * from [Personal Information] Where Active = 1",
@@ -91,13 +133,13 @@ TEST(JetDialect, LeavesTextValuesAndNamesAlone)
         "LEFT OUTER JOIN Resources ON ReferenceInfo.DocumentId = Resources.DocumentId)  ON [Personal "
         "Information].PersonalInformationId = ReferenceInfo.PersonalInformationId) WHERE ((([Personal "
         "Information].PersonalInformationId)=1));",
-        "select * from Resources where DocumentName = 'a.pdf'  and ObjectIndex = 2 ORDER BY DocuemntVersion desc",
+        "select * from Resources where DocumentName = 'a.pdf'  and ObjectIndex = 2",
         "SELECT *, TabInfo.TabNam, TabInfo.TabDescription FROM FieldInfo INNER JOIN TabInfo ON  FieldInfo.TabId = "
-        "TabInfo.TabId order by FieldDisplayOrder",
+        "TabInfo.TabId",
         "select * from [Medical History] where PersonalInformationId=5",
         // Yes and No where they are names: columns a user called so.
         "CREATE TABLE \"Contacts\" (\"ContactsId\" INTEGER, No TEXT, Yes TEXT)",
-        "select No, Yes from Contacts where No = 'x' order by Yes",
+        "select No, Yes from Contacts where No = 'x'",
         "INSERT INTO Contacts (Yes, No) VALUES ('a', 'b')",
         "select T.No, T.Yes as Yes from T",
     };
