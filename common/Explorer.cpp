@@ -579,7 +579,7 @@ void ExplorerForm::loading(const std::function<void()>& body)
 void ExplorerForm::load()
 {
     setColumns(LstStudenInformation, m_table.statements.columns);
-    platform::guarded(this, QStringLiteral("The %1 tree could not be loaded.").arg(noun()), [this] {
+    platform::guarded(this, m_table.log(), QStringLiteral("The %1 tree could not be loaded.").arg(noun()), [this] {
         BusyCursor wait;
         loadTree();
         // Only users hang under letters: a letter of counts opens on nothing.
@@ -641,7 +641,7 @@ void ExplorerForm::rebuildTree()
 
 void ExplorerForm::refresh()
 {
-    platform::guarded(this, QStringLiteral("The %1 tree could not be refreshed.").arg(noun()),
+    platform::guarded(this, m_table.log(), QStringLiteral("The %1 tree could not be refreshed.").arg(noun()),
                       [this] { rebuildTree(); });
 }
 
@@ -649,7 +649,7 @@ void ExplorerForm::chooseLetter()
 {
     const QTreeWidgetItem* node = selectedNode(TreClassView);
     if (!node) return;
-    platform::guarded(this, QStringLiteral("The %1 could not be listed.").arg(nouns()), [this, node] {
+    platform::guarded(this, m_table.log(), QStringLiteral("The %1 could not be listed.").arg(nouns()), [this, node] {
         setWindowTitle(QString::fromUtf8(m_table.letterCaption).arg(node->data(0, kTagRole).toString()));
         m_listOrder.letterChosen(node);
         loadList();
@@ -686,7 +686,7 @@ void ExplorerForm::sortBy(int column)
 void ExplorerForm::buttonClicked(const QString& description)
 {
     if (description != QStringLiteral("Delete ") + QString::fromUtf8(m_table.noun)) return;
-    platform::guarded(this, QStringLiteral("The selected %1 could not be deleted.").arg(nouns()),
+    platform::guarded(this, m_table.log(), QStringLiteral("The selected %1 could not be deleted.").arg(nouns()),
                       [this] { deleteSelected(); });
 }
 
@@ -716,7 +716,7 @@ void ExplorerForm::keyUp(int key)
 void ExplorerForm::openRow(const QTreeWidgetItem* row)
 {
     if (!row || LstStudenInformation->topLevelItemCount() == 0) return;
-    platform::guarded(this, QStringLiteral("The %1 could not be opened.").arg(noun()),
+    platform::guarded(this, m_table.log(), QStringLiteral("The %1 could not be opened.").arg(noun()),
                       [this, row] { m_table.open(row); });
 }
 

@@ -19,7 +19,9 @@ namespace common::tabs {
 
 namespace {
 constexpr const char* kTagProperty = "tag";
-}
+
+QString noRowSelected(const QString& kind) { return QStringLiteral("No %1 is selected in the list.").arg(kind); }
+} // namespace
 
 QWidget* commandRow(QWidget* parent, std::initializer_list<QPushButton*> buttons)
 {
@@ -71,14 +73,16 @@ std::function<QString(const QString& column)> cellsByColumn(const QTreeWidgetIte
 QTreeWidgetItem* rowToActOn(const QTreeWidget* list, const QString& kind)
 {
     QTreeWidgetItem* row = common::controls::selectedRow(list);
-    if (!row) throw db::InputError(QStringLiteral("No %1 is selected in the list.").arg(kind));
+    if (!row) throw db::InputError(noRowSelected(kind));
     return row;
 }
 
 bool anyRowSelected(QWidget* window, const QTreeWidget* list, const QString& kind)
 {
+    if (common::controls::selectedRow(list)) return true;
     // Said as every refused input is.
-    return platform::guarded(window, QString(), [&] { rowToActOn(list, kind); });
+    platform::refuse(window, noRowSelected(kind));
+    return false;
 }
 
 db::JetSql selectedAttachmentQuery(const QTreeWidget* list, statements::AttachmentOwner owner, qint64 ownerKey)
@@ -97,16 +101,17 @@ bool confirmDelete(QWidget* parent, const QString& kind)
            == platform::Answer::Yes;
 }
 
-bool attempt(QWidget* parent, const QString& whatFailed, const std::function<bool()>& body)
+bool attempt(QWidget* parent, const QLoggingCategory& log, const QString& whatFailed,
+             const std::function<bool()>& body)
 {
     bool done = false;
-    platform::guarded(parent, whatFailed, [&] { done = body(); });
+    platform::guarded(parent, log, whatFailed, [&] { done = body(); });
     return done;
 }
 
-void deleteSelectedRow(QWidget* window, const RowDelete& command)
+void deleteSelectedRow(QWidget* window, const QLoggingCategory& log, const RowDelete& command)
 {
-    const bool deleted = attempt(window, QStringLiteral("The %1 could not be deleted.").arg(command.kind), [&] {
+    const bool deleted = attempt(window, log, QStringLiteral("The %1 could not be deleted.").arg(command.kind), [&] {
         const QTreeWidgetItem* row = rowToActOn(command.list, command.kind);
         const qint64 key =
             db::wholeNumber(common::controls::rowTag(row), QStringLiteral("The %1 key").arg(command.kind)).toLongLong();
@@ -116,7 +121,7 @@ void deleteSelectedRow(QWidget* window, const RowDelete& command)
     });
     if (!deleted) return;
     if (command.tellBeforeReload) reportDeleted(window, command.done);
-    platform::guarded(window, command.reloadFailure, command.reload);
+    platform::guarded(window, log, command.reloadFailure, command.reload);
     if (!command.tellBeforeReload) reportDeleted(window, command.done);
 }
 

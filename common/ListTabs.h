@@ -2,6 +2,7 @@
 
 #include "common/Statements.h"
 
+#include <QLoggingCategory>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -61,9 +62,11 @@ db::JetSql selectedAttachmentQuery(const QTreeWidget* list, statements::Attachme
 // true when the user answers Yes.
 bool confirmDelete(QWidget* parent, const QString& kind);
 
-// Runs a handler's body under platform::guarded; true when the body ran
-// through and returned true (false: refused, or failed and reported).
-bool attempt(QWidget* parent, const QString& whatFailed, const std::function<bool()>& body);
+// Runs a handler's body under platform::guarded, a failure logged under the
+// caller's category; true when the body ran through and returned true
+// (false: refused, or failed and reported).
+bool attempt(QWidget* parent, const QLoggingCategory& log, const QString& whatFailed,
+             const std::function<bool()>& body);
 
 // The delete command of a list tab.
 struct RowDelete {
@@ -84,8 +87,9 @@ struct RowDelete {
 
 // Deletes the selected row after asking: without a selected row it says so
 // and asks nothing; on No nothing happens; on Yes it runs the statement,
-// reloads the list and says it is done.
-void deleteSelectedRow(QWidget* window, const RowDelete& command);
+// reloads the list and says it is done. Failures are logged under the
+// caller's category.
+void deleteSelectedRow(QWidget* window, const QLoggingCategory& log, const RowDelete& command);
 
 // A save refused for its input: OK button, critical icon, the product name.
 void refuseInput(QWidget* parent, const QString& text);

@@ -246,7 +246,7 @@ void MDIBaseForm::load()
 {
     // A search ended from outside (the program killed) left its copy behind.
     storedfiles::emptySearchFolder();
-    platform::guarded(this, QStringLiteral("The member explorer could not be opened."), [this] {
+    platform::guarded(this, lcCore(), QStringLiteral("The member explorer could not be opened."), [this] {
         fitInWorkspace(common::showNew(std::make_unique<FrmDataBaseExplorer>())->subWindow());
     });
 }
@@ -348,13 +348,13 @@ void MDIBaseForm::Toolbar1_ButtonClick(const QString& key)
 {
     // Keys compare exactly; any other key does nothing.
     if (key == QLatin1String("Phone")) {
-        platform::guarded(this, QStringLiteral("The note window could not be opened."), [] {
+        platform::guarded(this, lcCore(), QStringLiteral("The note window could not be opened."), [] {
             auto note = std::make_unique<frmMeeting>();
             note->AddView = true;
             common::showNew(std::move(note));
         });
     } else if (key == QLatin1String("Find")) {
-        platform::guarded(this, QStringLiteral("The search window could not be opened."), [this] {
+        platform::guarded(this, lcCore(), QStringLiteral("The search window could not be opened."), [this] {
             auto search = std::make_unique<frmFindInfo>();
             search->MemberId = QString();
             common::showNew(std::move(search));
@@ -465,7 +465,7 @@ void MDIBaseForm::openClientRecord(QString personalName, QString mode, qlonglong
                 [this](const QString& key) { PersonalInformationId = key; });
         // A meeting double-clicked on its list opens read-only in a note window.
         connect(record.get(), &DisplayInformation::meetingViewRequested, this, [this](const MeetingNote& meeting) {
-            platform::guarded(this, QStringLiteral("The note could not be opened."), [&] {
+            platform::guarded(this, lcCore(), QStringLiteral("The note could not be opened."), [&] {
                 auto note = std::make_unique<frmMeeting>();
                 note->AddView = false;
                 note->EventDate = meeting.EventDate;

@@ -3,6 +3,7 @@
 #include "common/Artwork.h"
 #include "common/BusyCursor.h"
 #include "common/Database.h"
+#include "core/Log.h"
 #include "core/Passwords.h"
 #include "core/Statements.h"
 #include "core/frmSplash.h"
@@ -136,7 +137,7 @@ void frmLogin::cmdOK_Click()
     bool found = false;
     QString caption;
     LoggedInUser user;
-    const bool checked = platform::guarded(this, QStringLiteral("The login could not be checked."), [&] {
+    const bool checked = platform::guarded(this, lcCore(), QStringLiteral("The login could not be checked."), [&] {
         common::BusyCursor wait; // checking a password takes a moment, by design
         db::Connection connection = common::openConnection();
         db::Recordset rs = connection.openRecordset(core::statements::usersNamed(txtUserName->text()));

@@ -4,6 +4,7 @@
 #include "common/CLsDataBaseConnection.h"
 #include "common/Controls.h"
 #include "common/EditedRow.h"
+#include "core/Log.h"
 #include "core/Passwords.h"
 #include "core/Statements.h"
 #include "db/Sql.h"
@@ -156,7 +157,7 @@ void frmNewUser::load()
     txtUserName->setEnabled(false);
     txtPassword->setEnabled(false);
 
-    platform::guarded(this, QStringLiteral("The user could not be read."), [this] {
+    platform::guarded(this, lcCore(), QStringLiteral("The user could not be read."), [this] {
         CLsDataBaseConnection connection;
         db::Recordset rs = connection.CreateRecordset(
             core::statements::user(db::wholeNumber(UserId, QStringLiteral("The user key")).toLongLong()));
@@ -179,7 +180,7 @@ void frmNewUser::load()
 void frmNewUser::cmdOK_Click()
 {
     bool saved = false;
-    platform::guarded(this, QStringLiteral("The user could not be saved."), [&] {
+    platform::guarded(this, lcCore(), QStringLiteral("The user could not be saved."), [&] {
         if (FormMode == QLatin1String("Edit")) {
             saved = updateUser();
             return;

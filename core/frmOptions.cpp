@@ -3,6 +3,7 @@
 #include "common/BusyCursor.h"
 #include "common/Controls.h"
 #include "common/Database.h"
+#include "core/Log.h"
 #include "core/Passwords.h"
 #include "core/Statements.h"
 #include "db/Sql.h"
@@ -152,7 +153,7 @@ bool frmOptions::changePassword()
     }
 
     enum class Outcome { Changed, NoSuchUser, WrongOldPassword } outcome = Outcome::Changed;
-    const bool ran = platform::guarded(this, QStringLiteral("The password could not be changed."), [&] {
+    const bool ran = platform::guarded(this, lcCore(), QStringLiteral("The password could not be changed."), [&] {
         const qint64 id = db::wholeNumber(m_secId, QStringLiteral("The user key")).toLongLong();
         common::BusyCursor wait; // hashing takes a moment, by design
         const QString newHash = core::passwords::hash(newPassword);

@@ -2,6 +2,7 @@
 
 #include "common/Artwork.h"
 #include "common/Controls.h"
+#include "core/Log.h"
 #include "platform/Desktop.h"
 #include "platform/Guard.h"
 #include "platform/Platform.h"
@@ -121,7 +122,7 @@ void frmTip::load()
     }
     chkLoadTipsAtStartup->setChecked(true);
     m_random = core::Randomizer::fromClock();
-    platform::guarded(this, QStringLiteral("The tips could not be read."), [this] {
+    platform::guarded(this, lcCore(), QStringLiteral("The tips could not be read."), [this] {
         if (!LoadTips(QDir(platform::programFolder()).filePath(kTipsFile)))
             lblTipText->setText(QStringLiteral("That the ") + kTipsFile + QStringLiteral(" file was not found? ")
                                 + QStringLiteral("\n") + QStringLiteral("\n") + QStringLiteral("Create a text file named ")

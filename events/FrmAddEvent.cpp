@@ -6,6 +6,7 @@
 #include "db/DateTime.h"
 #include "db/Sql.h"
 #include "events/FrmEventCalendar.h"
+#include "events/Log.h"
 #include "events/Statements.h"
 #include "platform/Desktop.h"
 #include "platform/Guard.h"
@@ -155,7 +156,7 @@ void FrmAddEvent::showStored(const std::function<QString(const QString& column)>
 void FrmAddEvent::cmdSave_Click()
 {
     bool saved = false;
-    platform::guarded(this, QStringLiteral("The event could not be saved."), [&] {
+    platform::guarded(this, lcEvents(), QStringLiteral("The event could not be saved."), [&] {
         if (txtEventName->text().isEmpty() || txtEventDescription->toPlainText().isEmpty()) return;
         if (EventId.isEmpty()) {
             insertEvent();
@@ -191,7 +192,7 @@ bool FrmAddEvent::updateEvent()
 
 void FrmAddEvent::openCalendar(QLineEdit* dateBox, const QString& caption)
 {
-    platform::guarded(this, QStringLiteral("The calendar could not be opened."), [&] {
+    platform::guarded(this, lcEvents(), QStringLiteral("The calendar could not be opened."), [&] {
         auto calendar = std::make_unique<FrmEventCalendar>();
         calendar->setCaption(caption);
         calendar->ControlName = dateBox->objectName();

@@ -8,6 +8,7 @@
 #include "db/Error.h"
 #include "db/Sql.h"
 #include "members/LastNames.h"
+#include "members/Log.h"
 #include "members/Statements.h"
 #include "platform/Desktop.h"
 #include "platform/Guard.h"
@@ -228,7 +229,7 @@ void DisplayMembers::load()
     };
     for (const auto& [loader, failure] : loaders) {
         bool busy = false;
-        platform::guarded(this, QString::fromLatin1(failure), [&] {
+        platform::guarded(this, lcMembers(), QString::fromLatin1(failure), [&] {
             try {
                 (this->*loader)();
             } catch (const db::BusyError&) {
@@ -290,7 +291,7 @@ void DisplayMembers::LoadMemberInformation()
 
 void DisplayMembers::butEditMember_Click()
 {
-    platform::guarded(this, QStringLiteral("The member's changes could not be saved."), [this] {
+    platform::guarded(this, lcMembers(), QStringLiteral("The member's changes could not be saved."), [this] {
         if (!m_memberLoaded) {
             reportMemberNotFound();
             return;
@@ -392,7 +393,7 @@ void DisplayMembers::LoadEmployerInformation()
 
 void DisplayMembers::butEditEmployer_Click()
 {
-    platform::guarded(this, QStringLiteral("The employer's changes could not be saved."), [this] {
+    platform::guarded(this, lcMembers(), QStringLiteral("The employer's changes could not be saved."), [this] {
         // A member without an employer row gets one (the save finds the
         // member first).
         saveRow({m_employerRow.get(), QStringLiteral("the employer's details"), QStringLiteral("EmployerInformation"),

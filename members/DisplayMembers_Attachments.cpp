@@ -10,6 +10,7 @@
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "db/Sql.h"
+#include "members/Log.h"
 #include "members/Statements.h"
 #include "platform/Guard.h"
 #include "platform/Platform.h"
@@ -153,7 +154,7 @@ void DisplayMembers::LoadAttachmentList()
 
 void DisplayMembers::reloadAttachments()
 {
-    platform::guarded(this, QStringLiteral("The member's attachments could not be loaded."),
+    platform::guarded(this, lcMembers(), QStringLiteral("The member's attachments could not be loaded."),
                       [this] { LoadAttachmentList(); });
 }
 
@@ -178,7 +179,7 @@ void DisplayMembers::storeAttachment(db::Connection& connection, db::Recordset& 
 void DisplayMembers::butAddAttachement_Click()
 {
     bool stored = false;
-    platform::guarded(this, QStringLiteral("The attachment could not be stored."), [&] {
+    platform::guarded(this, lcMembers(), QStringLiteral("The attachment could not be stored."), [&] {
         db::Connection connection = common::openConnection();
         db::Recordset attachments = connection.openRecordset(common::statements::kAttachments);
         CommonDialog1.title = QStringLiteral("OPEN FILE");
@@ -236,7 +237,7 @@ db::JetSql DisplayMembers::selectedVersionQuery() const
 
 void DisplayMembers::MnuView_Click()
 {
-    platform::guarded(this, QStringLiteral("The attachment could not be opened."), [this] {
+    platform::guarded(this, lcMembers(), QStringLiteral("The attachment could not be opened."), [this] {
         const QTreeWidgetItem* row = common::tabs::rowToActOn(lstAttachement, QStringLiteral("attachment"));
         storedfiles::viewQueried(this, selectedVersionQuery(), kAttachmentColumn, row->text(0));
     });
@@ -246,7 +247,7 @@ void DisplayMembers::MnuSaveAs_Click()
 {
     // Only a cancelled dialog is silent; a save that fails says why, and a
     // failed write leaves no half file.
-    platform::guarded(this, QStringLiteral("The file was not saved."), [this] {
+    platform::guarded(this, lcMembers(), QStringLiteral("The file was not saved."), [this] {
         const QTreeWidgetItem* row = common::tabs::rowToActOn(lstAttachement, QStringLiteral("attachment"));
         db::Connection connection = common::openConnection();
         db::Recordset rs = connection.openRecordset(selectedVersionQuery());
@@ -273,7 +274,8 @@ void DisplayMembers::MnuDeleteAttachment_Click()
                           platform::Icon::Information);
         return;
     }
-    const bool deleted = platform::guarded(this, QStringLiteral("The attachment could not be deleted."), [&] {
+    const bool deleted = platform::guarded(this, lcMembers(), QStringLiteral("The attachment could not be deleted."),
+                                           [&] {
         runStatement(members::statements::attachmentDelete(
             db::wholeNumber(rowTag(row), QStringLiteral("The attachment's key")).toLongLong()));
     });

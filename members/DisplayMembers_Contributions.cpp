@@ -6,6 +6,7 @@
 #include "db/DateTime.h"
 #include "db/Sql.h"
 #include "members/Amounts.h"
+#include "members/Log.h"
 #include "members/Statements.h"
 #include "platform/Guard.h"
 
@@ -109,7 +110,7 @@ void DisplayMembers::showContributionEntry(bool entry)
 
 void DisplayMembers::cmdSaveContribution_Click()
 {
-    const bool saved = attempt(this, QStringLiteral("The contribution could not be saved."), [this] {
+    const bool saved = attempt(this, lcMembers(), QStringLiteral("The contribution could not be saved."), [this] {
         if (txtContribution->text().isEmpty()) {
             refuseInput(this, QStringLiteral("Invalid contribution"));
             return false;
@@ -126,13 +127,13 @@ void DisplayMembers::cmdSaveContribution_Click()
     });
     if (!saved) return;
     showContributionEntry(false);
-    platform::guarded(this, QStringLiteral("The member's contributions could not be loaded."),
+    platform::guarded(this, lcMembers(), QStringLiteral("The member's contributions could not be loaded."),
                       [this] { LoadContributionList(); });
 }
 
 void DisplayMembers::mnuDeleteContribution_Click()
 {
-    deleteSelectedRow(this, {lstContributions, QStringLiteral("contribution"),
+    deleteSelectedRow(this, lcMembers(), {lstContributions, QStringLiteral("contribution"),
                              members::statements::contributionDelete,
                              [this] { LoadContributionList(); },
                              QStringLiteral("The member's contributions could not be loaded."),

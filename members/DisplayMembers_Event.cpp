@@ -5,6 +5,7 @@
 #include "common/EditedRow.h"
 #include "common/ListTabs.h"
 #include "db/Sql.h"
+#include "members/Log.h"
 #include "members/Statements.h"
 #include "platform/Guard.h"
 
@@ -185,7 +186,7 @@ void DisplayMembers::mnuEditEvent_Click()
 
 void DisplayMembers::CmdEventSave_Click()
 {
-    const bool saved = attempt(this, QStringLiteral("The event could not be saved."), [this] {
+    const bool saved = attempt(this, lcMembers(), QStringLiteral("The event could not be saved."), [this] {
         const QString name = chosenEvent(lstEventSelect);
         if (name.isEmpty()) {
             refuseInput(this, QStringLiteral("Invalid event name"));
@@ -205,7 +206,8 @@ void DisplayMembers::CmdEventSave_Click()
     });
     if (!saved) return;
     showEventList();
-    platform::guarded(this, QStringLiteral("The member's events could not be loaded."), [this] { LoadMemberEventList(); });
+    platform::guarded(this, lcMembers(), QStringLiteral("The member's events could not be loaded."),
+                      [this] { LoadMemberEventList(); });
 }
 
 void DisplayMembers::mnuDeleteEvent_Click()
@@ -216,5 +218,5 @@ void DisplayMembers::mnuDeleteEvent_Click()
                       [this] { LoadMemberEventList(); }, QStringLiteral("The member's events could not be loaded."),
                       QStringLiteral("Event deleted")};
     command.tellBeforeReload = true;
-    deleteSelectedRow(this, command);
+    deleteSelectedRow(this, lcMembers(), command);
 }

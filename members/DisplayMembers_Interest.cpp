@@ -5,6 +5,7 @@
 #include "common/EditedRow.h"
 #include "common/ListTabs.h"
 #include "db/Sql.h"
+#include "members/Log.h"
 #include "members/Statements.h"
 #include "platform/Guard.h"
 
@@ -121,7 +122,7 @@ void DisplayMembers::mnuInterestEdit_Click()
 
 void DisplayMembers::cmdAddInterest_Click()
 {
-    const bool saved = attempt(this, QStringLiteral("The interest could not be saved."), [this] {
+    const bool saved = attempt(this, lcMembers(), QStringLiteral("The interest could not be saved."), [this] {
         if (txtInterest->text().isEmpty()) {
             refuseInput(this, QStringLiteral("Invalid Interest"));
             return false;
@@ -140,12 +141,13 @@ void DisplayMembers::cmdAddInterest_Click()
     // A refused or failed save stays in the entry area with what was typed.
     if (!saved) return;
     showInterestList();
-    platform::guarded(this, QStringLiteral("The member's interests could not be loaded."), [this] { LoadInterestList(); });
+    platform::guarded(this, lcMembers(), QStringLiteral("The member's interests could not be loaded."),
+                      [this] { LoadInterestList(); });
 }
 
 void DisplayMembers::MnuDeleteInterest_Click()
 {
-    deleteSelectedRow(this, {lstInterest, QStringLiteral("interest"),
+    deleteSelectedRow(this, lcMembers(), {lstInterest, QStringLiteral("interest"),
                              members::statements::interestDelete,
                              [this] { LoadInterestList(); }, QStringLiteral("The member's interests could not be loaded."),
                              QStringLiteral("Interest deleted")});

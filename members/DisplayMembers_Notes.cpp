@@ -3,6 +3,7 @@
 #include "common/CLsDataBaseConnection.h"
 #include "common/Controls.h"
 #include "common/ListTabs.h"
+#include "members/Log.h"
 #include "members/MeetingNote.h"
 #include "members/Statements.h"
 #include "members/frmMeeting.h"
@@ -90,12 +91,13 @@ void DisplayMembers::LoadPhoneNoteList()
 
 void DisplayMembers::reloadPhoneNotes()
 {
-    platform::guarded(this, QStringLiteral("The member's notes could not be loaded."), [this] { LoadPhoneNoteList(); });
+    platform::guarded(this, lcMembers(), QStringLiteral("The member's notes could not be loaded."),
+                      [this] { LoadPhoneNoteList(); });
 }
 
 void DisplayMembers::butAddPhoneNotes_Click()
 {
-    platform::guarded(this, QStringLiteral("The note window could not be opened."), [this] {
+    platform::guarded(this, lcMembers(), QStringLiteral("The note window could not be opened."), [this] {
         auto note = std::make_unique<frmMeeting>();
         note->AddView = true;
         note->setCaption(QStringLiteral("Corvane Add Event Manager"));
@@ -107,7 +109,7 @@ void DisplayMembers::butAddPhoneNotes_Click()
 void DisplayMembers::lstPhoneNotes_DblClick(QTreeWidgetItem* row)
 {
     if (!row) return;
-    platform::guarded(this, QStringLiteral("The note could not be opened."), [this, row] {
+    platform::guarded(this, lcMembers(), QStringLiteral("The note could not be opened."), [this, row] {
         auto note = std::make_unique<frmMeeting>();
         note->AddView = false;
         note->EventDate = row->text(Date);
@@ -138,7 +140,7 @@ void DisplayMembers::mnuDeleteNote_Click()
                           platform::kProgramTitle, platform::Buttons::Ok, platform::Icon::Information);
         return;
     }
-    deleteSelectedRow(this, {lstPhoneNotes, QStringLiteral("note"),
+    deleteSelectedRow(this, lcMembers(), {lstPhoneNotes, QStringLiteral("note"),
                              members::statements::noteDelete,
                              [this] { LoadPhoneNoteList(); }, QStringLiteral("The member's notes could not be loaded."),
                              QStringLiteral("Note deleted")});

@@ -8,6 +8,7 @@
 #include "db/Recordset.h"
 #include "db/Sql.h"
 #include "members/ClsBinaryFunctions.h"
+#include "members/Log.h"
 #include "members/Statements.h"
 #include "platform/Desktop.h"
 #include "platform/Guard.h"
@@ -142,8 +143,10 @@ void frmFindInfo::load()
     }
     lstSearchFileType->addItem(QStringLiteral("All"));
     lstSearchFileType->setCurrentIndex(0);
-    platform::guarded(this, QStringLiteral("The list of members could not be loaded."), [this] { loadMembers(); });
-    platform::guarded(this, QStringLiteral("The list of file types could not be loaded."), [this] { loadFileTypes(); });
+    platform::guarded(this, lcMembers(), QStringLiteral("The list of members could not be loaded."),
+                      [this] { loadMembers(); });
+    platform::guarded(this, lcMembers(), QStringLiteral("The list of file types could not be loaded."),
+                      [this] { loadFileTypes(); });
 }
 
 void frmFindInfo::loadMembers()
@@ -217,7 +220,7 @@ std::optional<db::JetSql> frmFindInfo::searchQuery() const
 
 void frmFindInfo::cmdSearch_Click()
 {
-    platform::guarded(this, QStringLiteral("The search could not be completed."), [this] {
+    platform::guarded(this, lcMembers(), QStringLiteral("The search could not be completed."), [this] {
         const bool content = contentMode();
         if (content
             && platform::message(this,
@@ -275,7 +278,7 @@ void frmFindInfo::showResults(db::Recordset& rows, const QString& id, const QStr
 
 void frmFindInfo::lstViewResults_DblClick(QTreeWidgetItem* row)
 {
-    platform::guarded(this, QStringLiteral("The file could not be opened."), [this, row] {
+    platform::guarded(this, lcMembers(), QStringLiteral("The file could not be opened."), [this, row] {
         storedfiles::viewQueried(
             this, members::statements::attachment(db::wholeNumber(row->text(0), QStringLiteral("The file id")).toLongLong()),
             QStringLiteral("Attachments"), row->text(1));

@@ -5,6 +5,7 @@
 #include "common/Database.h"
 #include "common/ListTabs.h"
 #include "db/DateTime.h"
+#include "members/Log.h"
 #include "members/MeetingNote.h"
 #include "members/Statements.h"
 #include "members/frmSelectClient.h"
@@ -151,10 +152,10 @@ void frmMeeting::load()
 void frmMeeting::loadAddMode()
 {
     // Either list may fail on its own; the window still opens with the other.
-    platform::guarded(this, QStringLiteral("The note types could not be loaded."), [this] {
+    platform::guarded(this, lcMembers(), QStringLiteral("The note types could not be loaded."), [this] {
         fillList(lstEventType, members::statements::kNoteTypes, QStringLiteral("EventName"));
     });
-    platform::guarded(this, QStringLiteral("The note categories could not be loaded."), [this] {
+    platform::guarded(this, lcMembers(), QStringLiteral("The note categories could not be loaded."), [this] {
         fillList(lstCategory, members::statements::kNoteCategories, QStringLiteral("CategoryName"));
     });
     txtEventDate->setText(today());
@@ -182,7 +183,7 @@ void frmMeeting::loadViewMode()
 void frmMeeting::cmdSave_Click()
 {
     bool done = false;
-    platform::guarded(this, QStringLiteral("The note could not be saved."), [&] {
+    platform::guarded(this, lcMembers(), QStringLiteral("The note could not be saved."), [&] {
         // Blanks are no time: a note stored without one has no duration.
         if (txtEventStartTime->text().trimmed().isEmpty()) {
             refuse(this, QStringLiteral("Invalid start time"));
@@ -290,6 +291,6 @@ QString frmMeeting::printedText() const
 
 void frmMeeting::cmdPrint_Click()
 {
-    platform::guarded(this, QStringLiteral("The note could not be printed."),
+    platform::guarded(this, lcMembers(), QStringLiteral("The note could not be printed."),
                       [this] { platform::desktop().print(this, {windowTitle(), printedText()}); });
 }

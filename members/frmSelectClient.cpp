@@ -3,6 +3,7 @@
 #include "common/CLsDataBaseConnection.h"
 #include "common/Controls.h"
 #include "common/ListTabs.h"
+#include "members/Log.h"
 #include "members/MeetingNote.h"
 #include "members/Statements.h"
 #include "platform/Desktop.h"
@@ -32,7 +33,7 @@ frmSelectClient::~frmSelectClient() = default;
 
 void frmSelectClient::load()
 {
-    platform::guarded(this, QStringLiteral("The client records could not be loaded."), [this] {
+    platform::guarded(this, lcMembers(), QStringLiteral("The client records could not be loaded."), [this] {
         CLsDataBaseConnection data;
         db::Recordset rs = data.CreateRecordset(members::statements::kActiveClientRecords);
         lstClient->clear();
@@ -53,7 +54,7 @@ void frmSelectClient::load()
 void frmSelectClient::cmdOK_Click()
 {
     bool filed = false;
-    platform::guarded(this, QStringLiteral("The note could not be saved."), [this, &filed] {
+    platform::guarded(this, lcMembers(), QStringLiteral("The note could not be saved."), [this, &filed] {
         const QList<QListWidgetItem*> selected = lstClient->selectedItems();
         if (selected.isEmpty()) {
             platform::message(this, QStringLiteral("Choose the client record to file the note under."),

@@ -2,7 +2,6 @@
 
 #include "db/Error.h"
 #include "platform/Desktop.h"
-#include "platform/Log.h"
 
 #include <exception>
 #include <new>
@@ -24,21 +23,26 @@ QString describeCurrentException()
     }
 }
 
-bool guarded(QWidget* parent, const QString& whatFailed, const std::function<void()>& body)
+bool guarded(QWidget* parent, const QLoggingCategory& log, const QString& whatFailed,
+             const std::function<void()>& body)
 {
     try {
         body();
         return true;
     } catch (const db::InputError& e) {
-        // Input the program refused: the reason is the whole message.
-        message(parent, e.message(), kProgramTitle, Buttons::Ok, Icon::Warning);
+        refuse(parent, e.message());
     } catch (...) {
         const QString why = describeCurrentException();
-        qCInfo(lcPlatform).noquote() << "Shown:" << whatFailed << why;
+        qCInfo(log).noquote() << "Shown:" << whatFailed << why;
         message(parent, whatFailed.isEmpty() ? why : whatFailed + QStringLiteral("\n\n") + why, kProgramTitle,
                 Buttons::Ok, Icon::Critical);
     }
     return false;
+}
+
+void refuse(QWidget* parent, const QString& why)
+{
+    message(parent, why, kProgramTitle, Buttons::Ok, Icon::Warning);
 }
 
 bool silently(const QLoggingCategory& log, const std::function<void()>& body)

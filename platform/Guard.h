@@ -16,8 +16,15 @@ inline const QString kProductName = QStringLiteral("Corvane");
 // Runs a handler body. A failure never leaves the handler: the user sees a
 // message box (the program's title, a critical icon) that says what failed
 // and why, and false is returned. `whatFailed` is a whole sentence, such as
-// "The member could not be saved.".
-bool guarded(QWidget* parent, const QString& whatFailed, const std::function<void()>& body);
+// "The member could not be saved."; it and the reason are logged under the
+// caller's category at info level. Input the program refused (db::InputError)
+// is said as a warning and not logged: the user was told what to change.
+bool guarded(QWidget* parent, const QLoggingCategory& log, const QString& whatFailed,
+             const std::function<void()>& body);
+
+// Says why input was refused, as guarded() says a db::InputError: the
+// program's title, a warning icon, the reason as the whole message.
+void refuse(QWidget* parent, const QString& why);
 
 // For handlers that end silently on a failure: silent toward the user, the
 // failure and its reason are logged under the caller's category.

@@ -368,7 +368,7 @@ void DatabaseGenerator::cmdTableAdd_Click()
     }
     // The names the database holds are read for the check.
     QString refusal;
-    if (!platform::guarded(this, QStringLiteral("The tab could not be added."), [&] {
+    if (!platform::guarded(this, lcRecords(), QStringLiteral("The tab could not be added."), [&] {
             db::Connection connection = common::openConnection();
             QStringList tabs = m_layout.otherTabs;
             for (const records::layout::Tab& tab : m_layout.tabs) tabs << tab.caption;
@@ -533,7 +533,7 @@ void DatabaseGenerator::orderBoxChanged()
 
 void DatabaseGenerator::ShowTabFields()
 {
-    platform::guarded(this, QStringLiteral("The fields of the tab could not be shown."), [this] {
+    platform::guarded(this, lcRecords(), QStringLiteral("The fields of the tab could not be shown."), [this] {
         removeFieldControls();
         if (TabStrip1->currentIndex() < 0) return;
         const QString caption = selectedCaption();
@@ -567,7 +567,7 @@ void DatabaseGenerator::ShowTabFields()
 
 void DatabaseGenerator::cmdSave_Click()
 {
-    platform::guarded(this, QStringLiteral("The layout could not be saved."), [this] { SaveLayout(); });
+    platform::guarded(this, lcRecords(), QStringLiteral("The layout could not be saved."), [this] { SaveLayout(); });
 }
 
 void DatabaseGenerator::SaveLayout()
@@ -586,7 +586,8 @@ void DatabaseGenerator::cmdGenerateDatebase_Click()
     const platform::Answer answer = platform::message(this, QStringLiteral("Save Current Layout before proceeding"),
                                                       QStringLiteral("Quillon"), platform::Buttons::YesNo);
     if (answer == platform::Answer::Yes
-        && !platform::guarded(this, QStringLiteral("The layout could not be saved."), [this] { SaveLayout(); }))
+        && !platform::guarded(this, lcRecords(), QStringLiteral("The layout could not be saved."),
+                              [this] { SaveLayout(); }))
         return;
     CreateAccessTable();
 }
@@ -596,7 +597,7 @@ void DatabaseGenerator::CreateAccessTable()
     // Each tab is generated on its own: a tab that fails is reported and
     // left as it was, and the others are still generated.
     QStringList failures;
-    if (!platform::guarded(this, QStringLiteral("The tables could not be generated."), [&] {
+    if (!platform::guarded(this, lcRecords(), QStringLiteral("The tables could not be generated."), [&] {
             db::Connection connection = common::openConnection();
             failures = records::layout::generate(connection, m_layout);
             connection.close();

@@ -219,7 +219,8 @@ void DisplayInformation::load()
 
     m_changingTabs = true;
     while (TabStrip1->count() > 0) TabStrip1->removeTab(0);
-    platform::guarded(this, QStringLiteral("The record layout could not be read."), [this] { readLayout(); });
+    platform::guarded(this, lcRecords(), QStringLiteral("The record layout could not be read."),
+                      [this] { readLayout(); });
     if (Mode != kNew) addListTabs();
     TabStrip1->setCurrentIndex(0);
     m_changingTabs = false;
@@ -343,13 +344,13 @@ void DisplayInformation::TabStrip1_Click()
     BuildTabFields();
     const QString caption = selectedCaption();
     if (caption == kAttachments) {
-        platform::guarded(this, QStringLiteral("The record's attachments could not be listed."),
+        platform::guarded(this, lcRecords(), QStringLiteral("The record's attachments could not be listed."),
                           [this] { ListAttachments(); });
     } else if (caption == kResources) {
-        platform::guarded(this, QStringLiteral("The record's documents could not be listed."),
+        platform::guarded(this, lcRecords(), QStringLiteral("The record's documents could not be listed."),
                           [this] { ListResources(); });
     } else if (caption == kMeetings) {
-        platform::guarded(this, QStringLiteral("The record's meetings could not be listed."),
+        platform::guarded(this, lcRecords(), QStringLiteral("The record's meetings could not be listed."),
                           [this] { ListMeetings(); });
     } else if (Mode != kNew) {
         ListView1->hide();
@@ -472,7 +473,7 @@ db::JetSql DisplayInformation::selectedVersionQuery() const
 
 void DisplayInformation::MnuSaveAs_Click()
 {
-    platform::guarded(this, QStringLiteral("The attachment could not be saved."), [this] {
+    platform::guarded(this, lcRecords(), QStringLiteral("The attachment could not be saved."), [this] {
         db::Connection connection = common::openConnection();
         db::Recordset rs = connection.openRecordset(selectedVersionQuery());
         if (rs.eof()) throw db::Error(QStringLiteral("The attachment is no longer in the database."));
@@ -489,7 +490,7 @@ void DisplayInformation::MnuSaveAs_Click()
 
 void DisplayInformation::MnuView_Click()
 {
-    platform::guarded(this, QStringLiteral("The attachment could not be opened."), [this] {
+    platform::guarded(this, lcRecords(), QStringLiteral("The attachment could not be opened."), [this] {
         const QTreeWidgetItem* row = common::tabs::rowToActOn(ListView1, QStringLiteral("attachment"));
         storedfiles::viewQueried(this, selectedVersionQuery(), QStringLiteral("Attachments"), row->text(0));
     });
@@ -623,7 +624,8 @@ void DisplayInformation::upload()
     if (path.isEmpty()) return;
     CommonDialog1.fileName = path;
     bool ownerMissing = false;
-    const bool stored = platform::guarded(this, QStringLiteral("The attachment could not be stored."), [&] {
+    const bool stored = platform::guarded(this, lcRecords(), QStringLiteral("The attachment could not be stored."),
+                                          [&] {
         const QString name = storedfiles::storedName(path);
         db::Connection connection = common::openConnection();
         db::Recordset attachments = connection.openRecordset(common::statements::kAttachments);
@@ -645,7 +647,7 @@ void DisplayInformation::upload()
     });
     if (ownerMissing) reportRecordNotFound(QStringLiteral("the attachment was not stored."));
     if (!stored || ownerMissing) return;
-    platform::guarded(this, QStringLiteral("The record's attachments could not be listed."),
+    platform::guarded(this, lcRecords(), QStringLiteral("The record's attachments could not be listed."),
                       [this] { ListAttachments(); });
 }
 
@@ -664,7 +666,8 @@ void DisplayInformation::saveNew()
 {
     bufferSelectedTab();
     qlonglong key = 0;
-    const bool saved = platform::guarded(this, QStringLiteral("The new client record could not be saved."), [&] {
+    const bool saved = platform::guarded(this, lcRecords(), QStringLiteral("The new client record could not be saved."),
+                                         [&] {
         db::Connection connection = common::openConnection();
         db::Transaction transaction(connection);
         // The record first: its new key links the rows of every other tab.
@@ -715,7 +718,7 @@ void DisplayInformation::saveEdit()
                         [this](db::Connection& connection) { return recordExists(connection); }});
     }
     common::SaveOutcome outcome = common::SaveOutcome::Cancelled;
-    if (!platform::guarded(this, QStringLiteral("The client record could not be saved."),
+    if (!platform::guarded(this, lcRecords(), QStringLiteral("The client record could not be saved."),
                            [&] { outcome = common::saveEditedRows(this, rows); }))
         return;
     if (outcome == common::SaveOutcome::NotFound) reportRecordNotFound(QStringLiteral("nothing was saved."));
@@ -736,7 +739,8 @@ void DisplayInformation::deleteRecord()
         != platform::Answer::Yes)
         return;
     bool missing = false;
-    const bool deleted = platform::guarded(this, QStringLiteral("The client record could not be deleted."), [&] {
+    const bool deleted = platform::guarded(this, lcRecords(), QStringLiteral("The client record could not be deleted."),
+                                           [&] {
         db::Connection connection = common::openConnection();
         db::Recordset rs = connection.openRecordset(records::statements::clientRecord(PersonalInformationId));
         if (rs.eof()) {

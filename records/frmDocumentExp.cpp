@@ -129,18 +129,20 @@ frmDocumentExp::frmDocumentExp(QWidget* parent) : common::ChildForm(parent)
     MnuRenameNode = menuEntry(MnuLibraryOption, QStringLiteral("MnuRenameNode"), QStringLiteral("Rename"));
 
     auto failing = [this](const QString& what, auto handler) {
-        return [this, what, handler] { platform::guarded(this, what, [&] { (this->*handler)(); }); };
+        return [this, what, handler] { platform::guarded(this, lcRecords(), what, [&] { (this->*handler)(); }); };
     };
     const QString addFailed = QStringLiteral("The node could not be added.");
     connect(mnuSave, &QAction::triggered, this, &frmDocumentExp::mnuSave_Click);
     connect(mnuUpLoadDocument, &QAction::triggered, this, &frmDocumentExp::mnuUpLoadDocument_Click);
     connect(mnuClose, &QAction::triggered, this, &frmDocumentExp::closeForm);
     for (QAction* a : {mnuAddlib, MnuAddLibrary})
-        connect(a, &QAction::triggered, this,
-                [this, addFailed] { platform::guarded(this, addFailed, [this] { AddNode(QStringLiteral("Library")); }); });
+        connect(a, &QAction::triggered, this, [this, addFailed] {
+            platform::guarded(this, lcRecords(), addFailed, [this] { AddNode(QStringLiteral("Library")); });
+        });
     for (QAction* a : {mnuAddCat, mnuAddCatagory})
-        connect(a, &QAction::triggered, this,
-                [this, addFailed] { platform::guarded(this, addFailed, [this] { AddNode(QStringLiteral("Catagory")); }); });
+        connect(a, &QAction::triggered, this, [this, addFailed] {
+            platform::guarded(this, lcRecords(), addFailed, [this] { AddNode(QStringLiteral("Catagory")); });
+        });
     for (QAction* a : {mnuRemoveLib, mnuRemoveCat, MnuDeleteNode})
         connect(a, &QAction::triggered, this,
                 failing(QStringLiteral("The node could not be removed."), &frmDocumentExp::DeleteNode));
@@ -319,7 +321,7 @@ void frmDocumentExp::readTree()
     m_nodes = {top};
     m_read = {};
 
-    platform::guarded(this, QStringLiteral("The library structure could not be read."), [this] {
+    platform::guarded(this, lcRecords(), QStringLiteral("The library structure could not be read."), [this] {
         db::Connection connection = common::openConnection();
         m_read = librarytree::read(connection);
         // A tree not built to its end is not the tree read.
@@ -395,7 +397,7 @@ void frmDocumentExp::nodeClicked()
         mnuCat->menuAction()->setEnabled(category || isRoot(node));
         MnuLibrary->menuAction()->setEnabled(!category || isRoot(node));
     }
-    platform::guarded(this, QStringLiteral("The documents of this node could not be read."),
+    platform::guarded(this, lcRecords(), QStringLiteral("The documents of this node could not be read."),
                       [this] { LoadDocumentList(); });
 }
 
@@ -444,7 +446,8 @@ bool frmDocumentExp::eventFilter(QObject* watched, QEvent* event)
     } else if (watched == TreClassView && event->type() == QEvent::KeyRelease) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (!key->isAutoRepeat() && key->key() == Qt::Key_F2) {
-            platform::guarded(this, QStringLiteral("The node could not be renamed."), [this] { startRenaming(); });
+            platform::guarded(this, lcRecords(), QStringLiteral("The node could not be renamed."),
+                              [this] { startRenaming(); });
             return true;
         }
         if (!key->isAutoRepeat() && key->key() == Qt::Key_Escape) {
@@ -499,7 +502,7 @@ void frmDocumentExp::restoreOldName()
 
 void frmDocumentExp::mnuSave_Click()
 {
-    platform::guarded(this, QStringLiteral("The library structure could not be saved."), [this] {
+    platform::guarded(this, lcRecords(), QStringLiteral("The library structure could not be saved."), [this] {
         common::BusyCursor busy;
         db::Connection connection = common::openConnection();
         librarytree::StoredTree saved = librarytree::save(connection, treeNodes(), m_read);
@@ -555,7 +558,7 @@ void frmDocumentExp::LoadDocumentList()
 
 void frmDocumentExp::mnuUpLoadDocument_Click()
 {
-    platform::guarded(this, QStringLiteral("The document could not be stored."), [this] {
+    platform::guarded(this, lcRecords(), QStringLiteral("The document could not be stored."), [this] {
         QTreeWidgetItem* node = selectedNode();
         if (!node) throw db::InputError(QStringLiteral("Select the library or category to upload the document into."));
         CommonDialog1.title = QStringLiteral("OPEN FILE");

@@ -6,10 +6,10 @@
 #include "db/Log.h"
 #include "db/Recordset.h"
 #include "db/Sql.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestDatabase.h"
 
-#include <QLoggingCategory>
 #include <QStringList>
 #include <functional>
 #include <optional>
@@ -19,29 +19,14 @@ namespace {
 
 using testing_support::DbTest;
 
-// Every message logged under corvane.db while it lives, with its level;
-// the category's messages on, as QT_LOGGING_RULES="corvane.db=true" turns them on.
+// Every message logged under corvane.db while it lives, with its level; the
+// category's messages on, as QT_LOGGING_RULES="corvane.db=true" turns them on.
 class CapturedLog {
 public:
-    CapturedLog()
-    {
-        s_lines.clear();
-        QLoggingCategory::setFilterRules(QStringLiteral("corvane.db=true"));
-        m_previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
-            if (QLatin1String(context.category) == QLatin1String("corvane.db"))
-                s_lines << (type == QtDebugMsg ? QStringLiteral("debug: ") : QStringLiteral("warning: ")) + text;
-        });
-    }
-    ~CapturedLog()
-    {
-        qInstallMessageHandler(m_previous);
-        QLoggingCategory::setFilterRules(QString());
-    }
-    QString text() const { return s_lines.join(QLatin1Char('\n')); }
+    QString text() const { return m_log.of(QStringLiteral("corvane.db")); }
 
 private:
-    static inline QStringList s_lines;
-    QtMessageHandler m_previous = nullptr;
+    testing_support::LogCapture m_log{QStringLiteral("corvane.db=true")};
 };
 
 class LogTest : public DbTest {

@@ -4,6 +4,7 @@
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/ScriptedDesktop.h"
+#include "tests/support/LogCapture.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -54,7 +55,7 @@ TEST(ProgramFolder, EnvironmentOverridesTheExecutablesFolder)
 TEST(Guard, AFailureBecomesAMessageAndNeverLeavesTheHandler)
 {
     platform::ScriptedDesktop desk;
-    EXPECT_FALSE(platform::guarded(nullptr, QStringLiteral("The member could not be saved."),
+    EXPECT_FALSE(platform::guarded(nullptr, lcPlatform(), QStringLiteral("The member could not be saved."),
                                    [] { throw db::Error(QStringLiteral("disk I/O error")); }));
     ASSERT_EQ(desk.messages.size(), 1u);
     EXPECT_EQ(desk.messages[0].text, QStringLiteral("The member could not be saved.\n\ndisk I/O error"));
@@ -62,11 +63,11 @@ TEST(Guard, AFailureBecomesAMessageAndNeverLeavesTheHandler)
     EXPECT_EQ(desk.messages[0].icon, platform::Icon::Critical);
 
     // Refused input says only why.
-    platform::guarded(nullptr, QStringLiteral("ignored"),
+    platform::guarded(nullptr, lcPlatform(), QStringLiteral("ignored"),
                       [] { throw db::InputError(QStringLiteral("The version \"x\" is not a whole number.")); });
     EXPECT_EQ(desk.messages.back().text, QStringLiteral("The version \"x\" is not a whole number."));
 
-    EXPECT_TRUE(platform::guarded(nullptr, QString(), [] {}));
+    EXPECT_TRUE(platform::guarded(nullptr, lcPlatform(), QString(), [] {}));
     EXPECT_EQ(desk.messages.size(), 2u);
 }
 
@@ -83,23 +84,29 @@ TEST(Guard, WindowOpeningReportsOnlyRunningOutOfMemory)
     EXPECT_FALSE(platform::silently(lcPlatform(), [] { throw 42; }));
 }
 
-// What a guard keeps from the user is logged, with its reason, under the
-// category of the layer that called it.
-TEST(Guard, WhatIsLeftSilentIsLogged)
+// What a guard keeps from the user, and what it shows, is logged with its
+// reason under the category of the layer that called it; refused input,
+// which the user was told how to mend, is not.
+Q_LOGGING_CATEGORY(lcCaller, "corvane.caller")
+
+TEST(Guard, FailuresAreLoggedUnderTheCallersCategory)
 {
-    static QStringList logged;
-    logged.clear();
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context,
-                                                                const QString& text) {
-        logged << QString::fromLatin1(context.category) + QStringLiteral(": ") + text;
-    });
     platform::ScriptedDesktop desk;
-    platform::silently(lcPlatform(), [] { throw db::Error(QStringLiteral("no such table: Notes")); });
-    platform::openingWindows(nullptr, lcPlatform(), [] { throw std::runtime_error("the window's load failed"); });
-    qInstallMessageHandler(previous);
-    EXPECT_EQ(logged, (QStringList{"corvane.platform: Left silent: no such table: Notes",
-                                   "corvane.platform: A window could not be opened: the window's load failed"}));
-    EXPECT_TRUE(desk.messages.empty());
+    QStringList logged;
+    {
+        testing_support::LogCapture log(QStringLiteral("corvane.caller.info=true"));
+        platform::silently(lcCaller(), [] { throw db::Error(QStringLiteral("no such table: Notes")); });
+        platform::openingWindows(nullptr, lcCaller(), [] { throw std::runtime_error("the window's load failed"); });
+        platform::guarded(nullptr, lcCaller(), QStringLiteral("The member could not be saved."),
+                          [] { throw db::Error(QStringLiteral("disk I/O error")); });
+        platform::guarded(nullptr, lcCaller(), QStringLiteral("ignored"),
+                          [] { throw db::InputError(QStringLiteral("The version is not a whole number.")); });
+        logged = log.lines();
+    }
+    EXPECT_EQ(logged, (QStringList{"corvane.caller: Left silent: no such table: Notes",
+                                   "corvane.caller: A window could not be opened: the window's load failed",
+                                   "corvane.caller: Shown: The member could not be saved. disk I/O error"}));
+    EXPECT_EQ(desk.messages.size(), 2u);
 }
 
 } // namespace

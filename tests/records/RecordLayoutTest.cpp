@@ -4,6 +4,7 @@
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "db/Sql.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QStringList>
@@ -95,25 +96,6 @@ layout::Layout designed(const std::vector<std::pair<QString, QStringList>>& tabs
     }
     return out;
 }
-
-// What the logging categories were given while this lives.
-class LogCapture {
-public:
-    LogCapture() { m_previous = qInstallMessageHandler(&LogCapture::handle); }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
-    static QStringList& lines()
-    {
-        static QStringList all;
-        return all;
-    }
-
-private:
-    static void handle(QtMsgType, const QMessageLogContext& context, const QString& text)
-    {
-        lines() << QString::fromLatin1(context.category) + QStringLiteral(": ") + text;
-    }
-    QtMessageHandler m_previous = nullptr;
-};
 
 // ---------------------------------------------------------------- names
 
@@ -271,10 +253,11 @@ TEST_F(RecordLayoutTest, TheRecordViewLeavesOutTabsAndFieldsItCannotHold)
     env.exec(QStringLiteral("UPDATE FieldInfo SET fieldLeft = NULL WHERE FieldName = 'Diet'"));
 
     layout::Layout read;
+    QStringList logged;
     {
-        LogCapture log;
-        LogCapture::lines().clear();
+        testing_support::LogCapture log;
         read = layout::readViewLayout(connection);
+        logged = log.lines();
     }
     EXPECT_EQ(captions(read), (QStringList{QStringLiteral("Personal Information"), QStringLiteral("Medical History"),
                                            QStringLiteral("Medical History")}));
@@ -287,7 +270,6 @@ TEST_F(RecordLayoutTest, TheRecordViewLeavesOutTabsAndFieldsItCannotHold)
     EXPECT_EQ(read.fields.back().FldLeft, QString());
     EXPECT_EQ(read.fields.back().FldWidth, QStringLiteral("2895"));
     // Each one left out is logged, under the records category.
-    const QStringList logged = LogCapture::lines();
     EXPECT_EQ(logged.size(), 12) << logged.join(QLatin1Char('\n')).toStdString();
     for (const QString& line : logged) EXPECT_TRUE(line.startsWith(QStringLiteral("corvane.records: "))) << line.toStdString();
     for (const char* name : {"sqlite_notes", "SecurityUserName", "inventory", "Conferences/Meetings", "tabinfo",
