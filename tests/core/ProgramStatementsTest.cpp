@@ -290,7 +290,8 @@ TEST_F(ProgramStatements, QuotedNumbersAreStoredAsNumbers)
     // The employer insert quotes the member id; it is stored as a number all the same.
     connection.execute(ms::employerInsert(4, {}));
     EXPECT_EQ(env.scalar("select typeof(MemberId) from EmployerInformation where MemberId = 4"), QVariant("integer"));
-    // The contribution amount is quoted too and stored as a number.
+    // A contribution amount with a fraction goes in as a sum the database
+    // works out; it is stored as a number too.
     connection.execute(ms::contributionInsert(1, 125000, QStringLiteral("Gift")));
     EXPECT_EQ(env.scalar("select ContributionAmount from Contributions where ContributionNotes = 'Gift'"), QVariant(12.5));
 }
