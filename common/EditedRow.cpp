@@ -239,11 +239,9 @@ void EditedRow::insert(db::Connection& connection, const QString& table, const Q
         columns << db::quoteIdentifier(m_fields[size_t(i)].column);
         values << valueOf(i);
     }
-    QStringList marks;
-    for (qsizetype i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
     connection.run(QStringLiteral("INSERT INTO ") + db::quoteIdentifier(table) + QStringLiteral(" (")
                        + columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
-                       + marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
+                       + db::valueMarks(columns.size()) + QStringLiteral(")"),
                    values);
 }
 

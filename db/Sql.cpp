@@ -343,6 +343,13 @@ void orderAsUsersRead(std::vector<Token>& all)
 
 } // namespace
 
+QString valueMarks(qsizetype count)
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < count; ++i) marks << QStringLiteral("?");
+    return marks.join(QStringLiteral(", "));
+}
+
 QString translateJet(const QString& sql)
 {
     std::vector<Token> all = tokenize(sql);

@@ -32,6 +32,10 @@ QString quoteText(const QString& value);
 // catalog (Catalog.h), which quotes them with this.
 QString quoteIdentifier(const QString& name);
 
+// The marks that the values bound to a statement of the program's own
+// stand for, one for each of `count`: "?, ?, ?".
+QString valueMarks(qsizetype count);
+
 // A value that stands bare in a statement: it must be a whole number
 // (an optional sign and digits, blanks around it allowed). Returns the
 // number's text; throws InputError naming `what` otherwise.

@@ -1,7 +1,5 @@
 #include "records/Statements.h"
 
-#include <QStringList>
-
 namespace records::statements {
 
 namespace {
@@ -54,24 +52,14 @@ db::JetSql documentList(qint64 node)
     return db::JetSql(QStringLiteral("select * from [Resources] Where ObjectIndex = ") + key(node));
 }
 
-namespace {
-// "?,?,?": one mark for each of `count` values.
-QString marks(qsizetype count)
-{
-    QStringList each;
-    for (qsizetype i = 0; i < count; ++i) each << QStringLiteral("?");
-    return each.join(QLatin1Char(','));
-}
-} // namespace
-
 QString documentsUnder(qsizetype nodes)
 {
-    return QStringLiteral("SELECT COUNT(*) AS Documents FROM Resources WHERE ObjectIndex IN (%1)").arg(marks(nodes));
+    return QStringLiteral("SELECT COUNT(*) AS Documents FROM Resources WHERE ObjectIndex IN (%1)").arg(db::valueMarks(nodes));
 }
 
 QString unfileDocumentsOutside(qsizetype nodes)
 {
-    return QStringLiteral("UPDATE Resources SET ObjectIndex = NULL WHERE ObjectIndex NOT IN (%1)").arg(marks(nodes));
+    return QStringLiteral("UPDATE Resources SET ObjectIndex = NULL WHERE ObjectIndex NOT IN (%1)").arg(db::valueMarks(nodes));
 }
 
 } // namespace records::statements
