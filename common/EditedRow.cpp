@@ -277,7 +277,7 @@ SaveOutcome saveEditedRows(QWidget* parent, const std::vector<RowSave>& rows)
                 const RowSave& save = rows[r];
                 const db::Recordset stored = EditedRow::select(connection, save.table, save.keys);
                 if (stored.eof()) {
-                    if (!save.mayInsert || !save.mayInsert(connection)) return SaveOutcome::NotFound;
+                    if (!save.insertWhenMissing) return SaveOutcome::NotFound;
                     missing[r] = true;
                     continue;
                 }

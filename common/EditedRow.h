@@ -121,11 +121,10 @@ struct RowSave {
     QString table;
     // The columns and values that select the row.
     QList<EditedRow::Key> keys;
-    // For a row that may be missing (an employer row not made yet): run in
-    // the save's transaction, it says whether the row may be added now (its
-    // owner is still there); the row is then inserted with its keys and
-    // every field. Without it, a missing row means the row is gone.
-    std::function<bool(db::Connection&)> mayInsert;
+    // For a row that may be missing (an employer row not made yet): a
+    // missing row is inserted with its keys and every field. Otherwise a
+    // missing row means the row is gone.
+    bool insertWhenMissing = false;
     // For a row filed under an owner (a member's interest): run first in the
     // save's transaction, it says whether the owner is still there. When it
     // is not, nothing is written (OwnerNotFound).

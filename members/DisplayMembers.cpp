@@ -397,7 +397,6 @@ void DisplayMembers::butEditEmployer_Click()
         // A member without an employer row gets one (the save finds the
         // member first).
         saveRow({m_employerRow.get(), QStringLiteral("the employer's details"), QStringLiteral("EmployerInformation"),
-                 {{QStringLiteral("MemberId"), MemberId}},
-                 [](db::Connection&) { return true; }});
+                 {{QStringLiteral("MemberId"), MemberId}}, true});
     });
 }

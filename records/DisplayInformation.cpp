@@ -713,9 +713,9 @@ void DisplayInformation::saveEdit()
             rows.front().whose = whose;
             continue;
         }
-        // A tab that has no row for the record yet gets one.
-        rows.push_back({row.get(), whose, caption, recordRow,
-                        [this](db::Connection& connection) { return recordExists(connection); }});
+        // A tab that has no row for the record yet gets one: the record's
+        // own row, first of the rows, was found active in the same save.
+        rows.push_back({row.get(), whose, caption, recordRow, true});
     }
     common::SaveOutcome outcome = common::SaveOutcome::Cancelled;
     if (!platform::guarded(this, lcRecords(), QStringLiteral("The client record could not be saved."),
