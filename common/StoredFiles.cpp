@@ -171,23 +171,31 @@ void refuseDatabaseFiles(const QString& targetPath)
 {
     const QFileInfo database(common::databasePath());
     const QDir folder = database.absoluteDir();
-    const QFileInfo target(targetPath);
-    const std::optional<FileId> targetId = fileId(targetPath);
-    const std::optional<FileId> targetFolder = fileId(target.absolutePath());
-    const bool inItsFolder = targetFolder && targetFolder == fileId(folder.absolutePath());
-    const std::optional<FileId> databaseId = fileId(database.absoluteFilePath());
-    const Qt::CaseSensitivity names =
-        inItsFolder && databaseId && fileId(folder.filePath(database.fileName().toUpper())) == databaseId
-            ? Qt::CaseInsensitive
-            : Qt::CaseSensitive;
-    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
-        const QString name = database.fileName() + QLatin1String(suffix);
-        if ((targetId && targetId == fileId(folder.filePath(name))) ||
-            (inItsFolder && target.fileName().compare(name, names) == 0))
-            throw db::Error(QStringLiteral("\"%1\" belongs to the program's own database, which a stored file never "
-                                           "replaces.\r\nChoose another name or folder.")
-                                .arg(shown(targetPath)));
+    const QStringList names = {database.fileName(), database.fileName() + QStringLiteral("-journal"),
+                               database.fileName() + QStringLiteral("-wal"),
+                               database.fileName() + QStringLiteral("-shm")};
+    const auto refuse = [&] {
+        throw db::Error(QStringLiteral("\"%1\" belongs to the program's own database, which a stored file never "
+                                       "replaces.\r\nChoose another name or folder.")
+                            .arg(shown(targetPath)));
+    };
+    // A file that is there: one of the database's own by its identity.
+    if (const std::optional<FileId> targetId = fileId(targetPath)) {
+        for (const QString& name : names)
+            if (targetId == fileId(folder.filePath(name))) refuse();
+        return;
     }
+    // A file that is not there yet can be a journal still to come only in
+    // the database's own folder: it is told by its name there.
+    const QFileInfo target(targetPath);
+    const std::optional<FileId> targetFolder = fileId(target.absolutePath());
+    if (!targetFolder || targetFolder != fileId(folder.absolutePath())) return;
+    const std::optional<FileId> databaseId = fileId(database.absoluteFilePath());
+    const Qt::CaseSensitivity sensitivity =
+        databaseId && fileId(folder.filePath(database.fileName().toUpper())) == databaseId ? Qt::CaseInsensitive
+                                                                                           : Qt::CaseSensitive;
+    for (const QString& name : names)
+        if (target.fileName().compare(name, sensitivity) == 0) refuse();
 }
 
 // Why writing `what` into the file failed: a full disk is said as such,
