@@ -378,7 +378,7 @@ bool deleteSelectedRows(QWidget* window, QTreeWidget* list, const QString& kind,
             if (row->isSelected()) doomed.append({row, db::wholeNumber(row->text(0), keyName).toLongLong()});
         }
     } catch (const db::InputError& e) {
-        platform::message(window, e.message(), platform::kProgramTitle, platform::Buttons::Ok, platform::Icon::Warning);
+        platform::warn(window, e.message());
         return false;
     }
 

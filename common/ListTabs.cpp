@@ -81,7 +81,7 @@ bool anyRowSelected(QWidget* window, const QTreeWidget* list, const QString& kin
 {
     if (common::controls::selectedRow(list)) return true;
     // Said as every refused input is.
-    platform::refuse(window, noRowSelected(kind));
+    platform::warn(window, noRowSelected(kind));
     return false;
 }
 

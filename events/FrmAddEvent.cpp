@@ -185,8 +185,7 @@ bool FrmAddEvent::updateEvent()
         {m_event.get(), QStringLiteral("the event"), QStringLiteral("EventInformation"),
          {{QStringLiteral("EventIdentification"), key}}, {}},
         [this] {
-            platform::message(this, QStringLiteral("This event was not found in the database, so nothing was saved."),
-                              platform::kProgramTitle, platform::Buttons::Ok, platform::Icon::Warning);
+            platform::warn(this, QStringLiteral("This event was not found in the database, so nothing was saved."));
         });
 }
 

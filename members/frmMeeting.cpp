@@ -212,11 +212,10 @@ bool frmMeeting::datesAreValid()
         if (!blank && db::parseDateTimeText(text)) continue;
         // A note without a date is listed without its key, so it could never
         // be deleted.
-        platform::message(this,
-                          blank ? QStringLiteral("The %1 is empty, so the note was not saved.").arg(QLatin1String(b.what))
-                                : QStringLiteral("The %1 \"%2\" is not a date or a time, so the note was not saved.")
-                                      .arg(QLatin1String(b.what), text),
-                          platform::kProgramTitle, platform::Buttons::Ok, platform::Icon::Warning);
+        platform::warn(this,
+                       blank ? QStringLiteral("The %1 is empty, so the note was not saved.").arg(QLatin1String(b.what))
+                             : QStringLiteral("The %1 \"%2\" is not a date or a time, so the note was not saved.")
+                                   .arg(QLatin1String(b.what), text));
         b.box->setFocus();
         b.box->selectAll();
         return false;
@@ -246,10 +245,9 @@ bool frmMeeting::handToClientPicker()
         const bool anyClient = !connection.query(members::statements::kAnyActiveClientRecord).eof();
         connection.close();
         if (!anyClient) {
-            platform::message(this,
-                              QStringLiteral("There is no client record to file this note under, so the note was "
-                                             "not saved."),
-                              platform::kProgramTitle, platform::Buttons::Ok, platform::Icon::Warning);
+            platform::warn(this,
+                           QStringLiteral("There is no client record to file this note under, so the note was "
+                                          "not saved."));
             return false;
         }
     }

@@ -30,7 +30,7 @@ bool guarded(QWidget* parent, const QLoggingCategory& log, const QString& whatFa
         body();
         return true;
     } catch (const db::InputError& e) {
-        refuse(parent, e.message());
+        warn(parent, e.message());
     } catch (...) {
         const QString why = describeCurrentException();
         qCInfo(log).noquote() << "Shown:" << whatFailed << why;
@@ -40,9 +40,9 @@ bool guarded(QWidget* parent, const QLoggingCategory& log, const QString& whatFa
     return false;
 }
 
-void refuse(QWidget* parent, const QString& why)
+void warn(QWidget* parent, const QString& text)
 {
-    message(parent, why, kProgramTitle, Buttons::Ok, Icon::Warning);
+    message(parent, text, kProgramTitle, Buttons::Ok, Icon::Warning);
 }
 
 bool silently(const QLoggingCategory& log, const std::function<void()>& body)

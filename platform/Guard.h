@@ -22,9 +22,10 @@ inline const QString kProductName = QStringLiteral("Corvane");
 bool guarded(QWidget* parent, const QLoggingCategory& log, const QString& whatFailed,
              const std::function<void()>& body);
 
-// Says why input was refused, as guarded() says a db::InputError: the
-// program's title, a warning icon, the reason as the whole message.
-void refuse(QWidget* parent, const QString& why);
+// A warning: the program's title, a warning icon, an OK button. Refused
+// input is said so (guarded() says a db::InputError with it), and so is
+// what the user should know before going on.
+void warn(QWidget* parent, const QString& text);
 
 // For handlers that end silently on a failure: silent toward the user, the
 // failure and its reason are logged under the caller's category.

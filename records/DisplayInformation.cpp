@@ -609,11 +609,10 @@ bool DisplayInformation::recordExists(db::Connection& connection) const
 
 void DisplayInformation::reportRecordNotFound(const QString& consequence)
 {
-    platform::message(this,
-                      QStringLiteral("This client record was not found in the database (it may have been deleted in "
-                                     "another window), so ")
-                          + consequence,
-                      platform::kProgramTitle, platform::Buttons::Ok, platform::Icon::Warning);
+    platform::warn(this,
+                   QStringLiteral("This client record was not found in the database (it may have been deleted in "
+                                  "another window), so ")
+                       + consequence);
 }
 
 void DisplayInformation::upload()

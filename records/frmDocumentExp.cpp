@@ -339,11 +339,10 @@ void frmDocumentExp::readTree()
         connection.close();
 
         if (built.misplaced > 0)
-            platform::message(this,
-                              QStringLiteral("%1 stored entries of the library name a parent that is not in the "
-                                             "library. They are shown under \"Main Library\".")
-                                  .arg(built.misplaced),
-                              platform::kProgramTitle, platform::Buttons::Ok, platform::Icon::Warning);
+            platform::warn(this,
+                           QStringLiteral("%1 stored entries of the library name a parent that is not in the "
+                                          "library. They are shown under \"Main Library\".")
+                               .arg(built.misplaced));
     });
     TreClassView->expandAll();
 }
@@ -357,11 +356,10 @@ void frmDocumentExp::libraryChangedMeanwhile(const QString& consequence)
     m_listedIndex = 0;
     if (adminFunction) {
         // The tree here may hold changes not saved yet: it stays as it is.
-        platform::message(this,
-                          changed
-                              + QStringLiteral(" Close the window and open the library again to work on the library "
-                                               "as it is stored now."),
-                          platform::kProgramTitle, platform::Buttons::Ok, platform::Icon::Warning);
+        platform::warn(this,
+                       changed
+                           + QStringLiteral(" Close the window and open the library again to work on the library "
+                                            "as it is stored now."));
         return;
     }
     // A browser holds nothing of its own: it reads the library again, once
@@ -379,11 +377,10 @@ void frmDocumentExp::libraryChangedMeanwhile(const QString& consequence)
                 m_listedIndex = 0;
             }
             readTree();
-            platform::message(this,
-                              changed
-                                  + QStringLiteral(" It is shown again as it is stored now: choose the library or "
-                                                   "category again."),
-                              platform::kProgramTitle, platform::Buttons::Ok, platform::Icon::Warning);
+            platform::warn(this,
+                           changed
+                               + QStringLiteral(" It is shown again as it is stored now: choose the library or "
+                                                "category again."));
         },
         Qt::QueuedConnection);
 }
@@ -594,10 +591,9 @@ void frmDocumentExp::LstStudenInformation_DblClick()
     if (outcome == librarytree::Link::LibraryChanged)
         libraryChangedMeanwhile(QStringLiteral("the document was not linked"));
     if (outcome == librarytree::Link::RecordNotFound)
-        platform::message(this,
-                          QStringLiteral("The client record was not found in the database, so the document was not "
-                                         "linked to it."),
-                          platform::kProgramTitle, platform::Buttons::Ok, platform::Icon::Warning);
+        platform::warn(this,
+                       QStringLiteral("The client record was not found in the database, so the document was not "
+                                      "linked to it."));
 }
 
 // ---------------------------------------------------------------- layout
