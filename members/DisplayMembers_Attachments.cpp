@@ -274,8 +274,8 @@ void DisplayMembers::MnuDeleteAttachment_Click()
                           platform::Icon::Information);
         return;
     }
-    const bool deleted = platform::guarded(this, lcMembers(), QStringLiteral("The attachment could not be deleted."),
-                                           [&] {
+    const bool deleted = platform::guarded(
+        this, lcMembers(), QStringLiteral("The attachment could not be deleted."), [&] {
         runStatement(members::statements::attachmentDelete(
             db::wholeNumber(rowTag(row), QStringLiteral("The attachment's key")).toLongLong()));
     });

@@ -218,8 +218,8 @@ void FrmAddEditMember::Command1_Click()
 {
     if (txtMemberFirstName->text().isEmpty() || txtMemberLastName->text().isEmpty()) return;
 
-    const bool saved = common::tabs::attempt(this, lcMembers(), QStringLiteral("The new member could not be saved."),
-                                             [this] {
+    const bool saved = common::tabs::attempt(
+        this, lcMembers(), QStringLiteral("The new member could not be saved."), [this] {
         const QString lastName = lastnames::typedForm(txtMemberLastName->text());
         db::Connection connection = common::openConnection();
         // A member whose last name has no letter in the explorer could never

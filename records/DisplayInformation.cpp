@@ -623,8 +623,8 @@ void DisplayInformation::upload()
     if (path.isEmpty()) return;
     CommonDialog1.fileName = path;
     bool ownerMissing = false;
-    const bool stored = platform::guarded(this, lcRecords(), QStringLiteral("The attachment could not be stored."),
-                                          [&] {
+    const bool stored = platform::guarded(
+        this, lcRecords(), QStringLiteral("The attachment could not be stored."), [&] {
         const QString name = storedfiles::storedName(path);
         db::Connection connection = common::openConnection();
         db::Recordset attachments = connection.openRecordset(common::statements::kAttachments);
@@ -665,8 +665,8 @@ void DisplayInformation::saveNew()
 {
     bufferSelectedTab();
     qlonglong key = 0;
-    const bool saved = platform::guarded(this, lcRecords(), QStringLiteral("The new client record could not be saved."),
-                                         [&] {
+    const bool saved = platform::guarded(
+        this, lcRecords(), QStringLiteral("The new client record could not be saved."), [&] {
         db::Connection connection = common::openConnection();
         db::Transaction transaction(connection);
         // The record first: its new key links the rows of every other tab.
@@ -738,8 +738,8 @@ void DisplayInformation::deleteRecord()
         != platform::Answer::Yes)
         return;
     bool missing = false;
-    const bool deleted = platform::guarded(this, lcRecords(), QStringLiteral("The client record could not be deleted."),
-                                           [&] {
+    const bool deleted = platform::guarded(
+        this, lcRecords(), QStringLiteral("The client record could not be deleted."), [&] {
         db::Connection connection = common::openConnection();
         db::Recordset rs = connection.openRecordset(records::statements::clientRecord(PersonalInformationId));
         if (rs.eof()) {
