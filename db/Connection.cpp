@@ -591,13 +591,16 @@ qint64 Connection::run(const QString& sql, const QVariantList& values)
 
 // ---------------------------------------------------------------- Transaction
 
-Transaction::Transaction(Connection& connection) : Transaction(connection.d) {}
+Transaction::Transaction(Connection& connection, For purpose) : Transaction(connection.d, purpose) {}
 
-Transaction::Transaction(std::shared_ptr<ConnectionData> connection) : d(std::move(connection))
+Transaction::Transaction(std::shared_ptr<ConnectionData> connection, For purpose) : d(std::move(connection))
 {
     if (!d->db) throw Error(QStringLiteral("The connection is not open."));
     m_depth = d->transactionDepth;
-    d->exec(m_depth == 0 ? "BEGIN IMMEDIATE" : savepoint("SAVEPOINT").constData());
+    if (m_depth > 0)
+        d->exec(savepoint("SAVEPOINT").constData());
+    else
+        d->exec(purpose == For::Reading ? "BEGIN DEFERRED" : "BEGIN IMMEDIATE");
     ++d->transactionDepth;
     m_generation = d->generation;
 }

@@ -90,9 +90,14 @@ private:
 // savepoint: without commit() it undoes its own part and nothing else, and
 // its commit() keeps that part for the outer transaction to decide on.
 // Writes through a recordset take a guard of their own the same way.
+//
+// A reading transaction (For::Reading) only reads: its reads see one state
+// of the database, as it was at the first of them, and it waits for no
+// other connection's writing. Nothing is written within it.
 class Transaction {
 public:
-    explicit Transaction(Connection& connection);
+    enum class For { Writing, Reading };
+    explicit Transaction(Connection& connection, For purpose = For::Writing);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -100,7 +105,7 @@ public:
 
 private:
     friend class Recordset;
-    explicit Transaction(std::shared_ptr<ConnectionData> connection);
+    Transaction(std::shared_ptr<ConnectionData> connection, For purpose);
     QByteArray savepoint(const char* command) const;
 
     std::shared_ptr<ConnectionData> d;

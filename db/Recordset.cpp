@@ -622,7 +622,7 @@ void Recordset::update()
     qint64 rowid;
     Row row;
     {
-        Transaction scope(r.conn);
+        Transaction scope(r.conn, Transaction::For::Writing);
         QStringList cols, marks;
         for (const auto& [col, v] : values) {
             cols << quoteIdentifier(table.columns[col].name);
@@ -701,7 +701,7 @@ void Recordset::deleteCurrent()
         return;
     }
     {
-        Transaction scope(r.conn);
+        Transaction scope(r.conn, Transaction::For::Writing);
         checkStillThere(r, row, true);
         Statement st(*r.conn, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteIdentifier(table.name)));
         st.bind(1, row.rowid);

@@ -174,7 +174,9 @@ std::optional<StoredTree> upload(db::Connection& connection, const std::vector<N
 
 std::optional<db::Recordset> documents(db::Connection& connection, int stored, const StoredTree& read)
 {
-    db::Transaction transaction(connection);
+    // The tree and the documents as one state of the library, read without
+    // waiting for another window's or program's writing.
+    db::Transaction transaction(connection, db::Transaction::For::Reading);
     if (stored != kRootIndex && !unchanged(connection, read)) return std::nullopt;
     db::Recordset rs = connection.openRecordset(st::documentList(stored));
     transaction.commit();

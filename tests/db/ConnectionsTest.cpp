@@ -301,6 +301,29 @@ TEST_F(ConnectionsTest, ATransactionUndoesEverythingUnlessCommitted)
     EXPECT_EQ(count("NodeInformation"), 0);
 }
 
+// A reading transaction takes no write lock: a writer on another connection
+// begins at once, and the reader's rows are read while it writes.
+TEST_F(ConnectionsTest, AReadingTransactionLeavesTheWriteLockToOthers)
+{
+    env.insert("MemberInformation", {{"LastName", "Adams"}});
+    db::setBusyTimeout(300);
+    db::Connection reader = opened();
+    db::Connection writer = opened();
+    try {
+        db::Transaction reading(reader, db::Transaction::For::Reading);
+        EXPECT_EQ(reader.openRecordset(db::JetSql(QStringLiteral("select * from MemberInformation"))).recordCount(), 1);
+        db::Transaction writing(writer);
+        writer.execute(db::JetSql(QStringLiteral("INSERT INTO MemberInformation (LastName) VALUES ('Baker')")));
+        EXPECT_EQ(reader.openRecordset(db::JetSql(QStringLiteral("select * from MemberInformation"))).recordCount(), 1);
+        reading.commit();
+        writing.commit();
+    } catch (const db::Error& e) {
+        ADD_FAILURE() << e.message().toStdString();
+    }
+    db::setBusyTimeout(10000);
+    EXPECT_EQ(count("MemberInformation"), 2);
+}
+
 TEST_F(ConnectionsTest, AnInnerScopeThatFailsUndoesItsOwnPartAndNothingElse)
 {
     db::Connection c = opened();

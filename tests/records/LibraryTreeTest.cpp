@@ -1,5 +1,6 @@
 #include "records/LibraryTree.h"
 
+#include "db/Connection.h"
 #include "db/Error.h"
 #include "tests/records/StoredLibrary.h"
 #include "tests/support/TestDatabase.h"
@@ -392,6 +393,34 @@ TEST_F(LibraryTreeTest, DocumentsAreListedAndLinkedOnlyByTheTreeAsStored)
                   l.outcome == Link::Made ? 1 : 0);
         EXPECT_EQ(linked, l.outcome == Link::Made ? QStringLiteral("1") : QStringLiteral("0"));
     }
+}
+
+// Listing a node's documents reads; it does not wait for another window or
+// program that is writing, as the list did before it checked the tree.
+TEST_F(LibraryTreeTest, DocumentsAreListedWhileAnotherProgramWrites)
+{
+    storeTree({{2, 1, "Library", "Board"}});
+    storeDocument(10, 2);
+    const StoredTree read = librarytree::read(connection);
+    db::Connection other;
+    other.open(env.databasePath());
+    db::Transaction writing(other);
+    other.run(QStringLiteral("INSERT INTO MemberInformation (LastName) VALUES ('Adams')"));
+
+    db::setBusyTimeout(300);
+    std::optional<db::Recordset> rs;
+    const QString refused = [&] {
+        try {
+            rs = librarytree::documents(connection, 2, read);
+        } catch (const db::Error& e) {
+            return e.message();
+        }
+        return QString();
+    }();
+    db::setBusyTimeout(10000);
+    EXPECT_EQ(refused, QString());
+    ASSERT_TRUE(rs.has_value());
+    EXPECT_EQ(rs->text(QStringLiteral("DocumentId")), QStringLiteral("10"));
 }
 
 } // namespace
