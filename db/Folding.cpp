@@ -189,7 +189,9 @@ int compareUnits(const FormUnits& a, const FormUnits& b)
     return sign(int(a.size() - b.size()));
 }
 
-// The letters collation: comparison forms first, then the stored bytes.
+// The letters collation: the comparison forms alone. Texts of one form are
+// equal here; the statement's later terms, then its copies of the terms
+// that compare the stored text (translateJet), put them in order.
 // Plain ASCII, by far the most common, is compared in place: its form is
 // the text lowered, without its leading blanks. From the first character
 // beyond ASCII on, the forms of the rest decide: those of Latin letters
@@ -222,9 +224,7 @@ int compareInLetterOrder(void*, int sizeA, const void* dataA, int sizeB, const v
             if (order != 0) break;
         }
     }
-    if (order != 0) return sign(order);
-    order = std::memcmp(a, b, size_t(std::min(sizeA, sizeB)));
-    return order != 0 ? sign(order) : sign(sizeA - sizeB);
+    return sign(order);
 }
 
 } // namespace

@@ -30,17 +30,19 @@ QString comparisonForm(const QString& text);
 // The text without its leading blanks (tabs and no-break spaces too).
 QString withoutLeadingBlanks(const QString& text);
 
-// The order of texts as users read them: by their comparison forms, and
-// texts of one form by the text as stored ("Smith" before "smith"), so the
-// order never depends on the order rows were read in. Digits, signs and
-// the stored form of dates are their own comparison form, so numbers and
-// dates written as text keep their order; numbers stored as numbers are
-// not texts and keep theirs too.
+// The order of texts as users read them: by their comparison forms. Texts
+// of one form are equal for this order ("Smith" and "smith"), so that the
+// next term of a statement's order decides between them (a version, a
+// date); digits, signs and the stored form of dates are their own
+// comparison form, so numbers and dates written as text keep their order;
+// numbers stored as numbers are not texts and keep theirs too.
 //
 // Every connection the program opens knows it as the collation `letters`,
 // and every ORDER BY term of a statement in the Jet dialect is given it
-// (translateJet). Like the folding function it is never named in the
-// schema.
+// (translateJet), which also ends the clause with the terms compared as
+// stored, so that a tie every term leaves is broken by the stored text
+// ("Smith" before "smith") and the order never depends on the order rows
+// were read in. Like the folding function it is never named in the schema.
 inline constexpr const char* kLetterOrder = "letters";
 
 } // namespace db

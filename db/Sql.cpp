@@ -272,10 +272,15 @@ using namespace detail;
 namespace {
 
 // Gives every ORDER BY term that names no collation of its own the letters
-// collation (Folding.h): "ORDER BY LastName DESC" sorts as
-// "ORDER BY LastName COLLATE letters DESC". A term that is more than a
-// (qualified) name is put in parentheses first, so that the collation
-// holds for all of it.
+// collation (Folding.h), and the clause, after its last term, a copy of each
+// such term that compares the stored text as it is:
+//   "ORDER BY Name, Version DESC" sorts as
+//   "ORDER BY Name COLLATE letters, Version COLLATE letters DESC,
+//             Name COLLATE BINARY, Version COLLATE BINARY DESC".
+// Texts of one form are equal for their own term, so the next term decides
+// ("Report.doc" 2 before "report.doc" 1); the stored text only breaks a tie
+// that every term leaves. A term that is more than a (qualified) name is put
+// in parentheses first, so that the collation holds for all of it.
 void orderAsUsersRead(std::vector<Token>& all)
 {
     std::vector<size_t> s; // the tokens that are not white space
@@ -288,12 +293,24 @@ void orderAsUsersRead(std::vector<Token>& all)
                || isWord(t, "nulls") || isWord(t, "limit") || isWord(t, "offset") || isWord(t, "union")
                || isWord(t, "intersect") || isWord(t, "except");
     };
-    // The tokens an opening parenthesis goes before, and those the collation
-    // goes after (with a closing parenthesis or not).
-    std::vector<size_t> opening;
-    std::vector<std::pair<size_t, bool>> closing;
+
+    // A term to give the collation: its expression's first and last token
+    // and the words after it (direction, where nulls go), as indexes into
+    // `all`, and whether it needs parentheses.
+    struct Term {
+        size_t first;
+        size_t last;
+        QStringList modifiers;
+        bool wrap;
+    };
+    struct Clause {
+        std::vector<Term> terms;
+        size_t end = 0; // the clause's last token
+    };
+    std::vector<Clause> clauses;
     for (size_t k = 0; k + 1 < count; ++k) {
         if (!isWord(tok(k), "order") || !isWord(tok(k + 1), "by")) continue;
+        Clause clause;
         size_t j = k + 2;
         for (bool more = true; more && j < count;) {
             // The term's expression, up to what ends it at its own depth.
@@ -309,36 +326,72 @@ void orderAsUsersRead(std::vector<Token>& all)
             // What may follow it: a collation, the direction, where nulls
             // go; then a comma and the next term, or the end of the clause.
             bool collated = false;
+            QStringList modifiers;
             more = false;
             for (; j < count; ++j) {
                 const Token& t = tok(j);
                 if (isPunct(t, ",")) {
-                    ++j;
                     more = true;
                     break;
                 }
                 if (isWord(t, "collate")) {
                     collated = true;
                     ++j; // its name
-                } else if (!isWord(t, "asc") && !isWord(t, "desc") && !isWord(t, "nulls") && !isWord(t, "first")
-                           && !isWord(t, "last")) {
+                } else if (isWord(t, "asc") || isWord(t, "desc") || isWord(t, "nulls") || isWord(t, "first")
+                           || isWord(t, "last")) {
+                    modifiers << t.text;
+                } else {
                     break;
                 }
             }
+            if (j > first) clause.end = s[std::min(j, count) - 1];
+            if (more) ++j;
             if (collated || end == first) continue;
             bool plainName = true;
             for (size_t n = first; n < end && plainName; ++n)
                 plainName = (n - first) % 2 == 0 ? isName(tok(n)) : isPunct(tok(n), ".");
             plainName = plainName && (end - first) % 2 == 1;
-            const bool wrap = !plainName && end - first > 1;
-            if (wrap) opening.push_back(s[first]);
-            closing.emplace_back(s[end - 1], wrap);
+            clause.terms.push_back({s[first], s[end - 1], modifiers, !plainName && end - first > 1});
+        }
+        if (!clause.terms.empty()) clauses.push_back(clause);
+    }
+
+    // What goes before and after each token. The tokens themselves stay as
+    // they are until every clause is done, so that none is read changed.
+    std::vector<QString> before(all.size());
+    std::vector<QString> after(all.size());
+    for (const Clause& clause : clauses) {
+        for (const Term& term : clause.terms) {
+            if (term.wrap) before[term.first] += QLatin1Char('(');
+            after[term.last] += QLatin1String(term.wrap ? ") COLLATE " : " COLLATE ") + QLatin1String(kLetterOrder);
         }
     }
-    // The tokens change once all are read, so that none is read changed.
-    for (const size_t i : opening) all[i].text.prepend(QLatin1Char('('));
-    for (const auto& [i, wrap] : closing)
-        all[i].text += QLatin1String(wrap ? ") COLLATE " : " COLLATE ") + QLatin1String(kLetterOrder);
+    // A term as written, with what nested clauses add inside it.
+    auto written = [&](const Term& term) {
+        QString text;
+        for (size_t i = term.first; i <= term.last; ++i) {
+            if (i != term.first) text += before[i];
+            if (!all[i].dropped) text += all[i].text;
+            if (i != term.last) text += after[i];
+        }
+        return text;
+    };
+    // The stored-text copies; a clause nested in another's term (which
+    // starts later) is done before the term is copied.
+    for (auto clause = clauses.rbegin(); clause != clauses.rend(); ++clause) {
+        QString copies;
+        for (const Term& term : clause->terms) {
+            copies += QLatin1String(", ");
+            copies += term.wrap ? QLatin1Char('(') + written(term) + QLatin1String(") COLLATE BINARY")
+                                : written(term) + QLatin1String(" COLLATE BINARY");
+            for (const QString& modifier : term.modifiers) copies += QLatin1Char(' ') + modifier;
+        }
+        after[clause->end] += copies;
+    }
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (before[i].isEmpty() && after[i].isEmpty()) continue;
+        all[i].text = before[i] + all[i].text + after[i];
+    }
 }
 
 } // namespace

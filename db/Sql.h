@@ -53,8 +53,12 @@ QString wholeNumber(const QString& value, const QString& what);
 //   ... <> "Root"                  -> ... <> 'Root'  (a double-quoted text
 //                                     after a comparison is a value)
 //   ORDER BY t.a, b DESC           -> ORDER BY t.a COLLATE letters,
-//                                     b COLLATE letters DESC (texts in the
-//                                     order users read them, Folding.h)
+//                                     b COLLATE letters DESC,
+//                                     t.a COLLATE BINARY,
+//                                     b COLLATE BINARY DESC (texts in the
+//                                     order users read them, Folding.h;
+//                                     the stored text breaks only a tie
+//                                     that every term leaves)
 QString translateJet(const QString& sql);
 
 // A column default as the layout generator states it ("Date$()", "Now()",

@@ -269,6 +269,37 @@ TEST_F(ProgramStatements, ListQueriesTakeEverySortClause)
     }
 }
 
+// Every statement of several order terms lets the next term decide between
+// texts of one form: the versions of one name (which differ only in case)
+// are listed highest version first; the stored text decides only after.
+TEST_F(ProgramStatements, ListsOfSeveralOrderTermsLetTheNextTermDecide)
+{
+    env.exec("INSERT INTO Attachments (AttachmentsName, AttachmentVersion, PersonalInformationId, Attachments) "
+             "VALUES ('SCAN.pdf', 2, 1, x'00'), ('Notes.txt', 1, 1, x'00'), ('notes.txt', 2, 1, x'00')");
+    env.exec("INSERT INTO Attachments (AttachmentsName, AttachmentVersion, MemberId, Attachments) "
+             "VALUES ('PHOTO.png', 1, 1, x'')");
+    env.exec("INSERT INTO ObjectTbl VALUES (4, 1, 'Library', 'forms')");
+    struct Order {
+        db::JetSql sql;
+        const char* name;
+        const char* number;
+        QStringList expected;
+    };
+    const Order orders[] = {
+        {ms::attachments(1), "AttachmentsName", "AttachmentVersion",
+         {"PHOTO.png 1", "photo.png 1", "report.doc 2", "Report.doc 1"}},
+        {rec::recordAttachments(1), "AttachmentsName", "AttachmentVersion", {"notes.txt 2", "Notes.txt 1", "SCAN.pdf 2", "scan.pdf 1"}},
+        {rec::kLibraryTree, "ObjectText", "ObjectIndex", {"Forms 2", "Tax 3", "forms 4"}},
+    };
+    for (const Order& order : orders) {
+        SCOPED_TRACE(order.sql.text().toStdString());
+        QStringList listed;
+        for (db::Recordset rs = connection.openRecordset(order.sql); !rs.eof(); rs.moveNext())
+            listed << rs.text(QLatin1String(order.name)) + QLatin1Char(' ') + rs.text(QLatin1String(order.number));
+        EXPECT_EQ(listed, order.expected);
+    }
+}
+
 TEST_F(ProgramStatements, ChangesRunAndChangeTheirRows)
 {
     for (const Statement& s : changes()) {

@@ -108,6 +108,35 @@ TEST_F(LetterOrderTest, TextsAreListedAsTheyAreFiledUnderLetters)
     EXPECT_EQ(ordered(QStringLiteral("MeetingInfo"), QStringLiteral("MeetingSubject"), QStringLiteral("ASC")), asText);
 }
 
+// Texts of one form are equal for their own term: the next term decides,
+// and the stored texts only break a tie that every term leaves, the first
+// term's first.
+TEST_F(LetterOrderTest, TextsOfOneFormLeaveTheDecisionToTheNextTerm)
+{
+    for (const char* const row : {"smith|Bob", "Smith|Zed", "Smith|ann", "SMITH|Ann", "smith|Ann"}) {
+        const QStringList names = QString::fromUtf8(row).split(QLatin1Char('|'));
+        connection.run(QStringLiteral("INSERT INTO MemberInformation (LastName, FirstName) VALUES (?, ?)"),
+                       {names[0], names[1]});
+    }
+    const struct {
+        const char* order;
+        QStringList expected;
+    } cases[] = {
+        {"LastName, FirstName", {"SMITH|Ann", "Smith|ann", "smith|Ann", "smith|Bob", "Smith|Zed"}},
+        {"LastName ASC, FirstName DESC", {"Smith|Zed", "smith|Bob", "SMITH|Ann", "Smith|ann", "smith|Ann"}},
+        {"LastName DESC, FirstName", {"smith|Ann", "Smith|ann", "SMITH|Ann", "smith|Bob", "Smith|Zed"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        QStringList listed;
+        for (db::Recordset rs = connection.openRecordset(
+                 db::JetSql(QStringLiteral("SELECT * FROM MemberInformation ORDER BY ") + QString::fromUtf8(c.order)));
+             !rs.eof(); rs.moveNext())
+            listed << rs.text(QStringLiteral("LastName")) + QLatin1Char('|') + rs.text(QStringLiteral("FirstName"));
+        EXPECT_EQ(listed, c.expected);
+    }
+}
+
 // The database orders any texts exactly as their comparison forms (the
 // letters' form) order them, ties by the stored text: plain ASCII, accents,
 // marks written apart, blanks and invisible characters mixed at random.

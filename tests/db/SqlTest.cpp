@@ -39,13 +39,14 @@ const Case kTranslations[] = {
     {"UPDATE [Personal Information] SET [Personal Information].[First Name] = 'x' WHERE PersonalInformationId=1",
      "UPDATE [Personal Information] SET [First Name] = 'x' WHERE PersonalInformationId=1"},
     {"SELECT ObjectTbl.* From ObjectTbl Where (((ObjectTbl.ObjectType) <> \"Root\")) ORDER BY ObjectTbl.ObjectIndex;",
-     "SELECT ObjectTbl.* From ObjectTbl Where (((ObjectTbl.ObjectType) <> 'Root')) ORDER BY ObjectTbl.ObjectIndex COLLATE letters;"},
+     "SELECT ObjectTbl.* From ObjectTbl Where (((ObjectTbl.ObjectType) <> 'Root')) ORDER BY ObjectTbl.ObjectIndex COLLATE letters, "
+     "ObjectTbl.ObjectIndex COLLATE BINARY;"},
     {"select * from t where a = \"it's\"", "select * from t where a = 'it''s'"},
     {"select * from EventInformation Where Active = Yes", "select * from EventInformation Where Active = 1"},
     {"SELECT EventInformation.* FROM EventInformation WHERE (((EventInformation.EventName) Like 'A%') AND "
      "((EventInformation.Active)=Yes))  ORDER BY EventName ASC",
      "SELECT EventInformation.* FROM EventInformation WHERE (((EventInformation.EventName) Like 'A%') AND "
-     "((EventInformation.Active)=1))  ORDER BY EventName COLLATE letters ASC"},
+     "((EventInformation.Active)=1))  ORDER BY EventName COLLATE letters ASC, EventName COLLATE BINARY ASC"},
     {"UPDATE Contributions SET Contributions.ContributionAmount = '5', Contributions.ContributionNotes = 'n' "
      "WHERE (Contributions.ContributionId =4);",
      "UPDATE Contributions SET ContributionAmount = '5', ContributionNotes = 'n' WHERE (Contributions.ContributionId =4);"},
@@ -59,40 +60,59 @@ const Case kTranslations[] = {
     {"INSERT INTO T (Yes, No) VALUES (Yes, No), (No, yes)", "INSERT INTO T (Yes, No) VALUES (1, 0), (0, 1)"},
     {"UPDATE T SET No = Yes, Yes = No WHERE Yes <> No", "UPDATE T SET No = 1, Yes = 0 WHERE Yes <> 0"},
     {"select No from T where Active in (Yes, No) order by No",
-     "select No from T where Active in (1, 0) order by No COLLATE letters"},
+     "select No from T where Active in (1, 0) order by No COLLATE letters, No COLLATE BINARY"},
     {"CREATE TABLE T (Flag YESNO DEFAULT Yes, No TEXT)", "CREATE TABLE T (Flag YESNO DEFAULT 1, No TEXT)"},
 };
 
 // Every ORDER BY term of the program's texts sorts text as users read it
-// (the letters collation); nothing else of the clause changes.
+// (the letters collation), and the clause ends with the terms compared as
+// stored, which break only a tie every term leaves; nothing else of the
+// clause changes.
 const Case kOrders[] = {
     {"select * from Resources where DocumentName = 'a.pdf'  and ObjectIndex = 2 ORDER BY DocuemntVersion desc",
-     "select * from Resources where DocumentName = 'a.pdf'  and ObjectIndex = 2 ORDER BY DocuemntVersion COLLATE letters desc"},
+     "select * from Resources where DocumentName = 'a.pdf'  and ObjectIndex = 2 ORDER BY DocuemntVersion COLLATE letters desc, "
+     "DocuemntVersion COLLATE BINARY desc"},
     {"SELECT *, TabInfo.TabNam FROM FieldInfo INNER JOIN TabInfo ON  FieldInfo.TabId = TabInfo.TabId order by FieldDisplayOrder",
      "SELECT *, TabInfo.TabNam FROM FieldInfo INNER JOIN TabInfo ON  FieldInfo.TabId = TabInfo.TabId order by "
-     "FieldDisplayOrder COLLATE letters"},
+     "FieldDisplayOrder COLLATE letters, FieldDisplayOrder COLLATE BINARY"},
+    // The version decides between names of one form; their stored text only
+    // after it.
     {"select * from Attachments where MemberId=1 ORDER BY Attachments.AttachmentsName, Attachments.AttachmentVersion DESC;",
      "select * from Attachments where MemberId=1 ORDER BY Attachments.AttachmentsName COLLATE letters, "
-     "Attachments.AttachmentVersion COLLATE letters DESC;"},
+     "Attachments.AttachmentVersion COLLATE letters DESC, Attachments.AttachmentsName COLLATE BINARY, "
+     "Attachments.AttachmentVersion COLLATE BINARY DESC;"},
     {"select * from [Personal Information] order by [Personal Information].[Last Name] asc, \"First Name\" DESC",
      "select * from [Personal Information] order by [Personal Information].[Last Name] COLLATE letters asc, "
-     "\"First Name\" COLLATE letters DESC"},
+     "\"First Name\" COLLATE letters DESC, [Personal Information].[Last Name] COLLATE BINARY asc, "
+     "\"First Name\" COLLATE BINARY DESC"},
     // An expression is sorted whole.
-    {"select * from T order by upper(a) || b, -x desc", "select * from T order by (upper(a) || b) COLLATE letters, (-x) COLLATE letters desc"},
-    {"select * from T order by max(a, b) nulls last", "select * from T order by (max(a, b)) COLLATE letters nulls last"},
-    // A result column by its position, and one with a collation of its own.
-    {"select a, b from T order by 2 DESC, a COLLATE BINARY", "select a, b from T order by 2 COLLATE letters DESC, a COLLATE BINARY"},
+    {"select * from T order by upper(a) || b, -x desc",
+     "select * from T order by (upper(a) || b) COLLATE letters, (-x) COLLATE letters desc, "
+     "(upper(a) || b) COLLATE BINARY, (-x) COLLATE BINARY desc"},
+    {"select * from T order by max(a, b) nulls last",
+     "select * from T order by (max(a, b)) COLLATE letters nulls last, (max(a, b)) COLLATE BINARY nulls last"},
+    // A result column by its position, and one with a collation of its own,
+    // which is kept as it stands and not copied.
+    {"select a, b from T order by 2 DESC, a COLLATE BINARY",
+     "select a, b from T order by 2 COLLATE letters DESC, a COLLATE BINARY, 2 COLLATE BINARY DESC"},
+    {"select a, b from T order by a COLLATE NOCASE, b",
+     "select a, b from T order by a COLLATE NOCASE, b COLLATE letters, b COLLATE BINARY"},
     // The clause ends where LIMIT, a parenthesis or a compound part begins.
-    {"select * from T order by a limit 5 offset 2", "select * from T order by a COLLATE letters limit 5 offset 2"},
+    {"select * from T order by a limit 5 offset 2",
+     "select * from T order by a COLLATE letters, a COLLATE BINARY limit 5 offset 2"},
     {"select * from (select a from T order by a desc) order by a",
-     "select * from (select a from T order by a COLLATE letters desc) order by a COLLATE letters"},
+     "select * from (select a from T order by a COLLATE letters desc, a COLLATE BINARY desc) "
+     "order by a COLLATE letters, a COLLATE BINARY"},
     {"select a from T where b in (select b from U order by b limit 1) order by a",
-     "select a from T where b in (select b from U order by b COLLATE letters limit 1) order by a COLLATE letters"},
+     "select a from T where b in (select b from U order by b COLLATE letters, b COLLATE BINARY limit 1) "
+     "order by a COLLATE letters, a COLLATE BINARY"},
+    // A clause nested in a term is given its order in the copy too.
     {"select a from T order by (select max(b) from U order by b) desc",
-     "select a from T order by ((select max(b) from U order by b COLLATE letters)) COLLATE letters desc"},
+     "select a from T order by ((select max(b) from U order by b COLLATE letters, b COLLATE BINARY)) COLLATE letters desc, "
+     "((select max(b) from U order by b COLLATE letters, b COLLATE BINARY)) COLLATE BINARY desc"},
     // Words of the clause inside values and names are no clause.
     {"select * from T where a = 'x order by y' order by [order by]",
-     "select * from T where a = 'x order by y' order by [order by] COLLATE letters"},
+     "select * from T where a = 'x order by y' order by [order by] COLLATE letters, [order by] COLLATE BINARY"},
     {"select * from T where a = 'order by'", "select * from T where a = 'order by'"},
 };
 
