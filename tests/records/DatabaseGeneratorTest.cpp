@@ -137,6 +137,11 @@ TEST_F(DesignerTest, RefusesTabCaptionsThatAreEmptyNameAProgramTableOrClashWithA
          QStringLiteral("The database already has an index named \"SecurityUserName\".") + another},
         {QStringLiteral(u"\uFEFFSecurity"),
          QStringLiteral(u"\"\uFEFFSecurity\" holds an invisible or control character (U+FEFF).") + another},
+        // Joiners: between letters they spell the word, at an end they hide.
+        {QStringLiteral(u"Team\u200D"),
+         QStringLiteral(u"\"Team\u200D\" holds a joiner (U+200D) that does not stand between two visible characters.") +
+             another},
+        {QStringLiteral(u"\u0646\u0627\u0645\u200C\u062E\u0627\u0646\u0648\u0627\u062F\u06AF\u06CC"), QString()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption.toStdString());
@@ -157,7 +162,7 @@ TEST_F(DesignerTest, RefusesTabCaptionsThatAreEmptyNameAProgramTableOrClashWithA
             EXPECT_TRUE(w->txtTableDescription->text().isEmpty());
         }
     }
-    EXPECT_EQ(w->TabStrip1->count(), 2);
+    EXPECT_EQ(w->TabStrip1->count(), 3);
     // "&" shows as itself on the tab.
     EXPECT_EQ(w->TabStrip1->tabText(1), QStringLiteral("O'Brien && Sons"));
     // Nothing is stored until the layout is saved.
@@ -197,6 +202,11 @@ TEST_F(DesignerTest, RefusesFieldNamesTheRecordViewCannotHold)
              another},
         {1, QStringLiteral(u"\uFEFF"), QStringLiteral(u"\"\uFEFF\" holds an invisible or control character (U+FEFF).") +
                                            another},
+        {1, QStringLiteral("   "), QStringLiteral("\"   \" shows nothing: it holds no visible character.") + another},
+        {1, QStringLiteral(u"Team \U0001F469\u200D\U0001F4BB"), QString()},
+        {1, QStringLiteral(u"\u200DTeam"),
+         QStringLiteral(u"\"\u200DTeam\" holds a joiner (U+200D) that does not stand between two visible characters.") +
+             another},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -225,7 +235,7 @@ TEST_F(DesignerTest, RefusesFieldNamesTheRecordViewCannotHold)
     EXPECT_EQ(env.scalar(QStringLiteral("select group_concat(FieldName, ',') from (select FieldName from FieldInfo "
                                         "order by TabId, FieldDisplayOrder)"))
                   .toString(),
-              QStringLiteral("First Name,Middle Name,Last Name,rowid,Title,Active,Title"));
+              QStringLiteral(u"First Name,Middle Name,Last Name,rowid,Title,Active,Title,Team \U0001F469\u200D\U0001F4BB"));
 }
 
 TEST_F(DesignerTest, ANameTakenByTheDatabaseAfterItWasAddedIsRefusedAtSave)
