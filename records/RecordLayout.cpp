@@ -76,15 +76,15 @@ public:
                              "FieldDisplayOrder", "fieldLeft", "fieldTop", "labelLeft", "labelTop", "fieldWidth"});
     }
     void otherTab(const db::Recordset& rs) { m_otherTabs << row(rs, {"TabNam"}); }
+    void otherField(const db::Recordset& rs) { m_otherFields << row(rs, {"TabNam", "FieldName"}); }
 
     QByteArray result() const
     {
-        QByteArrayList fields = m_fields, others = m_otherTabs;
-        std::sort(fields.begin(), fields.end());
-        std::sort(others.begin(), others.end());
+        QByteArrayList fields = m_fields, others = m_otherTabs, otherFields = m_otherFields;
+        for (QByteArrayList* rows : {&fields, &others, &otherFields}) std::sort(rows->begin(), rows->end());
         QByteArray out;
         QDataStream stream(&out, QIODevice::WriteOnly);
-        stream << m_tabs << fields << others;
+        stream << m_tabs << fields << others << otherFields;
         return out;
     }
 
@@ -97,7 +97,7 @@ private:
         return out;
     }
 
-    QByteArrayList m_tabs, m_fields, m_otherTabs;
+    QByteArrayList m_tabs, m_fields, m_otherTabs, m_otherFields;
 };
 
 // Reads the designer's rows into `layout` (when given) and gives their
@@ -117,6 +117,15 @@ QByteArray readDesignerRows(db::Connection& connection, DesignerLayout* layout)
     for (db::Recordset rs = connection.query(statements::kOtherTabs); !rs.eof(); rs.moveNext()) {
         if (layout) layout->otherTabs << rs.text(QStringLiteral("TabNam"));
         reading.otherTab(rs);
+    }
+    for (db::Recordset rs = connection.query(statements::kOtherFields); !rs.eof(); rs.moveNext()) {
+        if (layout) {
+            FieldSlot field;
+            field.FldTabName = rs.text(QStringLiteral("TabNam"));
+            field.FldName = rs.text(QStringLiteral("FieldName"));
+            layout->otherFields.push_back(field);
+        }
+        reading.otherField(rs);
     }
     return reading.result();
 }
@@ -371,6 +380,17 @@ Layout readViewLayout(db::Connection& connection)
     return layout;
 }
 
+QStringList DesignerLayout::fieldNames(const QString& caption, size_t before) const
+{
+    // Tabs of one name share one table.
+    QStringList names;
+    for (const FieldSlot& other : otherFields)
+        if (sameName(other.FldTabName, caption)) names << other.FldName;
+    for (size_t i = 0; i < fields.size() && i < before; ++i)
+        if (sameName(fields[i].FldTabName, caption)) names << fields[i].FldName;
+    return names;
+}
+
 // ---------------------------------------------------------------- names
 
 DatabaseNames DatabaseNames::read(db::Connection& connection)
@@ -478,10 +498,8 @@ void save(db::Connection& connection, DesignerLayout& layout)
     for (size_t j = 0; j < layout.fields.size(); ++j) {
         const FieldSlot& slot = layout.fields[j];
         if (slot.tabId != 0) continue;
-        QStringList before;
-        for (size_t i = 0; i < j; ++i)
-            if (layout.fields[i].FldTabName == slot.FldTabName) before << layout.fields[i].FldName;
-        if (const QString refusal = fieldRefusal(slot.FldTabName, slot.FldName, before); !refusal.isEmpty())
+        const QStringList taken = layout.fieldNames(slot.FldTabName, j);
+        if (const QString refusal = fieldRefusal(slot.FldTabName, slot.FldName, taken); !refusal.isEmpty())
             refusals << refusal;
     }
     if (!refusals.isEmpty())

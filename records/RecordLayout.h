@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -62,12 +63,21 @@ struct Layout {
 struct DesignerLayout : Layout {
     // The captions of the tabs it does not own, which its tabs must not take.
     QStringList otherTabs;
+    // The fields it does not own, by their tab's caption (FldTabName) and
+    // their name (FldName), which its fields must not take either.
+    std::vector<FieldSlot> otherFields;
     // Read to its end. A layout read in part is never saved, since the save
     // would lose what was not read.
     bool complete = false;
     // The stored rows as they were read, to tell at a save whether another
     // window or program changed them meanwhile.
     QByteArray reading;
+
+    // The names a field of the tab of this caption must differ from, since
+    // they name its table's columns: those of the fields of a tab of that
+    // name (tabs of one name share one table) that it does not own, and
+    // those of its own that stand among the first `before` of `fields`.
+    QStringList fieldNames(const QString& caption, size_t before = SIZE_MAX) const;
 };
 
 // A number as the layout holds an order (and the designer a typed width):

@@ -1,5 +1,6 @@
 #include "common/ListTabs.h"
 #include "db/Catalog.h"
+#include "db/Sql.h"
 #include "platform/Platform.h"
 #include "tests/records/DesignerFixture.h"
 
@@ -236,6 +237,53 @@ TEST_F(DesignerTest, RefusesFieldNamesTheRecordViewCannotHold)
                                         "order by TabId, FieldDisplayOrder)"))
                   .toString(),
               QStringLiteral(u"First Name,Middle Name,Last Name,rowid,Title,Active,Title,Team \U0001F469\u200D\U0001F4BB"));
+}
+
+TEST_F(DesignerTest, AFieldNameOfAFieldItDoesNotOwnIsRefusedWhenAddedAndAtSave)
+{
+    // A field of the tab that the designer leaves alone, with its column.
+    const QString notOwned = QStringLiteral(
+        "INSERT INTO FieldInfo (TabId, FieldName, FieldDescription, FieldDisplayOrder, fieldLeft, fieldTop, labelLeft, "
+        "labelTop, fieldWidth, FieldEdit) VALUES (1, %1, '', 9, '3240', '1540', '240', '1540', '2895', 0)");
+    env.exec(notOwned.arg(db::quoteText(QStringLiteral("Nickname"))));
+    env.exec(QStringLiteral("ALTER TABLE [Personal Information] ADD COLUMN Nickname TEXT"));
+    const QString rows = QStringLiteral("select group_concat(FieldName, ',') from (select FieldName from FieldInfo "
+                                        "order by FieldEdit, FieldName)");
+    DatabaseGenerator* w = open();
+    const QString taken =
+        QStringLiteral("The tab \"Personal Information\" already has a field named \"%1\". Please choose another field name.");
+    for (const char* name : {"NICKNAME", " nickname"}) {
+        SCOPED_TRACE(name);
+        env.desktop.messages.clear();
+        addField(w, QLatin1String(name));
+        EXPECT_EQ(env.desktop.messageTexts(), QStringList{taken.arg(QStringLiteral("Nickname"))});
+        EXPECT_EQ(w->fieldSlots().size(), 3u);
+        EXPECT_EQ(w->Text1.size(), 4);
+        EXPECT_EQ(w->txtFieldName->text(), QLatin1String(name));
+    }
+
+    // Added before another program stored a field of that name: the save
+    // finds the layout changed and writes nothing.
+    env.desktop.messages.clear();
+    addField(w, QStringLiteral("ALIAS"));
+    ASSERT_TRUE(env.desktop.messages.empty()) << env.desktop.lastMessage().text.toStdString();
+    env.exec(notOwned.arg(db::quoteText(QStringLiteral("Alias"))));
+    const QString withAlias = env.scalar(rows).toString();
+    click(w->cmdSave);
+    ASSERT_EQ(env.desktop.messages.size(), 1u);
+    EXPECT_TRUE(env.desktop.lastMessage().text.contains(QStringLiteral("changed by another window or program")))
+        << env.desktop.lastMessage().text.toStdString();
+    EXPECT_EQ(env.scalar(rows).toString(), withAlias);
+    w->closeForm();
+    settle();
+    // Opened again, the designer refuses it when it is added.
+    w = open();
+    env.desktop.messages.clear();
+    addField(w, QStringLiteral("alias"));
+    EXPECT_EQ(env.desktop.messageTexts(), QStringList{taken.arg(QStringLiteral("Alias"))});
+    click(w->cmdSave);
+    EXPECT_EQ(env.desktop.messages.size(), 1u) << env.desktop.lastMessage().text.toStdString();
+    EXPECT_EQ(env.scalar(rows).toString(), withAlias);
 }
 
 TEST_F(DesignerTest, ANameTakenByTheDatabaseAfterItWasAddedIsRefusedAtSave)

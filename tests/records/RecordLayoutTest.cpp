@@ -528,6 +528,48 @@ TEST_F(RecordLayoutTest, ASaveThatCannotBeMadeWritesNothing)
     }
 }
 
+TEST_F(RecordLayoutTest, AFieldAddedUnderTheNameOfAFieldTheDesignerDoesNotOwnIsNotSaved)
+{
+    // Fields of the record view the designer leaves alone: one on its tab,
+    // one on another tab of the same table, one on another tab.
+    addField(1, QStringLiteral("Nickname"), 0);
+    addField(addTab(QStringLiteral("personal information"), 0), QStringLiteral("Zoë"), 0);
+    addField(addTab(QStringLiteral("Legacy"), 0), QStringLiteral("Code"), 0);
+    QStringList names = layout::readDesignerLayout(connection).fieldNames(QStringLiteral("Personal Information"));
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("First Name"), QStringLiteral("Last Name"), QStringLiteral("Middle Name"),
+                                  QStringLiteral("Nickname"), QStringLiteral("Zoë")}));
+    const QString taken = QStringLiteral(
+        "The layout was not saved:\n\nThe tab \"Personal Information\" already has a field named \"%1\".");
+    struct Case {
+        QString name;
+        QString refusal; // empty: saved
+    };
+    for (const Case& c : {Case{QStringLiteral("NICKNAME"), taken.arg(QStringLiteral("Nickname"))},
+                          Case{QStringLiteral("ZOË"), taken.arg(QStringLiteral("Zoë"))},
+                          Case{QStringLiteral("Code"), QString()}}) {
+        SCOPED_TRACE(c.name.toStdString());
+        layout::DesignerLayout designer = layout::readDesignerLayout(connection);
+        addDesignerField(designer, c.name);
+        const QString stored = storedRows();
+        try {
+            layout::save(connection, designer);
+            EXPECT_TRUE(c.refusal.isEmpty());
+            EXPECT_NE(storedRows(), stored);
+        } catch (const db::InputError& e) {
+            EXPECT_EQ(e.message(), c.refusal);
+            EXPECT_EQ(storedRows(), stored);
+        }
+    }
+    // One stored meanwhile by another program is found at the save.
+    layout::DesignerLayout designer = layout::readDesignerLayout(connection);
+    addDesignerField(designer, QStringLiteral("ALIAS"));
+    addField(1, QStringLiteral("Alias"), 0);
+    const QString stored = storedRows();
+    EXPECT_THROW(layout::save(connection, designer), db::InputError);
+    EXPECT_EQ(storedRows(), stored);
+}
+
 // ---------------------------------------------------------------- tables
 
 TEST_F(RecordLayoutTest, EachTabGetsATableOfItsCaptionWithKeyLinkDateAndOneTextColumnPerField)
