@@ -435,9 +435,8 @@ void DatabaseGenerator::cmdFieldAdd_Click()
     }
     const QString name = txtFieldName->text();
     const QString description = txtFieldDescription->text();
-    QStringList fields;
-    for (const records::layout::FieldSlot& slot : m_layout.fields)
-        if (slot.FldTabName == selectedCaption()) fields << slot.FldName;
+    // Every field of the tab, the designer's or not, names a column of its table.
+    const QStringList fields = m_layout.fieldNames(selectedCaption());
     if (const QString refusal = records::layout::fieldRefusal(selectedCaption(), name, fields); !refusal.isEmpty()) {
         say(this, refusal + QStringLiteral(" Please choose another field name."));
         return;

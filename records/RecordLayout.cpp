@@ -76,15 +76,15 @@ public:
                              "FieldDisplayOrder", "fieldLeft", "fieldTop", "labelLeft", "labelTop", "fieldWidth"});
     }
     void otherTab(const db::Recordset& rs) { m_otherTabs << row(rs, {"TabNam"}); }
+    void otherField(const db::Recordset& rs) { m_otherFields << row(rs, {"TabNam", "FieldName"}); }
 
     QByteArray result() const
     {
-        QByteArrayList fields = m_fields, others = m_otherTabs;
-        std::sort(fields.begin(), fields.end());
-        std::sort(others.begin(), others.end());
+        QByteArrayList fields = m_fields, others = m_otherTabs, otherFields = m_otherFields;
+        for (QByteArrayList* rows : {&fields, &others, &otherFields}) std::sort(rows->begin(), rows->end());
         QByteArray out;
         QDataStream stream(&out, QIODevice::WriteOnly);
-        stream << m_tabs << fields << others;
+        stream << m_tabs << fields << others << otherFields;
         return out;
     }
 
@@ -97,7 +97,7 @@ private:
         return out;
     }
 
-    QByteArrayList m_tabs, m_fields, m_otherTabs;
+    QByteArrayList m_tabs, m_fields, m_otherTabs, m_otherFields;
 };
 
 // Reads the designer's rows into `layout` (when given) and gives their
@@ -117,6 +117,15 @@ QByteArray readDesignerRows(db::Connection& connection, DesignerLayout* layout)
     for (db::Recordset rs = connection.query(statements::kOtherTabs); !rs.eof(); rs.moveNext()) {
         if (layout) layout->otherTabs << rs.text(QStringLiteral("TabNam"));
         reading.otherTab(rs);
+    }
+    for (db::Recordset rs = connection.query(statements::kOtherFields); !rs.eof(); rs.moveNext()) {
+        if (layout) {
+            FieldSlot field;
+            field.FldTabName = rs.text(QStringLiteral("TabNam"));
+            field.FldName = rs.text(QStringLiteral("FieldName"));
+            layout->otherFields.push_back(field);
+        }
+        reading.otherField(rs);
     }
     return reading.result();
 }
@@ -157,20 +166,57 @@ QString columnStem(const QString& caption)
     return k;
 }
 
-// The first character of a name that shows as nothing or is no character
-// at all: a format character (U+FEFF, U+200B, U+200E, U+2060, ...), a
-// control character, a line or paragraph separator, half of a surrogate
-// pair, or a noncharacter. A name holding one looks like another name, or
-// like no name. Private-use and unassigned characters are let through: they
-// may be letters of a newer Unicode than the program's, or of a font.
-std::optional<char32_t> hiddenCharacter(const QString& name)
+// A name's characters. Half of a surrogate pair stands as itself.
+std::vector<char32_t> codePoints(const QString& name)
 {
+    std::vector<char32_t> out;
     for (qsizetype i = 0; i < name.size(); ++i) {
         char32_t c = name.at(i).unicode();
         if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name.at(i + 1).isLowSurrogate()) {
             c = QChar::surrogateToUcs4(name.at(i), name.at(i + 1));
             ++i;
         }
+        out.push_back(c);
+    }
+    return out;
+}
+
+bool isJoiner(char32_t c) { return c == 0x200C || c == 0x200D; } // zero width non-joiner, joiner
+constexpr char32_t kSoftHyphen = 0x00AD;
+bool isTag(char32_t c) { return c >= 0xE0020 && c <= 0xE007F; }
+constexpr char32_t kCancelTag = 0xE007F;
+bool isVariationSelector(char32_t c) { return (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF); }
+bool isEmojiModifier(char32_t c) { return c >= 0x1F3FB && c <= 0x1F3FF; } // the skin tones
+
+// Whether the tag at `i` follows an emoji (its variation selector and skin
+// tone aside): a flag such as England's is a black flag and tags.
+bool followsEmoji(const std::vector<char32_t>& name, size_t i)
+{
+    while (i > 0 && (isVariationSelector(name[i - 1]) || isEmojiModifier(name[i - 1]))) --i;
+    return i > 0 && QChar::category(name[i - 1]) == QChar::Symbol_Other;
+}
+
+// The first character of a name that shows as nothing or is no character
+// at all: a format character (U+FEFF, U+200B, U+200E, U+2060, ...), a
+// control character, a line or paragraph separator, half of a surrogate
+// pair, or a noncharacter. A name holding one looks like another name, or
+// like no name. What scripts and emoji are spelled with is let through: the
+// joiners (placed by joinerOutOfPlace), the soft hyphen, and tags that end
+// an emoji's tag sequence (tags closed by the cancel tag). Private-use and
+// unassigned characters are let through too: they may be letters of a
+// newer Unicode than the program's, or of a font.
+std::optional<char32_t> hiddenCharacter(const std::vector<char32_t>& name)
+{
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char32_t c = name[i];
+        if (isTag(c)) {
+            size_t end = i;
+            while (end < name.size() && isTag(name[end]) && name[end] != kCancelTag) ++end;
+            if (end == i || end == name.size() || name[end] != kCancelTag || !followsEmoji(name, i)) return c;
+            i = end;
+            continue;
+        }
+        if (isJoiner(c) || c == kSoftHyphen) continue;
         switch (QChar::category(c)) {
         case QChar::Other_Control:
         case QChar::Other_Format:
@@ -186,12 +232,51 @@ std::optional<char32_t> hiddenCharacter(const QString& name)
     return std::nullopt;
 }
 
-QString hiddenCharacterRefusal(const QString& name)
+// The first joiner of a name that does not stand between two characters
+// that show: one at either end, or beside a blank or another invisible
+// character. Marks and variation selectors show with the letter or emoji
+// they belong to, so a joiner may follow them.
+std::optional<char32_t> joinerOutOfPlace(const std::vector<char32_t>& name)
 {
-    const std::optional<char32_t> c = hiddenCharacter(name);
-    if (!c) return {};
-    return QStringLiteral("\"%1\" holds an invisible or control character (U+%2).")
-        .arg(name, QStringLiteral("%1").arg(uint(*c), 4, 16, QLatin1Char('0')).toUpper());
+    auto joins = [](char32_t c) { return !QChar::isSpace(c) && QChar::category(c) != QChar::Other_Format; };
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (!isJoiner(name[i])) continue;
+        if (i == 0 || i + 1 == name.size() || !joins(name[i - 1]) || !joins(name[i + 1])) return name[i];
+    }
+    return std::nullopt;
+}
+
+// A character that shows nothing of its own: a blank, a format character
+// (a joiner, the soft hyphen, a tag) or a variation selector.
+bool showsNothing(char32_t c)
+{
+    return QChar::isSpace(c) || QChar::category(c) == QChar::Other_Format || isVariationSelector(c);
+}
+
+QString codePoint(char32_t c) { return QStringLiteral("%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper(); }
+
+// Why a name would look empty or like another name, for the characters it
+// holds; empty when it would not. The designer refuses such names; one
+// stored before keeps its table and is shown.
+QString characterRefusal(const QString& name)
+{
+    const std::vector<char32_t> characters = codePoints(name);
+    if (const auto c = hiddenCharacter(characters))
+        return QStringLiteral("\"%1\" holds an invisible or control character (U+%2).").arg(name, codePoint(*c));
+    if (const auto c = joinerOutOfPlace(characters)) {
+        return QStringLiteral("\"%1\" holds a joiner (U+%2) that does not stand between two visible characters.")
+            .arg(name, codePoint(*c));
+    }
+    if (std::all_of(characters.begin(), characters.end(), showsNothing))
+        return QStringLiteral("\"%1\" shows nothing: it holds no visible character.").arg(name);
+    return {};
+}
+
+// A tab as generation treats it: one added since the layout was stored
+// under the designer's rule, a stored one as the record view shows it.
+QString tabRefusal(const Tab& tab, const DatabaseNames& database)
+{
+    return tab.id == 0 ? captionRefusal(tab.caption, database) : captionConflict(tab.caption, database);
 }
 
 // The fields of a tab that get a column in its table, each checked against
@@ -203,7 +288,10 @@ std::vector<const FieldSlot*> tableFields(const Layout& layout, const QString& c
     QStringList before;
     for (const FieldSlot& slot : layout.fields) {
         if (slot.FldTabName != caption) continue;
-        const QString refusal = fieldRefusal(caption, slot.FldName, before);
+        // One added since the layout was stored is taken under the designer's
+        // rule, a stored one as the record view shows it.
+        const QString refusal = slot.tabId == 0 ? fieldRefusal(caption, slot.FldName, before)
+                                                : fieldConflict(caption, slot.FldName, before);
         before << slot.FldName;
         if (!refusal.isEmpty()) {
             if (refused) *refused << QStringLiteral("the field \"%1\" gets no column: %2").arg(slot.FldName, refusal);
@@ -273,7 +361,7 @@ Layout readViewLayout(db::Connection& connection)
     Layout layout;
     QStringList leftOut;
     for (const Tab& tab : stored.tabs) {
-        if (const QString refusal = captionRefusal(tab.caption, database); !refusal.isEmpty()) {
+        if (const QString refusal = captionConflict(tab.caption, database); !refusal.isEmpty()) {
             qCWarning(lcRecords).noquote() << "The record view leaves out the tab" << tab.caption << "-" << refusal;
             leftOut << tab.caption;
             continue;
@@ -282,7 +370,7 @@ Layout readViewLayout(db::Connection& connection)
     }
     for (const FieldSlot& slot : stored.fields) {
         if (leftOut.contains(slot.FldTabName)) continue;
-        if (const QString refusal = fieldRefusal(slot.FldTabName, slot.FldName); !refusal.isEmpty()) {
+        if (const QString refusal = fieldConflict(slot.FldTabName, slot.FldName); !refusal.isEmpty()) {
             qCWarning(lcRecords).noquote() << "The record view leaves out the field" << slot.FldName << "of the tab"
                                            << slot.FldTabName << "-" << refusal;
             continue;
@@ -290,6 +378,17 @@ Layout readViewLayout(db::Connection& connection)
         layout.fields.push_back(slot);
     }
     return layout;
+}
+
+QStringList DesignerLayout::fieldNames(const QString& caption, size_t before) const
+{
+    // Tabs of one name share one table.
+    QStringList names;
+    for (const FieldSlot& other : otherFields)
+        if (sameName(other.FldTabName, caption)) names << other.FldName;
+    for (size_t i = 0; i < fields.size() && i < before; ++i)
+        if (sameName(fields[i].FldTabName, caption)) names << fields[i].FldName;
+    return names;
 }
 
 // ---------------------------------------------------------------- names
@@ -319,8 +418,14 @@ QString DatabaseNames::takenBy(const QString& caption) const
 
 QString captionRefusal(const QString& caption, const DatabaseNames& database, const QStringList& otherTabs)
 {
+    if (!caption.trimmed().isEmpty())
+        if (const QString refusal = characterRefusal(caption); !refusal.isEmpty()) return refusal;
+    return captionConflict(caption, database, otherTabs);
+}
+
+QString captionConflict(const QString& caption, const DatabaseNames& database, const QStringList& otherTabs)
+{
     if (caption.trimmed().isEmpty()) return QStringLiteral("A tab needs a name.");
-    if (const QString refusal = hiddenCharacterRefusal(caption); !refusal.isEmpty()) return refusal;
     if (!sameNameIn(fixedTables(), caption).isEmpty())
         return QStringLiteral("\"%1\" is the name of one of the program's own tables.").arg(caption.trimmed());
     if (!sameNameIn({kAttachments, kResources, kMeetings}, caption).isEmpty())
@@ -338,7 +443,12 @@ QString captionRefusal(const QString& caption, const DatabaseNames& database, co
 
 QString fieldRefusal(const QString& caption, const QString& name, const QStringList& otherFields)
 {
-    if (const QString refusal = hiddenCharacterRefusal(name); !refusal.isEmpty()) return refusal;
+    if (const QString refusal = characterRefusal(name); !refusal.isEmpty()) return refusal;
+    return fieldConflict(caption, name, otherFields);
+}
+
+QString fieldConflict(const QString& caption, const QString& name, const QStringList& otherFields)
+{
     // The columns the program fills itself: the row's key, the record it
     // belongs to, the day it was added; and the client record's Active.
     const QString k = columnStem(caption);
@@ -388,10 +498,8 @@ void save(db::Connection& connection, DesignerLayout& layout)
     for (size_t j = 0; j < layout.fields.size(); ++j) {
         const FieldSlot& slot = layout.fields[j];
         if (slot.tabId != 0) continue;
-        QStringList before;
-        for (size_t i = 0; i < j; ++i)
-            if (layout.fields[i].FldTabName == slot.FldTabName) before << layout.fields[i].FldName;
-        if (const QString refusal = fieldRefusal(slot.FldTabName, slot.FldName, before); !refusal.isEmpty())
+        const QStringList taken = layout.fieldNames(slot.FldTabName, j);
+        if (const QString refusal = fieldRefusal(slot.FldTabName, slot.FldName, taken); !refusal.isEmpty())
             refusals << refusal;
     }
     if (!refusals.isEmpty())
@@ -458,7 +566,7 @@ QStringList generate(db::Connection& connection, const Layout& layout)
     const DatabaseNames database = DatabaseNames::read(connection);
     for (const Tab& tab : layout.tabs) {
         const QString& caption = tab.caption;
-        if (const QString refusal = captionRefusal(caption, database); !refusal.isEmpty()) {
+        if (const QString refusal = tabRefusal(tab, database); !refusal.isEmpty()) {
             failures << QStringLiteral("\"%1\": %2").arg(caption, refusal);
             continue;
         }
@@ -497,7 +605,10 @@ QStringList generate(db::Connection& connection, const Layout& layout)
 
 void createTable(db::Connection& connection, const QString& caption, const Layout& layout)
 {
-    if (const QString refusal = captionRefusal(caption, DatabaseNames::read(connection)); !refusal.isEmpty())
+    Tab tab{caption, QString()};
+    for (const Tab& stored : layout.tabs)
+        if (stored.caption == caption && stored.id != 0) tab = stored;
+    if (const QString refusal = tabRefusal(tab, DatabaseNames::read(connection)); !refusal.isEmpty())
         throw db::InputError(refusal);
     createTabTable(connection, caption, tableFields(layout, caption, nullptr));
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -62,12 +63,21 @@ struct Layout {
 struct DesignerLayout : Layout {
     // The captions of the tabs it does not own, which its tabs must not take.
     QStringList otherTabs;
+    // The fields it does not own, by their tab's caption (FldTabName) and
+    // their name (FldName), which its fields must not take either.
+    std::vector<FieldSlot> otherFields;
     // Read to its end. A layout read in part is never saved, since the save
     // would lose what was not read.
     bool complete = false;
     // The stored rows as they were read, to tell at a save whether another
     // window or program changed them meanwhile.
     QByteArray reading;
+
+    // The names a field of the tab of this caption must differ from, since
+    // they name its table's columns: those of the fields of a tab of that
+    // name (tabs of one name share one table) that it does not own, and
+    // those of its own that stand among the first `before` of `fields`.
+    QStringList fieldNames(const QString& caption, size_t before = SIZE_MAX) const;
 };
 
 // A number as the layout holds an order (and the designer a typed width):
@@ -84,10 +94,11 @@ std::optional<qint16> smallInteger(const QString& text);
 DesignerLayout readDesignerLayout(db::Connection& connection);
 
 // Every tab and every field that has a tab, as the record view shows them.
-// A missing text reads as empty. A tab or a field whose name the record view
-// cannot hold (stored before these rules, or by another program) is left
-// out, and logged: the record view never writes into a table that is not
-// that tab's.
+// A missing text reads as empty. A tab or a field whose table or column
+// would be another's (stored before these rules, or by another program) is
+// left out, and logged: the record view never writes into a table that is
+// not that tab's. A name the designer would refuse only for its characters
+// has a table or column of its own, and is shown.
 Layout readViewLayout(db::Connection& connection);
 
 // ---------------------------------------------------------------- names
@@ -112,23 +123,41 @@ private:
     std::vector<Object> m_objects;
 };
 
-// Why the record view cannot hold a tab of this caption; empty when it can.
-// It cannot when its table could not be made or used, or would be another's:
-// an empty name, one holding an invisible or control character, the name of
-// one of the program's own tables (but for the client record's) or of one
-// of the record view's list tabs, a name the database keeps for itself, or
-// the name of another object of the database. `otherTabs` are the captions
-// it must differ from as well (compared as names are, letter case aside).
+// The designer's rule for the names it takes: why it refuses a tab of this
+// caption; empty when it takes it. It refuses a caption that captionConflict
+// refuses, and one that would look empty or like another name for the
+// characters it holds: a control or other invisible character (U+FEFF,
+// U+200B, U+2060, a line separator, ...), a joiner that does not stand
+// between two visible characters, or nothing visible at all. What a script
+// or an emoji is spelled with is taken: joiners between letters, emoji
+// sequences (joiners, variation selectors, the tags of a flag), the soft
+// hyphen.
 QString captionRefusal(const QString& caption, const DatabaseNames& database, const QStringList& otherTabs = {});
 
-// Why the record view cannot hold a field of this name on the tab of this
-// caption, that is, give it a column of its own in the tab's table; empty
-// when it can. It cannot when the name holds an invisible or control
-// character, names a column the program fills itself (the row's key, the
-// record it belongs to, its date; Active on the client record) or a name by
-// which the database reaches every row. `otherFields` are the names of the
-// tab's other fields, which it must differ from as well.
+// Why a tab of this caption cannot have a table of its own; empty when it
+// can. It cannot when the table could not be made or used, or would be
+// another's: an empty name, the name of one of the program's own tables
+// (but for the client record's) or of one of the record view's list tabs, a
+// name the database keeps for itself, or the name of another object of the
+// database. `otherTabs` are the captions it must differ from as well
+// (compared as names are, letter case aside). The record view leaves out
+// only such tabs.
+QString captionConflict(const QString& caption, const DatabaseNames& database, const QStringList& otherTabs = {});
+
+// The designer's rule for a field of this name on the tab of this caption:
+// why it refuses it; empty when it takes it. It refuses a name that
+// fieldConflict refuses, and one that would look empty or like another name
+// for its characters, as captionRefusal says.
 QString fieldRefusal(const QString& caption, const QString& name, const QStringList& otherFields = {});
+
+// Why a field of this name on the tab of this caption cannot have a column
+// of its own in the tab's table; empty when it can. It cannot when the name
+// is that of a column the program fills itself (the row's key, the record
+// it belongs to, its date; Active on the client record) or a name by which
+// the database reaches every row. `otherFields` are the names of the tab's
+// other fields, which it must differ from as well. The record view leaves
+// out only such fields.
+QString fieldConflict(const QString& caption, const QString& name, const QStringList& otherFields = {});
 
 // ---------------------------------------------------------------- saving
 
@@ -139,7 +168,7 @@ QString fieldRefusal(const QString& caption, const QString& name, const QStringL
 // as stored, with its tab. Refused with db::InputError, nothing written,
 // when the layout was not read whole, when the stored layout is no longer
 // the one that was read, or when a tab or field added since it was read or
-// last saved has a name the record view cannot hold. Once saved, `layout`
+// last saved has a name the designer refuses. Once saved, `layout`
 // holds the ids of what was added and the reading of what was saved.
 void save(db::Connection& connection, DesignerLayout& layout);
 
@@ -149,9 +178,11 @@ void save(db::Connection& connection, DesignerLayout& layout);
 // a missing table gets the key K + "Id", the link PersonalInformationId,
 // the date K + "Date" (K being the caption without blanks) and one text
 // column per field; an existing tab's table gets the columns it lacks.
-// Nothing is ever removed or changed. Each tab on its own: the result
-// says, one line each, which tabs and fields could not have their table or
-// column, and why.
+// Nothing is ever removed or changed. A tab or field not yet stored is
+// taken under the designer's rule (captionRefusal, fieldRefusal), a stored
+// one as the record view shows it (captionConflict, fieldConflict). Each
+// tab on its own: the result says, one line each, which tabs and fields
+// could not have their table or column, and why.
 QStringList generate(db::Connection& connection, const Layout& layout);
 
 // Makes the table of the tab of this caption, as generate() does, when the

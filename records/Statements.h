@@ -28,6 +28,11 @@ inline const db::JetSql kEditableTabs{QStringLiteral("select * from TabInfo Wher
 inline const db::JetSql kEditableFields{QStringLiteral("select * from FieldInfo Where FieldEdit = 1")};
 // The captions of the record view's tabs that are not the designer's.
 inline const QString kOtherTabs = QStringLiteral("SELECT TabNam FROM TabInfo WHERE TabEdit IS NOT 1");
+// The fields of the record view that are not the designer's, with their
+// tab's caption.
+inline const QString kOtherFields = QStringLiteral(
+    "SELECT t.TabNam, f.FieldName FROM FieldInfo AS f INNER JOIN TabInfo AS t ON f.TabId = t.TabId WHERE "
+    "f.FieldEdit IS NOT 1");
 // Removes the designer's fields of one tab (its TabId bound), which a save
 // writes anew.
 inline const QString kClearDesignerFields = QStringLiteral("DELETE FROM FieldInfo WHERE FieldEdit = 1 AND TabId = ?");

@@ -1,5 +1,6 @@
 #include "common/ListTabs.h"
 #include "db/Catalog.h"
+#include "db/Sql.h"
 #include "platform/Platform.h"
 #include "tests/records/DesignerFixture.h"
 
@@ -137,6 +138,11 @@ TEST_F(DesignerTest, RefusesTabCaptionsThatAreEmptyNameAProgramTableOrClashWithA
          QStringLiteral("The database already has an index named \"SecurityUserName\".") + another},
         {QStringLiteral(u"\uFEFFSecurity"),
          QStringLiteral(u"\"\uFEFFSecurity\" holds an invisible or control character (U+FEFF).") + another},
+        // Joiners: between letters they spell the word, at an end they hide.
+        {QStringLiteral(u"Team\u200D"),
+         QStringLiteral(u"\"Team\u200D\" holds a joiner (U+200D) that does not stand between two visible characters.") +
+             another},
+        {QStringLiteral(u"\u0646\u0627\u0645\u200C\u062E\u0627\u0646\u0648\u0627\u062F\u06AF\u06CC"), QString()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption.toStdString());
@@ -157,7 +163,7 @@ TEST_F(DesignerTest, RefusesTabCaptionsThatAreEmptyNameAProgramTableOrClashWithA
             EXPECT_TRUE(w->txtTableDescription->text().isEmpty());
         }
     }
-    EXPECT_EQ(w->TabStrip1->count(), 2);
+    EXPECT_EQ(w->TabStrip1->count(), 3);
     // "&" shows as itself on the tab.
     EXPECT_EQ(w->TabStrip1->tabText(1), QStringLiteral("O'Brien && Sons"));
     // Nothing is stored until the layout is saved.
@@ -197,6 +203,11 @@ TEST_F(DesignerTest, RefusesFieldNamesTheRecordViewCannotHold)
              another},
         {1, QStringLiteral(u"\uFEFF"), QStringLiteral(u"\"\uFEFF\" holds an invisible or control character (U+FEFF).") +
                                            another},
+        {1, QStringLiteral("   "), QStringLiteral("\"   \" shows nothing: it holds no visible character.") + another},
+        {1, QStringLiteral(u"Team \U0001F469\u200D\U0001F4BB"), QString()},
+        {1, QStringLiteral(u"\u200DTeam"),
+         QStringLiteral(u"\"\u200DTeam\" holds a joiner (U+200D) that does not stand between two visible characters.") +
+             another},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -225,7 +236,54 @@ TEST_F(DesignerTest, RefusesFieldNamesTheRecordViewCannotHold)
     EXPECT_EQ(env.scalar(QStringLiteral("select group_concat(FieldName, ',') from (select FieldName from FieldInfo "
                                         "order by TabId, FieldDisplayOrder)"))
                   .toString(),
-              QStringLiteral("First Name,Middle Name,Last Name,rowid,Title,Active,Title"));
+              QStringLiteral(u"First Name,Middle Name,Last Name,rowid,Title,Active,Title,Team \U0001F469\u200D\U0001F4BB"));
+}
+
+TEST_F(DesignerTest, AFieldNameOfAFieldItDoesNotOwnIsRefusedWhenAddedAndAtSave)
+{
+    // A field of the tab that the designer leaves alone, with its column.
+    const QString notOwned = QStringLiteral(
+        "INSERT INTO FieldInfo (TabId, FieldName, FieldDescription, FieldDisplayOrder, fieldLeft, fieldTop, labelLeft, "
+        "labelTop, fieldWidth, FieldEdit) VALUES (1, %1, '', 9, '3240', '1540', '240', '1540', '2895', 0)");
+    env.exec(notOwned.arg(db::quoteText(QStringLiteral("Nickname"))));
+    env.exec(QStringLiteral("ALTER TABLE [Personal Information] ADD COLUMN Nickname TEXT"));
+    const QString rows = QStringLiteral("select group_concat(FieldName, ',') from (select FieldName from FieldInfo "
+                                        "order by FieldEdit, FieldName)");
+    DatabaseGenerator* w = open();
+    const QString taken =
+        QStringLiteral("The tab \"Personal Information\" already has a field named \"%1\". Please choose another field name.");
+    for (const char* name : {"NICKNAME", " nickname"}) {
+        SCOPED_TRACE(name);
+        env.desktop.messages.clear();
+        addField(w, QLatin1String(name));
+        EXPECT_EQ(env.desktop.messageTexts(), QStringList{taken.arg(QStringLiteral("Nickname"))});
+        EXPECT_EQ(w->fieldSlots().size(), 3u);
+        EXPECT_EQ(w->Text1.size(), 4);
+        EXPECT_EQ(w->txtFieldName->text(), QLatin1String(name));
+    }
+
+    // Added before another program stored a field of that name: the save
+    // finds the layout changed and writes nothing.
+    env.desktop.messages.clear();
+    addField(w, QStringLiteral("ALIAS"));
+    ASSERT_TRUE(env.desktop.messages.empty()) << env.desktop.lastMessage().text.toStdString();
+    env.exec(notOwned.arg(db::quoteText(QStringLiteral("Alias"))));
+    const QString withAlias = env.scalar(rows).toString();
+    click(w->cmdSave);
+    ASSERT_EQ(env.desktop.messages.size(), 1u);
+    EXPECT_TRUE(env.desktop.lastMessage().text.contains(QStringLiteral("changed by another window or program")))
+        << env.desktop.lastMessage().text.toStdString();
+    EXPECT_EQ(env.scalar(rows).toString(), withAlias);
+    w->closeForm();
+    settle();
+    // Opened again, the designer refuses it when it is added.
+    w = open();
+    env.desktop.messages.clear();
+    addField(w, QStringLiteral("alias"));
+    EXPECT_EQ(env.desktop.messageTexts(), QStringList{taken.arg(QStringLiteral("Alias"))});
+    click(w->cmdSave);
+    EXPECT_EQ(env.desktop.messages.size(), 1u) << env.desktop.lastMessage().text.toStdString();
+    EXPECT_EQ(env.scalar(rows).toString(), withAlias);
 }
 
 TEST_F(DesignerTest, ANameTakenByTheDatabaseAfterItWasAddedIsRefusedAtSave)

@@ -389,10 +389,10 @@ TEST_F(RecordViewTest, MissingRowsNullsTablesAndFieldsLeaveBoxesEmpty)
 TEST_F(RecordViewTest, TabsAndFieldsNoTableCanHoldAreLeftOutAndTheOtherTabsStillSave)
 {
     // Stored before the designer refused such names: an index's name, a
-    // caption holding an invisible character, a field named as the link.
+    // name the database keeps for its own tables, a field named as the link.
     env.exec("create index ContactsPhone on Contacts (Phone)");
     addTab(QStringLiteral("ContactsPhone"), QString(), {{"Note", "3240", "295", "2895"}}, false);
-    addTab(QStringLiteral(u"\uFEFFSecurity"), QString(), {{"UserName", "3240", "295", "2895"}}, false);
+    addTab(QStringLiteral("sqlite_security"), QString(), {{"UserName", "3240", "295", "2895"}}, false);
     env.exec("insert into FieldInfo (TabId, FieldName, FieldDescription, FieldDisplayOrder, fieldLeft, fieldTop, "
              "labelLeft, labelTop, fieldWidth) select TabId, 'PersonalInformationId', '', 99, '3240', '1125', '240', "
              "'1125', '2895' from TabInfo where TabNam = 'Contacts'");
@@ -412,6 +412,63 @@ TEST_F(RecordViewTest, TabsAndFieldsNoTableCanHoldAreLeftOutAndTheOtherTabsStill
     EXPECT_EQ(text(QStringLiteral("select Phone from Contacts where PersonalInformationId = %1").arg(id)),
               QStringLiteral("555-0111"));
     EXPECT_EQ(count("select count(*) from Security"), users);
+}
+
+TEST_F(RecordViewTest, TabsAndFieldsOfEveryScriptAreShownAndSavedInTheirOwnTables)
+{
+    // Stored by the designer: a Sinhala caption (with a joiner) whose fields
+    // hold a Persian joiner, an emoji sequence and a flag's tags; and, stored
+    // before the designer refused them for their characters, a field with a
+    // zero width space and a tab whose caption begins with U+FEFF.
+    const QString lanka = QString::fromUtf8("\u0DC1\u0DCA\u200D\u0DBB\u0DD3 \u0DBD\u0D82\u0D9A\u0DCF");
+    const char* family = "\u0646\u0627\u0645\u200C\u062E\u0627\u0646\u0648\u0627\u062F\u06AF\u06CC";
+    const char* team = "Team \U0001F469\u200D\U0001F4BB";
+    const char* flag = "\U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F Fan";
+    const char* note = "Note\u200B";
+    addTab(lanka, QStringLiteral("Sri Lanka"),
+           {{family, "3240", "295", "2895"}, {team, "3240", "710", "2895"}, {flag, "3240", "1125", "2895"},
+            {note, "3240", "1540", "2895"}});
+    const QString security = QStringLiteral(u"\uFEFFSecurity");
+    addTab(security, QString(), {{"UserName", "3240", "295", "2895"}});
+    const QStringList names = {QString::fromUtf8(family), QString::fromUtf8(team), QString::fromUtf8(flag),
+                               QString::fromUtf8(note)};
+    const qint64 id = addRecord(QStringLiteral("Ann"), QStringLiteral("Lee"));
+    env.exec(QStringLiteral("insert into %1 (PersonalInformationId, %2, %3, %4, %5) values (%6, 'Perera', 'Dev', "
+                            "'Yes', 'Kind')")
+                 .arg(db::quoteIdentifier(lanka), db::quoteIdentifier(names[0]), db::quoteIdentifier(names[1]),
+                      db::quoteIdentifier(names[2]), db::quoteIdentifier(names[3]))
+                 .arg(id));
+    const qint64 users = count("select count(*) from Security");
+
+    DisplayInformation* w = open(QString(), id);
+    EXPECT_EQ(tabs(w).mid(3, 2), (QStringList{lanka, security}));
+    tab(w, lanka);
+    QStringList labels;
+    for (qsizetype i = 1; i < w->Label1.size(); ++i) labels << w->Label1[i]->text();
+    EXPECT_EQ(labels, names);
+    EXPECT_EQ(shown(w), QStringList({"Perera", "Dev", "Yes", "Kind"}));
+
+    click(w->cmdEdit);
+    tab(w, lanka);
+    type(w, names[0], QStringLiteral("Silva"));
+    type(w, names[3], QStringLiteral("Calm"));
+    tab(w, security);
+    type(w, QStringLiteral("UserName"), QStringLiteral("ann"));
+    click(w->cmdDelete); // "Save"
+    EXPECT_TRUE(env.desktop.messages.empty()) << env.desktop.lastMessage().text.toStdString();
+    EXPECT_EQ(text(QStringLiteral("select %1 || '/' || %2 || '/' || %3 || '/' || %4 from %5 where PersonalInformationId = %6")
+                       .arg(db::quoteIdentifier(names[0]), db::quoteIdentifier(names[1]), db::quoteIdentifier(names[2]),
+                            db::quoteIdentifier(names[3]), db::quoteIdentifier(lanka))
+                       .arg(id)),
+              QStringLiteral("Silva/Dev/Yes/Calm"));
+    EXPECT_EQ(text(QStringLiteral("select UserName from %1 where PersonalInformationId = %2")
+                       .arg(db::quoteIdentifier(security))
+                       .arg(id)),
+              QStringLiteral("ann"));
+    // The program's own table of the name it looks like is untouched.
+    EXPECT_EQ(count("select count(*) from Security"), users);
+    tab(w, lanka);
+    EXPECT_EQ(shown(w), QStringList({"Silva", "Dev", "Yes", "Calm"}));
 }
 
 // ---------------------------------------------------------------- view mode

@@ -42,6 +42,18 @@ protected:
                      .arg(edit));
     }
 
+    // A field added in the designer since its layout was read, where its
+    // first field stands, on the tab of this caption (the first field's when
+    // none is given).
+    static void addDesignerField(layout::DesignerLayout& l, const QString& name, const QString& caption = {})
+    {
+        layout::FieldSlot slot = l.fields.front();
+        if (!caption.isEmpty()) slot.FldTabName = caption;
+        slot.FldName = name;
+        slot.tabId = 0;
+        l.fields.push_back(slot);
+    }
+
     static QStringList captions(const layout::Layout& l)
     {
         QStringList out;
@@ -225,11 +237,147 @@ TEST_F(RecordLayoutTest, FieldNamesWithoutAColumnOfTheirOwnAreRefused)
         {person, QStringLiteral(u"Phone\u200B"), names, hidden.arg(QStringLiteral(u"Phone\u200B"), QStringLiteral("200B"))},
         {person, QStringLiteral("Fax\r"), names, hidden.arg(QStringLiteral("Fax\r"), QStringLiteral("000D"))},
         {person, QStringLiteral("Émile"), names, QString()},
+        {person, QStringLiteral("   "), names, QStringLiteral("\"   \" shows nothing: it holds no visible character.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         EXPECT_EQ(layout::fieldRefusal(c.caption, c.name, c.others), c.refusal);
     }
+}
+
+// Names as users of every script spell them, and names that would look
+// empty or like another name. The designer takes the first and refuses the
+// second, as tab captions and as field names; the record view shows both,
+// since each has a table or column of its own.
+struct SpelledName {
+    QString name;
+    QString refusal; // empty: the designer takes it
+};
+
+std::vector<SpelledName> spelledNames()
+{
+    const QString hidden = QStringLiteral("\"%1\" holds an invisible or control character (U+%2).");
+    const QString joiner = QStringLiteral("\"%1\" holds a joiner (U+%2) that does not stand between two visible characters.");
+    const QString nothing = QStringLiteral("\"%1\" shows nothing: it holds no visible character.");
+    auto refused = [](const QString& message, const QString& name, const char* code = nullptr) {
+        return SpelledName{name, code ? message.arg(name, QLatin1String(code)) : message.arg(name)};
+    };
+    const QString england = QStringLiteral(u"\U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F");
+    return {
+        {QStringLiteral("Contacts"), {}},
+        {QStringLiteral("Zoë Müller"), {}},
+        {QStringLiteral("客户资料"), {}},
+        {QStringLiteral("معلومات الاتصال"), {}},
+        {QStringLiteral(u"\u0646\u0627\u0645\u200C\u062E\u0627\u0646\u0648\u0627\u062F\u06AF\u06CC"), {}}, // Persian, ZWNJ
+        {QStringLiteral(u"\u0DC1\u0DCA\u200D\u0DBB\u0DD3 \u0DBD\u0D82\u0D9A\u0DCF"), {}},                    // Sinhala, ZWJ
+        {QStringLiteral(u"Team \U0001F469\u200D\U0001F4BB"), {}},
+        {QStringLiteral(u"\U0001F469\U0001F3FD\u200D\U0001F4BB Staff"), {}}, // a skin tone, then ZWJ
+        {QStringLiteral(u"\u2764\uFE0F\u200D\U0001F525 Fans"), {}},         // VS16, then ZWJ
+        {england, {}},
+        {england + QStringLiteral(" Supporters"), {}},
+        {QStringLiteral(u"\U0001F1EF\U0001F1F5 Japan"), {}},
+        {QStringLiteral(u"Geburts\u00ADdatum"), {}},
+        {QStringLiteral("O'Brien's \"Notes\" [old]"), {}},
+        // Joiners that join nothing.
+        refused(joiner, QStringLiteral(u"\u200DTeam"), "200D"),
+        refused(joiner, QStringLiteral(u"Team\u200C"), "200C"),
+        refused(joiner, QStringLiteral(u"Team \u200D\U0001F4BB"), "200D"),
+        refused(joiner, QStringLiteral(u"Over\u200C\u200Cjoined"), "200C"),
+        refused(joiner, QStringLiteral(u"\u200D"), "200D"),
+        // Tags that close no emoji's tag sequence.
+        refused(hidden, QStringLiteral(u"Flag\U000E0067\U000E007F"), "E0067"),
+        refused(hidden, QStringLiteral(u"\U0001F3F4\U000E0067\U000E0062"), "E0067"),
+        refused(hidden, QStringLiteral(u"\U0001F3F4\U000E007F"), "E007F"),
+        // Characters that show as nothing, or are none.
+        refused(hidden, QStringLiteral(u"\uFEFFNotes"), "FEFF"),
+        refused(hidden, QStringLiteral(u"Zero\u200BWidth"), "200B"),
+        refused(hidden, QStringLiteral(u"Word\u2060Joined"), "2060"),
+        refused(hidden, QStringLiteral(u"\u200EMarked"), "200E"),
+        refused(hidden, QStringLiteral(u"Line\u2028Break"), "2028"),
+        refused(hidden, QStringLiteral(u"Para\u2029Break"), "2029"),
+        refused(hidden, QStringLiteral("Tab\tName"), "0009"),
+        // Nothing visible at all.
+        refused(nothing, QStringLiteral(u"\u00AD")),
+        refused(nothing, QStringLiteral(u" \uFE0F ")),
+    };
+}
+
+TEST_F(RecordLayoutTest, NamesSpelledWithJoinersEmojiOrSoftHyphensAreTakenAndNamesThatLookEmptyOrAlikeAreNot)
+{
+    const layout::DatabaseNames database = layout::DatabaseNames::read(connection);
+    const QString tab = QStringLiteral("Medical History");
+    for (const SpelledName& c : spelledNames()) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_EQ(layout::captionRefusal(c.name, database), c.refusal);
+        EXPECT_EQ(layout::fieldRefusal(tab, c.name, {QStringLiteral("Title")}), c.refusal);
+        // The record view shows it, stored before the designer refused it.
+        EXPECT_EQ(layout::captionConflict(c.name, database), QString());
+        EXPECT_EQ(layout::fieldConflict(tab, c.name, {QStringLiteral("Title")}), QString());
+    }
+    // A name a table or column of another has stays refused, and left out
+    // of the record view, whatever it is spelled with.
+    const QString team = QStringLiteral(u"Team \U0001F469\u200D\U0001F4BB");
+    EXPECT_EQ(layout::captionConflict(team, database, {team.toUpper()}),
+              QStringLiteral("There is already a tab named \"%1\".").arg(team.toUpper()));
+    EXPECT_EQ(layout::fieldConflict(tab, team, {team}),
+              QStringLiteral("The tab \"Medical History\" already has a field named \"%1\".").arg(team));
+}
+
+TEST_F(RecordLayoutTest, TheDesignersNamesAreSavedAndGeneratedAndStoredNamesItRefusesStayInTheRecordView)
+{
+    // Each name as a tab of its own with a field of the same name.
+    std::vector<SpelledName> taken, refused;
+    for (const SpelledName& c : spelledNames()) (c.refusal.isEmpty() ? taken : refused).push_back(c);
+    layout::DesignerLayout designer = layout::readDesignerLayout(connection);
+    for (const SpelledName& c : taken) {
+        designer.tabs.push_back({c.name, QString()});
+        addDesignerField(designer, c.name, c.name);
+    }
+    // Generated as added (the designer's "No"), then saved.
+    EXPECT_EQ(layout::generate(connection, designer), QStringList());
+    ASSERT_NO_THROW(layout::save(connection, designer));
+    const layout::Layout shown = layout::readViewLayout(connection);
+    for (const SpelledName& c : taken) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_TRUE(captions(shown).contains(c.name));
+        EXPECT_TRUE(fields(shown).contains(c.name + QLatin1Char('/') + c.name));
+        EXPECT_EQ(columns(c.name).value(3), c.name);
+    }
+
+    // Added in the designer, each refused name is refused at a save and at
+    // a generation, and nothing is made or written.
+    for (const SpelledName& c : refused) {
+        SCOPED_TRACE(c.name.toStdString());
+        layout::DesignerLayout added = layout::readDesignerLayout(connection);
+        added.tabs.push_back({c.name, QString()});
+        const QString rows = storedRows();
+        EXPECT_THROW(layout::save(connection, added), db::InputError);
+        EXPECT_EQ(storedRows(), rows);
+        EXPECT_EQ(layout::generate(connection, added), QStringList{QStringLiteral("\"%1\": %2").arg(c.name, c.refusal)});
+        EXPECT_TRUE(columns(c.name).isEmpty());
+        layout::DesignerLayout field = layout::readDesignerLayout(connection);
+        addDesignerField(field, c.name);
+        EXPECT_THROW(layout::save(connection, field), db::InputError);
+        EXPECT_EQ(storedRows(), rows);
+    }
+
+    // Stored before these rules, each has its tab and field in the record
+    // view, and the designer generates its table as the record view shows it.
+    for (const SpelledName& c : refused) addField(addTab(c.name), c.name);
+    addField(1, refused.front().name);
+    const layout::Layout stored = layout::readViewLayout(connection);
+    for (const SpelledName& c : refused) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_TRUE(captions(stored).contains(c.name));
+        EXPECT_TRUE(fields(stored).contains(c.name + QLatin1Char('/') + c.name));
+    }
+    EXPECT_TRUE(fields(stored).contains(QStringLiteral("Personal Information/") + refused.front().name));
+    EXPECT_EQ(layout::generate(connection, layout::readDesignerLayout(connection)), QStringList());
+    for (const SpelledName& c : refused) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_EQ(columns(c.name).value(3), c.name);
+    }
+    EXPECT_EQ(columns(QStringLiteral("Personal Information")).last(), refused.front().name);
 }
 
 // ---------------------------------------------------------------- reading
@@ -243,7 +391,8 @@ TEST_F(RecordLayoutTest, TheRecordViewLeavesOutTabsAndFieldsItCannotHold)
                                 QStringLiteral("medicalhistoryid"), QStringLiteral("MedicalHistoryDate"),
                                 QStringLiteral(u"Note\u200B"), QStringLiteral("rowid"), QStringLiteral("Active")})
         addField(medical, name);
-    // Stored by another program: the designer's flags make no difference.
+    // Stored by another program: the designer's flags make no difference. A
+    // name refused only for its characters has a table of its own: it stays.
     for (const QString& caption :
          {QStringLiteral("sqlite_notes"), QStringLiteral("SecurityUserName"), QStringLiteral("inventory"),
           QStringLiteral("Conferences/Meetings"), QStringLiteral("tabinfo"), QStringLiteral(u"\uFEFFSecurity")})
@@ -260,17 +409,19 @@ TEST_F(RecordLayoutTest, TheRecordViewLeavesOutTabsAndFieldsItCannotHold)
         logged = log.lines();
     }
     EXPECT_EQ(captions(read), (QStringList{QStringLiteral("Personal Information"), QStringLiteral("Medical History"),
-                                           QStringLiteral("Medical History")}));
+                                           QStringLiteral(u"\uFEFFSecurity"), QStringLiteral("Medical History")}));
     EXPECT_EQ(fields(read), (QStringList{QStringLiteral("Personal Information/First Name"),
                                          QStringLiteral("Personal Information/Middle Name"),
                                          QStringLiteral("Personal Information/Last Name"),
                                          QStringLiteral("Medical History/Blood Type"),
-                                         QStringLiteral("Medical History/Active"), QStringLiteral("Medical History/Diet")}));
+                                         QStringLiteral(u"Medical History/Note\u200B"),
+                                         QStringLiteral("Medical History/Active"), QStringLiteral(u"\uFEFFSecurity/Text"),
+                                         QStringLiteral("Medical History/Diet")}));
     // A missing text is shown as empty.
     EXPECT_EQ(read.fields.back().FldLeft, QString());
     EXPECT_EQ(read.fields.back().FldWidth, QStringLiteral("2895"));
     // Each one left out is logged, under the records category.
-    EXPECT_EQ(logged.size(), 12) << logged.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(logged.size(), 10) << logged.join(QLatin1Char('\n')).toStdString();
     for (const QString& line : logged) EXPECT_TRUE(line.startsWith(QStringLiteral("corvane.records: "))) << line.toStdString();
     for (const char* name : {"sqlite_notes", "SecurityUserName", "inventory", "Conferences/Meetings", "tabinfo",
                              "PersonalInformationId", "medicalhistoryid", "MedicalHistoryDate", "rowid"})
@@ -375,6 +526,48 @@ TEST_F(RecordLayoutTest, ASaveThatCannotBeMadeWritesNothing)
         // As it was for the next case.
         env.exec(QStringLiteral("UPDATE FieldInfo SET fieldTop = '1125' WHERE FieldName = 'Last Name'"));
     }
+}
+
+TEST_F(RecordLayoutTest, AFieldAddedUnderTheNameOfAFieldTheDesignerDoesNotOwnIsNotSaved)
+{
+    // Fields of the record view the designer leaves alone: one on its tab,
+    // one on another tab of the same table, one on another tab.
+    addField(1, QStringLiteral("Nickname"), 0);
+    addField(addTab(QStringLiteral("personal information"), 0), QStringLiteral("Zoë"), 0);
+    addField(addTab(QStringLiteral("Legacy"), 0), QStringLiteral("Code"), 0);
+    QStringList names = layout::readDesignerLayout(connection).fieldNames(QStringLiteral("Personal Information"));
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("First Name"), QStringLiteral("Last Name"), QStringLiteral("Middle Name"),
+                                  QStringLiteral("Nickname"), QStringLiteral("Zoë")}));
+    const QString taken = QStringLiteral(
+        "The layout was not saved:\n\nThe tab \"Personal Information\" already has a field named \"%1\".");
+    struct Case {
+        QString name;
+        QString refusal; // empty: saved
+    };
+    for (const Case& c : {Case{QStringLiteral("NICKNAME"), taken.arg(QStringLiteral("Nickname"))},
+                          Case{QStringLiteral("ZOË"), taken.arg(QStringLiteral("Zoë"))},
+                          Case{QStringLiteral("Code"), QString()}}) {
+        SCOPED_TRACE(c.name.toStdString());
+        layout::DesignerLayout designer = layout::readDesignerLayout(connection);
+        addDesignerField(designer, c.name);
+        const QString stored = storedRows();
+        try {
+            layout::save(connection, designer);
+            EXPECT_TRUE(c.refusal.isEmpty());
+            EXPECT_NE(storedRows(), stored);
+        } catch (const db::InputError& e) {
+            EXPECT_EQ(e.message(), c.refusal);
+            EXPECT_EQ(storedRows(), stored);
+        }
+    }
+    // One stored meanwhile by another program is found at the save.
+    layout::DesignerLayout designer = layout::readDesignerLayout(connection);
+    addDesignerField(designer, QStringLiteral("ALIAS"));
+    addField(1, QStringLiteral("Alias"), 0);
+    const QString stored = storedRows();
+    EXPECT_THROW(layout::save(connection, designer), db::InputError);
+    EXPECT_EQ(storedRows(), stored);
 }
 
 // ---------------------------------------------------------------- tables
