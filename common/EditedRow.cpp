@@ -141,6 +141,18 @@ void EditedRow::dropStoredOnly(QListWidget* list)
     }
 }
 
+void EditedRow::renewEntries(QListWidget* list, const QStringList& entries)
+{
+    QList<QListWidgetItem*> storedOnly;
+    for (int i = list->count() - 1; i >= 0; --i)
+        if (list->item(i)->data(kStoredOnlyRole).toBool()) storedOnly.prepend(list->takeItem(i));
+    list->clear();
+    list->addItems(entries);
+    for (QListWidgetItem* item : storedOnly) list->addItem(item);
+    list->clearSelection();
+    list->setCurrentRow(-1);
+}
+
 EditedRow::EditedRow(std::vector<Field> fields) : m_fields(std::move(fields))
 {
     for (int i = 0; i < fieldCount(); ++i) {

@@ -53,6 +53,10 @@ public:
     // a choice among them goes too.
     static void dropStoredOnly(QComboBox* list);
     static void dropStoredOnly(QListWidget* list);
+    // Puts these entries into a list box in place of its own; the entries
+    // that list() added for stored texts stay, after them. Nothing is
+    // chosen afterwards.
+    static void renewEntries(QListWidget* list, const QStringList& entries);
 
     explicit EditedRow(std::vector<Field> fields);
 

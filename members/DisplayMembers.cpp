@@ -193,22 +193,29 @@ bool DisplayMembers::memberExists(db::Connection& connection) const
     return !connection.query(members::statements::kMember, {MemberId}).eof();
 }
 
-bool DisplayMembers::insertUnderMember(const db::JetSql& sql)
+std::function<void()> DisplayMembers::missingFor(db::Connection& connection, const NamedRow& named)
 {
-    bool found = false;
+    if (!memberExists(connection)) return [this] { reportMemberNotFound(); };
+    if (named.exists && !named.exists(connection)) return named.tellGone;
+    return {};
+}
+
+bool DisplayMembers::insertUnderMember(const db::JetSql& sql, const NamedRow& named)
+{
+    std::function<void()> missing;
     {
         // The check and the insert are one transaction: no delete can come
         // between them. The lock is gone before any message shows.
         db::Connection connection = common::openConnection();
         db::Transaction transaction(connection);
-        found = memberExists(connection);
-        if (found) {
+        missing = missingFor(connection, named);
+        if (!missing) {
             connection.execute(sql);
             transaction.commit();
         }
     }
-    if (!found) reportMemberNotFound();
-    return found;
+    if (missing) missing();
+    return !missing;
 }
 
 // ---------------------------------------------------------------- load
@@ -325,16 +332,20 @@ bool DisplayMembers::saveRow(common::RowSave save)
     return true;
 }
 
-bool DisplayMembers::saveListRow(common::RowSave save, const QString& notFound)
+bool DisplayMembers::saveListRow(common::RowSave save, const QString& notFound, const NamedRow& named)
 {
     // Every row this window edits is the member's or filed under the member:
-    // it is written only while the member is there.
-    save.ownerExists = [this](db::Connection& connection) { return memberExists(connection); };
+    // it is written only while the member (and the row it names) is there.
+    std::function<void()> missing;
+    save.ownerExists = [&](db::Connection& connection) {
+        missing = missingFor(connection, named);
+        return !missing;
+    };
     switch (common::saveEditedRows(this, {save})) {
     case common::SaveOutcome::Saved:
         return true;
     case common::SaveOutcome::OwnerNotFound:
-        reportMemberNotFound();
+        missing();
         return false;
     case common::SaveOutcome::NotFound:
         platform::message(this, notFound, platform::kProductName, platform::Buttons::Ok, platform::Icon::Warning);

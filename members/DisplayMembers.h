@@ -189,13 +189,23 @@ private:
     std::unique_ptr<common::EditedRow> m_interestRow;
     std::unique_ptr<common::EditedRow> m_eventRow;
 
+    // Another row that a row under the member names and needs (the event an
+    // assignment names): asked after the member, on the connection that
+    // writes and in its transaction.
+    struct NamedRow {
+        std::function<bool(db::Connection&)> exists;
+        // Says that it is gone, so nothing was saved.
+        std::function<void()> tellGone;
+    };
+
     // Writes the fields changed in this window, never silently over a field
     // that another window or program changed meanwhile, and never while the
     // member is gone; says the outcome. False when nothing was saved.
     bool saveRow(common::RowSave save);
     // The same for a row edited in a list tab, which says nothing when it is
-    // saved; a row that is gone meanwhile is told with `notFound`.
-    bool saveListRow(common::RowSave save, const QString& notFound);
+    // saved; a row that is gone meanwhile is told with `notFound`, and so is
+    // the named row (if any) when it is gone.
+    bool saveListRow(common::RowSave save, const QString& notFound, const NamedRow& named = {});
 
     // The loaders, run by load() in this order.
     void LoadMemberInformation();
@@ -270,9 +280,14 @@ private:
     // Whether the member is (still) in the database, asked on the connection
     // that is about to write under it.
     bool memberExists(db::Connection& connection) const;
+    // What a row under the member misses on the connection about to write
+    // it, told as the user is told: the member, or the row it names (if
+    // any). Empty when both are there.
+    std::function<void()> missingFor(db::Connection& connection, const NamedRow& named);
     // Inserts a row under the member, in one transaction with the check that
-    // the member is still there; when it is not, says so and writes nothing.
-    bool insertUnderMember(const db::JetSql& sql);
+    // the member (and the row it names) is still there; when it is not, says
+    // so and writes nothing.
+    bool insertUnderMember(const db::JetSql& sql, const NamedRow& named = {});
     // Runs an insert, update or delete on a connection of its own.
     void runStatement(const db::JetSql& sql);
     // The member's key as a text, as the note window takes it.

@@ -4,6 +4,7 @@
 #include "common/Controls.h"
 #include "common/EditedRow.h"
 #include "common/ListTabs.h"
+#include "db/Connection.h"
 #include "db/Sql.h"
 #include "members/Log.h"
 #include "members/Statements.h"
@@ -11,6 +12,7 @@
 
 #include <QListWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace common::controls;
 using namespace common::tabs;
@@ -21,7 +23,8 @@ using namespace common::tabs;
 // later leaves it as it was. The save button's tag holds the key of the
 // assignment being edited. An edit writes only what was changed since the
 // row was listed; a name that is no longer an event's is shown as an entry
-// of its own and kept.
+// of its own and kept. A name is written (assigned, or picked in an edit)
+// only while an event has it.
 
 namespace {
 
@@ -31,6 +34,21 @@ QString chosenEvent(const QListWidget* list)
     const QList<QListWidgetItem*> chosen = list->selectedItems();
     return chosen.isEmpty() ? QString() : chosen.first()->text();
 }
+
+// Whether an event has this name (without regard to case), asked on the
+// connection that is about to write it.
+bool eventNamed(db::Connection& connection, const QString& name)
+{
+    return !connection.query(members::statements::kEventNamed, {name}).eof();
+}
+
+QString eventNotFoundText(const QString& name)
+{
+    return QStringLiteral("The event \"%1\" was not found in the database, so nothing was saved.").arg(name);
+}
+
+// The event name's field of the edited row.
+constexpr int kEventNameField = 0;
 
 // The list's columns, cell by cell.
 const QStringList kEventCells = {QStringLiteral("EventMemberInfoId"),    QStringLiteral("EventName"),
@@ -125,14 +143,17 @@ void DisplayMembers::buildEventTab(QWidget* page)
 
 void DisplayMembers::FillEventLists()
 {
-    lstEventSelect->clear();
     CLsDataBaseConnection data;
     db::Recordset rs = data.CreateRecordset(members::statements::kEvents);
+    QStringList names;
     for (; !rs.eof(); rs.moveNext()) {
         // An event without a name could never be saved as a pick.
-        if (!rs.isNull(QStringLiteral("EventName"))) lstEventSelect->addItem(rs.text(QStringLiteral("EventName")));
+        if (!rs.isNull(QStringLiteral("EventName"))) names << rs.text(QStringLiteral("EventName"));
     }
     data.DbClose();
+    // Read again while a row is edited, the list still offers the row's
+    // stored name.
+    common::EditedRow::renewEntries(lstEventSelect, names);
 }
 
 void DisplayMembers::LoadMemberEventList()
@@ -192,17 +213,34 @@ void DisplayMembers::CmdEventSave_Click()
             refuseInput(this, QStringLiteral("Invalid event name"));
             return false;
         }
+        // The name is written only while an event has it, checked in the
+        // save's transaction. When none has, nothing is written, the entry
+        // area keeps what was typed, and the pick-list offers the events
+        // there are now.
+        const NamedRow event{[name](db::Connection& connection) { return eventNamed(connection, name); },
+                             [this, name] {
+                                 platform::message(this, eventNotFoundText(name), platform::kProductName,
+                                                   platform::Buttons::Ok, platform::Icon::Warning);
+                                 platform::guarded(this, lcMembers(),
+                                                   QStringLiteral("The list of events could not be loaded."),
+                                                   [this] { FillEventLists(); });
+                             }};
         const QString key = controlTag(CmdEventSave);
         if (!key.isEmpty()) {
-            return saveListRow(
-                {m_eventRow.get(), QStringLiteral("the assigned event"), QStringLiteral("EventMemberInfo"),
-                 {{QStringLiteral("EventMemberInfoId"), db::wholeNumber(key, QStringLiteral("The event key")).toLongLong()}},
-                 {}},
-                QStringLiteral("This assigned event was not found in the database, so nothing was saved."));
+            // An edit that keeps the row's name writes no name: a row whose
+            // event is gone since is still saved with the name it has.
+            const std::vector<int> changed = m_eventRow->changed();
+            const bool nameWritten = std::find(changed.begin(), changed.end(), kEventNameField) != changed.end();
+            const qlonglong row = db::wholeNumber(key, QStringLiteral("The event key")).toLongLong();
+            return saveListRow({m_eventRow.get(), QStringLiteral("the assigned event"),
+                                QStringLiteral("EventMemberInfo"), {{QStringLiteral("EventMemberInfoId"), row}}, {}},
+                               QStringLiteral("This assigned event was not found in the database, so nothing was saved."),
+                               nameWritten ? event : NamedRow{});
         }
-        return insertUnderMember(members::statements::memberEventInsert(
-            MemberId, {name, txtEventActualTimeStarted->text(), txtEventActualTimeFinished->text(),
-                       txtEventActualDate->text(), txtEventComments->text()}));
+        const members::statements::AssignedEvent assigned{name, txtEventActualTimeStarted->text(),
+                                                          txtEventActualTimeFinished->text(),
+                                                          txtEventActualDate->text(), txtEventComments->text()};
+        return insertUnderMember(members::statements::memberEventInsert(MemberId, assigned), event);
     });
     if (!saved) return;
     showEventList();

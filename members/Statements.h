@@ -148,11 +148,16 @@ inline const db::JetSql kActiveClientRecords{QStringLiteral("select * from [Pers
 // Where notes are added.
 inline const db::JetSql kNotes{QStringLiteral("select * from MeetingInfo")};
 
-// ---------------------------------------------------------------- owners (SQLite's own, values bound)
+// ---------------------------------------------------------------- owners and named rows (SQLite's own, values bound)
 
 // The member with this key, while it is there: rows are filed under a
 // member only then.
 inline const QString kMember = QStringLiteral("SELECT MemberId FROM MemberInformation WHERE MemberId = ?");
+
+// The events of this name, compared as names are (db::folded()): an event
+// is assigned to a member only while there is one.
+inline const QString kEventNamed =
+    QStringLiteral("SELECT EventIdentification FROM EventInformation WHERE folded(EventName) = folded(?)");
 
 // Some active client record, whichever: a note can be filed under a client
 // only when there is one.

@@ -187,6 +187,8 @@ std::vector<BoundRead> boundReads()
 {
     return {
         {ms::kMember, {1}, 1},
+        {ms::kEventNamed, {QStringLiteral("PICNIC")}, 1},
+        {ms::kEventNamed, {QStringLiteral("Picnics")}, 0},
         {ms::kAnyActiveClientRecord, {}, 1},
         {cs::kActiveClientRecord, {1}, 1},
         // A deleted record is an inactive one.

@@ -66,6 +66,22 @@ protected:
                && !w->lstEvent->isVisible() && !w->butAssignEvent->isVisible();
     }
 
+    // The entries of the pick-list, in order.
+    QStringList offered(DisplayMembers* w)
+    {
+        QStringList names;
+        for (int i = 0; i < w->lstEventSelect->count(); ++i) names << w->lstEventSelect->item(i)->text();
+        return names;
+    }
+
+    // The events' names as stored now, in the order the database gives them.
+    QStringList eventNames()
+    {
+        const QVariant all = env.scalar(QStringLiteral("select group_concat(EventName, '|') from "
+                                                       "(select EventName from EventInformation)"));
+        return all.toString().split(QLatin1Char('|'));
+    }
+
     qint64 meeting = 0;
 };
 
@@ -244,6 +260,145 @@ TEST_F(EventTab, AnAssignedEventNoLongerOfferedIsShownAndKept)
         pick(w, another);
         click(w, "CmdEventSave");
         EXPECT_EQ(env.scalar(QStringLiteral("select EventName from EventMemberInfo")), QVariant(another));
+        w->closeForm();
+        settle();
+    }
+}
+
+// Assigning an event that another program deleted or renamed while the
+// window was open, or picking it in an edit.
+TEST_F(EventTab, AnEventGoneMeanwhileIsNotAssignedAndThePickListIsReadAgain)
+{
+    const struct {
+        const char* what;
+        const char* edited; // the name the edited row holds; none: a new assignment
+        const char* meanwhile;
+        const char* renamed; // the event's name afterwards; none: deleted
+    } cases[] = {
+        {"a new assignment, the event deleted", nullptr, "delete from EventInformation where EventName = 'Gala'", nullptr},
+        {"a new assignment, the event renamed", nullptr,
+         "update EventInformation set EventName = 'Winter Gala' where EventName = 'Gala'", "Winter Gala"},
+        {"an edit, the event deleted", "Spring Picnic", "delete from EventInformation where EventName = 'Gala'", nullptr},
+        // The row's own name, which no event has, is still offered.
+        {"an edit of a row no event names, the event renamed", "Harvest Dance",
+         "update EventInformation set EventName = 'Winter Gala' where EventName = 'Gala'", "Winter Gala"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        env.exec(QStringLiteral("delete from EventMemberInfo"));
+        env.exec(QStringLiteral("delete from EventInformation where EventName like '%Gala'"));
+        addEvent(QStringLiteral("Gala"), true);
+        if (c.edited)
+            env.insert(QStringLiteral("EventMemberInfo"), {{QStringLiteral("MemberId"), memberId},
+                                                           {QStringLiteral("EventName"), QString::fromUtf8(c.edited)},
+                                                           {QStringLiteral("EventComments"), QStringLiteral("dessert")}});
+        DisplayMembers* w = open();
+        if (c.edited) {
+            choose(w->lstEvent, 0, w->mnuEventsOptions, "mnuEditEvent");
+            w->txtEventComments->clear();
+        } else {
+            click(w, "butAssignEvent");
+        }
+        const QString editKey = w->CmdEventSave->property("tag").toString();
+        pick(w, QStringLiteral("Gala"));
+        QTest::keyClicks(w->txtEventComments, QStringLiteral("came late"));
+        w->txtEventActualDate->setText(QStringLiteral("12/14/2025"));
+        env.exec(QString::fromUtf8(c.meanwhile));
+        env.desktop.messages.clear();
+        click(w, "CmdEventSave");
+
+        EXPECT_EQ(env.desktop.messages.size(), 1u);
+        EXPECT_EQ(env.desktop.lastMessage().text,
+                  QStringLiteral("The event \"Gala\" was not found in the database, so nothing was saved."));
+        EXPECT_EQ(env.desktop.lastMessage().title, QStringLiteral("Corvane"));
+        EXPECT_EQ(env.desktop.lastMessage().icon, platform::Icon::Warning);
+        // Nothing is written.
+        if (c.edited) {
+            EXPECT_EQ(count(QStringLiteral("select count(*) from EventMemberInfo")), 1);
+            EXPECT_EQ(env.scalar(QStringLiteral("select EventName || '/' || EventComments || '/' || "
+                                                "coalesce(EventActualDate, '') from EventMemberInfo")),
+                      QVariant(QString::fromUtf8(c.edited) + QStringLiteral("/dessert/")));
+        } else {
+            EXPECT_EQ(count(QStringLiteral("select count(*) from EventMemberInfo")), 0);
+        }
+        // The window stays as it was, with what was typed.
+        EXPECT_TRUE(inEntryMode(w));
+        EXPECT_EQ(w->txtEventComments->text(), QStringLiteral("came late"));
+        EXPECT_EQ(w->txtEventActualDate->text(), QStringLiteral("12/14/2025"));
+        EXPECT_EQ(w->CmdEventSave->property("tag").toString(), editKey);
+        // The pick-list offers the events there are now, and the edited
+        // row's own name where no event has it; the gone name is not picked.
+        QStringList expected = eventNames();
+        if (c.edited && !expected.contains(QString::fromUtf8(c.edited))) expected << QString::fromUtf8(c.edited);
+        EXPECT_EQ(offered(w), expected);
+        EXPECT_FALSE(offered(w).contains(QStringLiteral("Gala")));
+        if (c.renamed) {
+            EXPECT_TRUE(offered(w).contains(QString::fromUtf8(c.renamed)));
+        }
+        EXPECT_EQ(picked(w), QString());
+
+        // Another pick saves what was typed, into the row being edited.
+        pick(w, QStringLiteral("Old Retreat"));
+        click(w, "CmdEventSave");
+        EXPECT_FALSE(inEntryMode(w));
+        EXPECT_EQ(count(QStringLiteral("select count(*) from EventMemberInfo")), 1);
+        EXPECT_EQ(env.scalar(QStringLiteral("select EventName || '/' || EventComments || '/' || EventActualDate "
+                                            "from EventMemberInfo")),
+                  QVariant(QStringLiteral("Old Retreat/came late/12/14/2025")));
+        w->closeForm();
+        settle();
+    }
+}
+
+// What must still save: the event renamed meanwhile in letter case only
+// (accented letters too), and an edit that keeps the row's name although
+// its event is gone.
+TEST_F(EventTab, AnEventStillThereInAnotherCaseOrANameKeptIsSaved)
+{
+    const struct {
+        const char* what;
+        bool edit;
+        const char* meanwhile;
+        const char* pickedName; // none: the edit keeps the row's name
+        const char* stored;     // the name stored afterwards
+    } cases[] = {
+        {"a new assignment, the event's letter case changed", false,
+         "update EventInformation set EventName = '\u00C9T\u00C9 FEST' where EventName = '\u00C9t\u00E9 Fest'",
+         "\u00C9t\u00E9 Fest", "\u00C9t\u00E9 Fest"},
+        {"an edit picking it, the event's letter case changed", true,
+         "update EventInformation set EventName = '\u00C9T\u00C9 FEST' where EventName = '\u00C9t\u00E9 Fest'",
+         "\u00C9t\u00E9 Fest", "\u00C9t\u00E9 Fest"},
+        {"an edit keeping the name, the event deleted", true,
+         "delete from EventInformation where EventName = 'Spring Picnic'", nullptr, "Spring Picnic"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        env.exec(QStringLiteral("delete from EventMemberInfo"));
+        env.exec(QStringLiteral("delete from EventInformation where EventName in ('Spring Picnic', "
+                                "'\u00C9t\u00E9 Fest', '\u00C9T\u00C9 FEST')"));
+        addEvent(QStringLiteral("Spring Picnic"), true);
+        addEvent(QStringLiteral("\u00C9t\u00E9 Fest"), true);
+        if (c.edit)
+            env.insert(QStringLiteral("EventMemberInfo"), {{QStringLiteral("MemberId"), memberId},
+                                                           {QStringLiteral("EventName"), QStringLiteral("Spring Picnic")},
+                                                           {QStringLiteral("EventComments"), QStringLiteral("dessert")}});
+        DisplayMembers* w = open();
+        if (c.edit) {
+            choose(w->lstEvent, 0, w->mnuEventsOptions, "mnuEditEvent");
+        } else {
+            click(w, "butAssignEvent");
+        }
+        if (c.pickedName) pick(w, QString::fromUtf8(c.pickedName));
+        w->txtEventComments->setText(QStringLiteral("came late"));
+        env.exec(QString::fromUtf8(c.meanwhile));
+        env.desktop.messages.clear();
+        click(w, "CmdEventSave");
+
+        EXPECT_TRUE(env.desktop.messages.empty());
+        EXPECT_FALSE(inEntryMode(w));
+        EXPECT_EQ(count(QStringLiteral("select count(*) from EventMemberInfo")), 1);
+        EXPECT_EQ(env.scalar(QStringLiteral("select EventName || '/' || EventComments from EventMemberInfo")),
+                  QVariant(QString::fromUtf8(c.stored) + QStringLiteral("/came late")));
         w->closeForm();
         settle();
     }
