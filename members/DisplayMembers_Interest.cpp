@@ -111,13 +111,25 @@ void DisplayMembers::showInterestList()
     setControlTag(cmdAddInterest, QString());
 }
 
+common::tabs::ListedRows DisplayMembers::interestRows()
+{
+    return {lstInterest, QStringLiteral("interest"), [this] { LoadInterestList(); },
+            QStringLiteral("The member's interests could not be loaded.")};
+}
+
 void DisplayMembers::mnuInterestEdit_Click()
 {
-    if (!anyRowSelected(this, lstInterest, QStringLiteral("interest"))) return;
-    const QTreeWidgetItem* row = selectedRow(lstInterest);
-    m_interestRow->show(cellsByColumn(row, kInterestCells));
-    setControlTag(cmdAddInterest, rowTag(row));
-    showInterestEntry();
+    // The boxes show the row as listed; the save writes only what is
+    // changed in them.
+    actOnSelectedRow(this, lcMembers(), QStringLiteral("The interest could not be edited."), interestRows(),
+                     [this](QTreeWidgetItem* row, qint64 key) {
+                         if (!rowStored(QStringLiteral("MemberInterest"), QStringLiteral("MemberInterestId"), key))
+                             return RowCommand::Gone;
+                         m_interestRow->show(cellsByColumn(row, kInterestCells));
+                         setControlTag(cmdAddInterest, rowTag(row));
+                         showInterestEntry();
+                         return RowCommand::Done;
+                     });
 }
 
 void DisplayMembers::cmdAddInterest_Click()
@@ -147,8 +159,6 @@ void DisplayMembers::cmdAddInterest_Click()
 
 void DisplayMembers::MnuDeleteInterest_Click()
 {
-    deleteSelectedRow(this, lcMembers(), {lstInterest, QStringLiteral("interest"),
-                             members::statements::interestDelete,
-                             [this] { LoadInterestList(); }, QStringLiteral("The member's interests could not be loaded."),
-                             QStringLiteral("Interest deleted")});
+    deleteSelectedRow(this, lcMembers(), {interestRows(), members::statements::interestDelete,
+                                          QStringLiteral("Interest deleted")});
 }
