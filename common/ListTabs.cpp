@@ -3,6 +3,7 @@
 #include "common/BusyCursor.h"
 #include "common/Controls.h"
 #include "common/Database.h"
+#include "common/EditedRow.h"
 #include "common/StoredFiles.h"
 #include "db/Connection.h"
 #include "db/Error.h"
@@ -143,6 +144,19 @@ bool rowStored(const QString& table, const QString& keyColumn, qint64 key)
                              .eof();
     connection.close();
     return stored;
+}
+
+void editSelectedRow(QWidget* window, const QLoggingCategory& log, const RowEdit& command)
+{
+    actOnSelectedRow(window, log, QStringLiteral("The %1 could not be edited.").arg(command.rows.kind), command.rows,
+                     [&](QTreeWidgetItem* row, qint64 key) {
+                         if (!rowStored(command.table, command.keyColumn, key)) return RowCommand::Gone;
+                         // The save writes only what is changed in the boxes.
+                         command.edited->show(cellsByColumn(row, command.cells));
+                         setControlTag(command.saveButton, QString::number(key));
+                         command.showEntry();
+                         return RowCommand::Done;
+                     });
 }
 
 namespace {

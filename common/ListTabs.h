@@ -12,6 +12,10 @@ namespace platform {
 struct FileDialogRequest;
 } // namespace platform
 
+namespace common {
+class EditedRow;
+} // namespace common
+
 class QObject;
 class QPushButton;
 class QTreeWidget;
@@ -115,6 +119,25 @@ struct RowDelete {
     // shows the row, rather than after.
     bool tellBeforeReload = false;
 };
+
+// The edit command of a list tab: the selected row is shown in the entry
+// boxes as listed, and its key kept with the save button.
+struct RowEdit {
+    ListedRows rows;
+    // Where the row is stored, to see that it still is.
+    QString table;
+    QString keyColumn;
+    // The boxes, and the column each cell of a row shows.
+    EditedRow* edited;
+    QStringList cells;
+    QObject* saveButton;
+    // Shows the entry area.
+    std::function<void()> showEntry;
+};
+
+// Edits the selected row: without a selected row it says so; a row that is
+// no longer stored is told with tellRowGone().
+void editSelectedRow(QWidget* window, const QLoggingCategory& log, const RowEdit& command);
 
 // An attachment list (the member window's, the record view's): each row is
 // one stored version of one owner's files, its key in the row's tag.

@@ -183,15 +183,9 @@ common::tabs::ListedRows DisplayMembers::eventRows()
 
 void DisplayMembers::mnuEditEvent_Click()
 {
-    actOnSelectedRow(this, lcMembers(), QStringLiteral("The event could not be edited."), eventRows(),
-                     [this](QTreeWidgetItem* row, qint64 key) {
-                         if (!rowStored(QStringLiteral("EventMemberInfo"), QStringLiteral("EventMemberInfoId"), key))
-                             return RowCommand::Gone;
-                         m_eventRow->show(cellsByColumn(row, kEventCells));
-                         setControlTag(CmdEventSave, rowTag(row));
-                         showEventEntry();
-                         return RowCommand::Done;
-                     });
+    editSelectedRow(this, lcMembers(),
+                    {eventRows(), QStringLiteral("EventMemberInfo"), QStringLiteral("EventMemberInfoId"),
+                     m_eventRow.get(), kEventCells, CmdEventSave, [this] { showEventEntry(); }});
 }
 
 void DisplayMembers::CmdEventSave_Click()

@@ -119,17 +119,9 @@ common::tabs::ListedRows DisplayMembers::interestRows()
 
 void DisplayMembers::mnuInterestEdit_Click()
 {
-    // The boxes show the row as listed; the save writes only what is
-    // changed in them.
-    actOnSelectedRow(this, lcMembers(), QStringLiteral("The interest could not be edited."), interestRows(),
-                     [this](QTreeWidgetItem* row, qint64 key) {
-                         if (!rowStored(QStringLiteral("MemberInterest"), QStringLiteral("MemberInterestId"), key))
-                             return RowCommand::Gone;
-                         m_interestRow->show(cellsByColumn(row, kInterestCells));
-                         setControlTag(cmdAddInterest, rowTag(row));
-                         showInterestEntry();
-                         return RowCommand::Done;
-                     });
+    editSelectedRow(this, lcMembers(),
+                    {interestRows(), QStringLiteral("MemberInterest"), QStringLiteral("MemberInterestId"),
+                     m_interestRow.get(), kInterestCells, cmdAddInterest, [this] { showInterestEntry(); }});
 }
 
 void DisplayMembers::cmdAddInterest_Click()
