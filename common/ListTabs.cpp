@@ -1,8 +1,13 @@
 #include "common/ListTabs.h"
 
+#include "common/BusyCursor.h"
 #include "common/Controls.h"
 #include "common/Database.h"
+#include "common/EditedRow.h"
+#include "common/StoredFiles.h"
+#include "db/Connection.h"
 #include "db/Error.h"
+#include "db/Recordset.h"
 #include "db/Sql.h"
 #include "platform/Desktop.h"
 #include "platform/Guard.h"
@@ -85,11 +90,9 @@ bool anyRowSelected(QWidget* window, const QTreeWidget* list, const QString& kin
     return false;
 }
 
-db::JetSql selectedAttachmentQuery(const QTreeWidget* list, statements::AttachmentOwner owner, qint64 ownerKey)
+qint64 rowKey(const QTreeWidgetItem* row, const QString& kind)
 {
-    const QTreeWidgetItem* row = rowToActOn(list, QStringLiteral("attachment"));
-    const qint64 version = db::wholeNumber(row->text(2), QStringLiteral("The version number")).toLongLong();
-    return statements::attachmentVersion(owner, ownerKey, version, row->text(0));
+    return db::wholeNumber(common::controls::rowTag(row), QStringLiteral("The %1 key").arg(kind)).toLongLong();
 }
 
 bool confirmDelete(QWidget* parent, const QString& kind)
@@ -109,19 +112,120 @@ bool attempt(QWidget* parent, const QLoggingCategory& log, const QString& whatFa
     return done;
 }
 
+void tellRowGone(QWidget* window, const QLoggingCategory& log, const ListedRows& rows)
+{
+    const bool reread = platform::guarded(window, log, rows.reloadFailure, rows.reload);
+    platform::warn(window, QStringLiteral("This %1 is no longer in the database: another window or program has "
+                                          "deleted it.")
+                               .arg(rows.kind)
+                               + (reread ? QStringLiteral(" The list has been read again.") : QString()));
+}
+
+bool actOnSelectedRow(QWidget* window, const QLoggingCategory& log, const QString& whatFailed,
+                      const ListedRows& rows, const std::function<RowCommand(QTreeWidgetItem* row, qint64 key)>& body)
+{
+    RowCommand outcome = RowCommand::NotDone;
+    platform::guarded(window, log, whatFailed, [&] {
+        QTreeWidgetItem* row = rowToActOn(rows.list, rows.kind);
+        outcome = body(row, rowKey(row, rows.kind));
+    });
+    if (outcome == RowCommand::Gone) tellRowGone(window, log, rows);
+    return outcome == RowCommand::Done;
+}
+
+bool rowStored(const QString& table, const QString& keyColumn, qint64 key)
+{
+    db::Connection connection = openConnection();
+    const bool stored = !connection
+                             .query(QStringLiteral("SELECT 1 FROM ") + db::quoteIdentifier(table)
+                                        + QStringLiteral(" WHERE ") + db::quoteIdentifier(keyColumn)
+                                        + QStringLiteral(" = ?"),
+                                    {key})
+                             .eof();
+    connection.close();
+    return stored;
+}
+
+void editSelectedRow(QWidget* window, const QLoggingCategory& log, const RowEdit& command)
+{
+    actOnSelectedRow(window, log, QStringLiteral("The %1 could not be edited.").arg(command.rows.kind), command.rows,
+                     [&](QTreeWidgetItem* row, qint64 key) {
+                         if (!rowStored(command.table, command.keyColumn, key)) return RowCommand::Gone;
+                         // The save writes only what is changed in the boxes.
+                         command.edited->show(cellsByColumn(row, command.cells));
+                         setControlTag(command.saveButton, QString::number(key));
+                         command.showEntry();
+                         return RowCommand::Done;
+                     });
+}
+
+namespace {
+
+constexpr const char* kAttachmentColumn = "Attachments";
+
+// The stored version that a row of the list shows, read by its key: a
+// recordset on no row when it is gone.
+db::Recordset listedAttachment(db::Connection& connection, const AttachmentRows& list, qint64 key)
+{
+    return connection.openRecordset(statements::ownedAttachment(list.owner, list.ownerKey, key));
+}
+
+} // namespace
+
+void viewAttachment(QWidget* window, const QLoggingCategory& log, const AttachmentRows& list)
+{
+    actOnSelectedRow(window, log, QStringLiteral("The attachment could not be opened."), list.rows,
+                     [&](QTreeWidgetItem*, qint64 key) {
+                         db::Connection connection = openConnection();
+                         const db::Recordset stored = listedAttachment(connection, list, key);
+                         if (stored.eof()) return RowCommand::Gone;
+                         {
+                             BusyCursor busy;
+                             storedfiles::view(window, stored, QLatin1String(kAttachmentColumn),
+                                               stored.text(QStringLiteral("AttachmentsName")));
+                         }
+                         connection.close();
+                         return RowCommand::Done;
+                     });
+}
+
+void saveAttachmentAs(QWidget* window, const QLoggingCategory& log, const QString& whatFailed,
+                      const AttachmentRows& list, platform::FileDialogRequest& dialog)
+{
+    actOnSelectedRow(window, log, whatFailed, list.rows, [&](QTreeWidgetItem*, qint64 key) {
+        db::Connection connection = openConnection();
+        db::Recordset stored = listedAttachment(connection, list, key);
+        if (stored.eof()) return RowCommand::Gone;
+        // The stored name is proposed as a plain name, never as a path.
+        dialog.fileName = storedfiles::plainFileName(stored.text(QStringLiteral("AttachmentsName")));
+        const QString path = platform::desktop().saveFile(window, dialog);
+        if (path.isEmpty()) return RowCommand::NotDone;
+        dialog.fileName = path;
+        // Read again: the row may have gone while the dialog was open.
+        stored = listedAttachment(connection, list, key);
+        if (stored.eof()) return RowCommand::Gone;
+        {
+            BusyCursor busy;
+            storedfiles::download(stored, QLatin1String(kAttachmentColumn), path);
+        }
+        connection.close();
+        return RowCommand::Done;
+    });
+}
+
 void deleteSelectedRow(QWidget* window, const QLoggingCategory& log, const RowDelete& command)
 {
-    const bool deleted = attempt(window, log, QStringLiteral("The %1 could not be deleted.").arg(command.kind), [&] {
-        const QTreeWidgetItem* row = rowToActOn(command.list, command.kind);
-        const qint64 key =
-            db::wholeNumber(common::controls::rowTag(row), QStringLiteral("The %1 key").arg(command.kind)).toLongLong();
-        if (!confirmDelete(window, command.kind)) return false;
-        common::runStatement(command.statement(key));
-        return true;
-    });
+    const ListedRows& rows = command.rows;
+    const bool deleted = actOnSelectedRow(
+        window, log, QStringLiteral("The %1 could not be deleted.").arg(rows.kind), rows,
+        [&](QTreeWidgetItem*, qint64 key) {
+            if (!confirmDelete(window, rows.kind)) return RowCommand::NotDone;
+            // The key is the row's: a statement that deleted nothing found it gone.
+            return runStatement(command.statement(key)) > 0 ? RowCommand::Done : RowCommand::Gone;
+        });
     if (!deleted) return;
     if (command.tellBeforeReload) reportDeleted(window, command.done);
-    platform::guarded(window, log, command.reloadFailure, command.reload);
+    platform::guarded(window, log, rows.reloadFailure, rows.reload);
     if (!command.tellBeforeReload) reportDeleted(window, command.done);
 }
 

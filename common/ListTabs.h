@@ -8,16 +8,26 @@
 #include <functional>
 #include <initializer_list>
 
+namespace platform {
+struct FileDialogRequest;
+} // namespace platform
+
+namespace common {
+class EditedRow;
+} // namespace common
+
 class QObject;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
 
-// Pieces shared by the tabs of the member record window. The list tabs
-// (events, contributions, interests) switch between their list and an entry
-// area in the same place, keep the key of the row being edited with their
-// save button, and ask before they delete a row.
+// Pieces shared by the tabs of the member record window and the record
+// view's list tabs. The list tabs (events, contributions, interests) switch
+// between their list and an entry area in the same place, keep the key of
+// the row being edited with their save button, and ask before they delete a
+// row. Every command on a listed row acts on that row by its key, and says
+// so when the row is gone.
 namespace common::tabs {
 
 // A row of command buttons, right-aligned. A hidden button takes no room, so
@@ -52,11 +62,8 @@ bool anyRowSelected(QWidget* window, const QTreeWidget* list, const QString& kin
 // An unknown column gives the empty text.
 std::function<QString(const QString& column)> cellsByColumn(const QTreeWidgetItem* row, const QStringList& columns);
 
-// The query for the stored version that the selected row of an attachment
-// list shows (the name as the row's text, the version in its third column),
-// among the rows of one owner. No row selected, or a version that is no
-// whole number: InputError.
-db::JetSql selectedAttachmentQuery(const QTreeWidget* list, statements::AttachmentOwner owner, qint64 ownerKey);
+// A row's key, which its tag holds; a row without one: InputError.
+qint64 rowKey(const QTreeWidgetItem* row, const QString& kind);
 
 // "Warning you are about to delete the selected <kind>" with Yes and No;
 // true when the user answers Yes.
@@ -68,16 +75,44 @@ bool confirmDelete(QWidget* parent, const QString& kind);
 bool attempt(QWidget* parent, const QLoggingCategory& log, const QString& whatFailed,
              const std::function<bool()>& body);
 
-// The delete command of a list tab.
-struct RowDelete {
+// A list whose commands act on the row the list shows, by the key its tag
+// holds: never on another row that took the same name or number since.
+struct ListedRows {
     QTreeWidget* list;
-    // What a row is, as the question names it: "interest".
+    // What a row is, as messages name it: "interest".
     QString kind;
-    // The delete statement for a row's key.
-    std::function<db::JetSql(qint64 key)> statement;
-    // Reloads the list; `reloadFailure` is said when it fails.
+    // Reads the list again; `reloadFailure` is said when that fails.
     std::function<void()> reload;
     QString reloadFailure;
+};
+
+// What a command on a listed row came to.
+enum class RowCommand {
+    Done,
+    NotDone, // refused or answered No; the command has said why
+    Gone,    // the row is no longer in the database; nothing was changed
+};
+
+// For a row that another window or program deleted meanwhile: reads the
+// list again and says that the row is no longer in the database.
+void tellRowGone(QWidget* window, const QLoggingCategory& log, const ListedRows& rows);
+
+// Runs a command on the selected row of the list, under platform::guarded
+// (`whatFailed`, logged under the caller's category): `body` gets the row
+// and its key. With no row selected it says so and runs nothing; a row the
+// body finds gone is told with tellRowGone(). True when the body returned
+// Done.
+bool actOnSelectedRow(QWidget* window, const QLoggingCategory& log, const QString& whatFailed,
+                      const ListedRows& rows, const std::function<RowCommand(QTreeWidgetItem* row, qint64 key)>& body);
+
+// Whether the row of `table` with this key is still stored.
+bool rowStored(const QString& table, const QString& keyColumn, qint64 key);
+
+// The delete command of a list tab.
+struct RowDelete {
+    ListedRows rows;
+    // The delete statement for a row's key.
+    std::function<db::JetSql(qint64 key)> statement;
     // Said once the row is deleted: "Interest deleted".
     QString done;
     // Whether that is said before the list is reloaded, while it still
@@ -85,10 +120,49 @@ struct RowDelete {
     bool tellBeforeReload = false;
 };
 
+// The edit command of a list tab: the selected row is shown in the entry
+// boxes as listed, and its key kept with the save button.
+struct RowEdit {
+    ListedRows rows;
+    // Where the row is stored, to see that it still is.
+    QString table;
+    QString keyColumn;
+    // The boxes, and the column each cell of a row shows.
+    EditedRow* edited;
+    QStringList cells;
+    QObject* saveButton;
+    // Shows the entry area.
+    std::function<void()> showEntry;
+};
+
+// Edits the selected row: without a selected row it says so; a row that is
+// no longer stored is told with tellRowGone().
+void editSelectedRow(QWidget* window, const QLoggingCategory& log, const RowEdit& command);
+
+// An attachment list (the member window's, the record view's): each row is
+// one stored version of one owner's files, its key in the row's tag.
+struct AttachmentRows {
+    ListedRows rows;
+    statements::AttachmentOwner owner;
+    qint64 ownerKey;
+};
+
+// "View": writes the selected row's stored file into "temp" under its
+// stored name and asks the desktop to open the copy.
+void viewAttachment(QWidget* window, const QLoggingCategory& log, const AttachmentRows& list);
+
+// "Save As": proposes the selected row's stored name in the save dialog
+// (whatever else an earlier dialog of the window left on `dialog` stays)
+// and writes the stored file where the user chose. A failure is said with
+// `whatFailed`; a cancelled dialog says nothing.
+void saveAttachmentAs(QWidget* window, const QLoggingCategory& log, const QString& whatFailed,
+                      const AttachmentRows& list, platform::FileDialogRequest& dialog);
+
 // Deletes the selected row after asking: without a selected row it says so
 // and asks nothing; on No nothing happens; on Yes it runs the statement,
-// reloads the list and says it is done. Failures are logged under the
-// caller's category.
+// reloads the list and says it is done. A statement that deleted nothing
+// found the row gone: that is said instead (tellRowGone()). Failures are
+// logged under the caller's category.
 void deleteSelectedRow(QWidget* window, const QLoggingCategory& log, const RowDelete& command);
 
 // A save refused for its input: OK button, critical icon, the product name.

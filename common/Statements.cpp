@@ -9,13 +9,12 @@ QString quotedValues(const QStringList& texts, const QString& separator)
     return quoted.join(separator);
 }
 
-db::JetSql attachmentVersion(AttachmentOwner owner, qint64 ownerKey, qint64 version, const QString& name)
+db::JetSql ownedAttachment(AttachmentOwner owner, qint64 ownerKey, qint64 attachment)
 {
     const QString ownerColumn =
         owner == AttachmentOwner::Member ? QStringLiteral("MemberId") : QStringLiteral("PersonalInformationId");
-    return db::JetSql(QStringLiteral("select * from Attachments where AttachmentVersion = ") + QString::number(version)
-                      + QStringLiteral(" and folded(AttachmentsName) = folded(") + db::quoteText(name)
-                      + QStringLiteral(") and ") + ownerColumn + QStringLiteral(" =") + QString::number(ownerKey));
+    return db::JetSql(QStringLiteral("select * from Attachments where AttachmentsId = ") + QString::number(attachment)
+                      + QStringLiteral(" and ") + ownerColumn + QStringLiteral(" =") + QString::number(ownerKey));
 }
 
 } // namespace common::statements

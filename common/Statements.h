@@ -28,9 +28,8 @@ inline const db::JetSql kAttachments{QStringLiteral("select * from Attachments")
 // Whose attachment a stored version is.
 enum class AttachmentOwner { Member, ClientRecord };
 
-// One stored version of an owner's attachment, the name compared without
-// regard to case.
-db::JetSql attachmentVersion(AttachmentOwner owner, qint64 ownerKey, qint64 version, const QString& name);
+// One stored version of an owner's attachment, by its key.
+db::JetSql ownedAttachment(AttachmentOwner owner, qint64 ownerKey, qint64 attachment);
 
 // The active client record with this key: a deleted record is one made
 // inactive. Rows are filed under a record only while it is there.

@@ -183,11 +183,6 @@ void DisplayMembers::reportMemberNotFound()
                       platform::Icon::Warning);
 }
 
-void DisplayMembers::runStatement(const db::JetSql& sql)
-{
-    common::runStatement(sql);
-}
-
 bool DisplayMembers::memberExists(db::Connection& connection) const
 {
     return !connection.query(members::statements::kMember, {MemberId}).eof();

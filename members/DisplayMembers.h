@@ -27,6 +27,9 @@ class QAction;
 namespace common {
 class EditedRow;
 struct RowSave;
+namespace tabs {
+struct ListedRows;
+} // namespace tabs
 } // namespace common
 
 namespace db {
@@ -226,6 +229,8 @@ private:
     // Back to the list: the boxes and the edit key are emptied, the
     // pick-list keeps its choice.
     void showEventList();
+    // The assigned events' list, as its row commands act on it.
+    common::tabs::ListedRows eventRows();
     void mnuEditEvent_Click();
     void CmdEventSave_Click();
     void mnuDeleteEvent_Click();
@@ -240,11 +245,15 @@ private:
     void showInterestEntry();
     // Back to the list: the boxes and the edit key are emptied.
     void showInterestList();
+    // The interests' list, as its row commands act on it.
+    common::tabs::ListedRows interestRows();
     void mnuInterestEdit_Click();
     void cmdAddInterest_Click();
     void MnuDeleteInterest_Click();
 
     // Notes tab
+    // The notes' list, as its row commands act on it.
+    common::tabs::ListedRows noteRows();
     void butAddPhoneNotes_Click();
     // Opens the note of the row in view mode.
     void lstPhoneNotes_DblClick(QTreeWidgetItem* row);
@@ -266,8 +275,8 @@ private:
     // next version number of its name.
     void storeAttachment(db::Connection& connection, db::Recordset& attachments, const QString& path,
                          const QString& name);
-    // The query for the version that the selected row shows.
-    db::JetSql selectedVersionQuery() const;
+    // The attachments' list, as its row commands act on it.
+    common::tabs::ListedRows attachmentRows();
     // LoadAttachmentList, reporting its own failure.
     void reloadAttachments();
     // The window's one file dialog: what the last dialog left on it stays
@@ -288,8 +297,6 @@ private:
     // the member (and the row it names) is still there; when it is not, says
     // so and writes nothing.
     bool insertUnderMember(const db::JetSql& sql, const NamedRow& named = {});
-    // Runs an insert, update or delete on a connection of its own.
-    void runStatement(const db::JetSql& sql);
     // The member's key as a text, as the note window takes it.
     QString memberKey() const { return QString::number(MemberId); }
 };

@@ -1,6 +1,5 @@
 #include "members/DisplayMembers.h"
 
-#include "common/BusyCursor.h"
 #include "common/CLsDataBaseConnection.h"
 #include "common/Controls.h"
 #include "common/Database.h"
@@ -230,42 +229,30 @@ void DisplayMembers::lstAttachement_OLEDragDrop(const std::optional<QStringList>
                           files ? platform::Icon::Warning : platform::Icon::Information);
 }
 
-db::JetSql DisplayMembers::selectedVersionQuery() const
+common::tabs::ListedRows DisplayMembers::attachmentRows()
 {
-    return common::tabs::selectedAttachmentQuery(lstAttachement, common::statements::AttachmentOwner::Member, MemberId);
+    return {lstAttachement, QStringLiteral("attachment"), [this] { LoadAttachmentList(); },
+            QStringLiteral("The member's attachments could not be loaded.")};
 }
 
 void DisplayMembers::MnuView_Click()
 {
-    platform::guarded(this, lcMembers(), QStringLiteral("The attachment could not be opened."), [this] {
-        const QTreeWidgetItem* row = common::tabs::rowToActOn(lstAttachement, QStringLiteral("attachment"));
-        storedfiles::viewQueried(this, selectedVersionQuery(), kAttachmentColumn, row->text(0));
-    });
+    common::tabs::viewAttachment(this, lcMembers(),
+                                 {attachmentRows(), common::statements::AttachmentOwner::Member, MemberId});
 }
 
 void DisplayMembers::MnuSaveAs_Click()
 {
     // Only a cancelled dialog is silent; a save that fails says why, and a
     // failed write leaves no half file.
-    platform::guarded(this, lcMembers(), QStringLiteral("The file was not saved."), [this] {
-        const QTreeWidgetItem* row = common::tabs::rowToActOn(lstAttachement, QStringLiteral("attachment"));
-        db::Connection connection = common::openConnection();
-        db::Recordset rs = connection.openRecordset(selectedVersionQuery());
-        storedfiles::requireStoredFile(rs);
-        // The stored name is proposed as a plain name, never as a path.
-        CommonDialog1.fileName = storedfiles::plainFileName(row->text(0));
-        const QString path = platform::desktop().saveFile(this, CommonDialog1);
-        if (!path.isEmpty()) {
-            CommonDialog1.fileName = path;
-            common::BusyCursor busy;
-            storedfiles::download(rs, kAttachmentColumn, path);
-        }
-        connection.close();
-    });
+    common::tabs::saveAttachmentAs(this, lcMembers(), QStringLiteral("The file was not saved."),
+                                   {attachmentRows(), common::statements::AttachmentOwner::Member, MemberId},
+                                   CommonDialog1);
 }
 
 void DisplayMembers::MnuDeleteAttachment_Click()
 {
+    using common::tabs::RowCommand;
     // Asked first, even with no row selected.
     if (!common::tabs::confirmDelete(this, QStringLiteral("file"))) return;
     const QTreeWidgetItem* row = selectedRow(lstAttachement);
@@ -274,12 +261,15 @@ void DisplayMembers::MnuDeleteAttachment_Click()
                           platform::Icon::Information);
         return;
     }
-    const bool deleted = platform::guarded(
-        this, lcMembers(), QStringLiteral("The attachment could not be deleted."), [&] {
-        runStatement(members::statements::attachmentDelete(
-            db::wholeNumber(rowTag(row), QStringLiteral("The attachment's key")).toLongLong()));
+    RowCommand outcome = RowCommand::NotDone;
+    platform::guarded(this, lcMembers(), QStringLiteral("The attachment could not be deleted."), [&] {
+        // The key is the row's: a delete that deleted nothing found it gone.
+        const qint64 key = common::tabs::rowKey(row, QStringLiteral("attachment"));
+        outcome = common::runStatement(members::statements::attachmentDelete(key)) > 0 ? RowCommand::Done
+                                                                                      : RowCommand::Gone;
     });
-    if (!deleted) return;
+    if (outcome == RowCommand::Gone) common::tabs::tellRowGone(this, lcMembers(), attachmentRows());
+    if (outcome != RowCommand::Done) return;
     common::tabs::reportDeleted(this, QStringLiteral("Attachment deleted"));
     reloadAttachments();
 }

@@ -133,9 +133,9 @@ void DisplayMembers::cmdSaveContribution_Click()
 
 void DisplayMembers::mnuDeleteContribution_Click()
 {
-    deleteSelectedRow(this, lcMembers(), {lstContributions, QStringLiteral("contribution"),
-                             members::statements::contributionDelete,
-                             [this] { LoadContributionList(); },
-                             QStringLiteral("The member's contributions could not be loaded."),
-                             QStringLiteral("Contribution deleted")});
+    deleteSelectedRow(this, lcMembers(),
+                      {{lstContributions, QStringLiteral("contribution"), [this] { LoadContributionList(); },
+                        QStringLiteral("The member's contributions could not be loaded.")},
+                       members::statements::contributionDelete,
+                       QStringLiteral("Contribution deleted")});
 }

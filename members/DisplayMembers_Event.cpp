@@ -196,13 +196,17 @@ void DisplayMembers::showEventList()
     setControlTag(CmdEventSave, QString());
 }
 
+common::tabs::ListedRows DisplayMembers::eventRows()
+{
+    return {lstEvent, QStringLiteral("event"), [this] { LoadMemberEventList(); },
+            QStringLiteral("The member's events could not be loaded.")};
+}
+
 void DisplayMembers::mnuEditEvent_Click()
 {
-    if (!anyRowSelected(this, lstEvent, QStringLiteral("event"))) return;
-    const QTreeWidgetItem* row = selectedRow(lstEvent);
-    m_eventRow->show(cellsByColumn(row, kEventCells));
-    setControlTag(CmdEventSave, rowTag(row));
-    showEventEntry();
+    editSelectedRow(this, lcMembers(),
+                    {eventRows(), QStringLiteral("EventMemberInfo"), QStringLiteral("EventMemberInfoId"),
+                     m_eventRow.get(), kEventCells, CmdEventSave, [this] { showEventEntry(); }});
 }
 
 void DisplayMembers::CmdEventSave_Click()
@@ -251,10 +255,7 @@ void DisplayMembers::CmdEventSave_Click()
 void DisplayMembers::mnuDeleteEvent_Click()
 {
     // "Event deleted" comes first: while it shows, the list still holds the row.
-    RowDelete command{lstEvent, QStringLiteral("event"),
-                      members::statements::memberEventDelete,
-                      [this] { LoadMemberEventList(); }, QStringLiteral("The member's events could not be loaded."),
-                      QStringLiteral("Event deleted")};
+    RowDelete command{eventRows(), members::statements::memberEventDelete, QStringLiteral("Event deleted")};
     command.tellBeforeReload = true;
     deleteSelectedRow(this, lcMembers(), command);
 }

@@ -111,13 +111,17 @@ void DisplayMembers::showInterestList()
     setControlTag(cmdAddInterest, QString());
 }
 
+common::tabs::ListedRows DisplayMembers::interestRows()
+{
+    return {lstInterest, QStringLiteral("interest"), [this] { LoadInterestList(); },
+            QStringLiteral("The member's interests could not be loaded.")};
+}
+
 void DisplayMembers::mnuInterestEdit_Click()
 {
-    if (!anyRowSelected(this, lstInterest, QStringLiteral("interest"))) return;
-    const QTreeWidgetItem* row = selectedRow(lstInterest);
-    m_interestRow->show(cellsByColumn(row, kInterestCells));
-    setControlTag(cmdAddInterest, rowTag(row));
-    showInterestEntry();
+    editSelectedRow(this, lcMembers(),
+                    {interestRows(), QStringLiteral("MemberInterest"), QStringLiteral("MemberInterestId"),
+                     m_interestRow.get(), kInterestCells, cmdAddInterest, [this] { showInterestEntry(); }});
 }
 
 void DisplayMembers::cmdAddInterest_Click()
@@ -147,8 +151,6 @@ void DisplayMembers::cmdAddInterest_Click()
 
 void DisplayMembers::MnuDeleteInterest_Click()
 {
-    deleteSelectedRow(this, lcMembers(), {lstInterest, QStringLiteral("interest"),
-                             members::statements::interestDelete,
-                             [this] { LoadInterestList(); }, QStringLiteral("The member's interests could not be loaded."),
-                             QStringLiteral("Interest deleted")});
+    deleteSelectedRow(this, lcMembers(), {interestRows(), members::statements::interestDelete,
+                                          QStringLiteral("Interest deleted")});
 }

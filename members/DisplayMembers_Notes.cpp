@@ -106,10 +106,22 @@ void DisplayMembers::butAddPhoneNotes_Click()
     });
 }
 
+common::tabs::ListedRows DisplayMembers::noteRows()
+{
+    return {lstPhoneNotes, QStringLiteral("note"), [this] { LoadPhoneNoteList(); },
+            QStringLiteral("The member's notes could not be loaded.")};
+}
+
 void DisplayMembers::lstPhoneNotes_DblClick(QTreeWidgetItem* row)
 {
     if (!row) return;
-    platform::guarded(this, lcMembers(), QStringLiteral("The note could not be opened."), [this, row] {
+    bool gone = false;
+    platform::guarded(this, lcMembers(), QStringLiteral("The note could not be opened."), [this, row, &gone] {
+        // A note listed with its key is shown only while it is stored; one
+        // saved without a date has no key to look for.
+        gone = !rowTag(row).isEmpty() && !rowStored(QStringLiteral("MeetingInfo"), QStringLiteral("MeetingId"),
+                                                     rowKey(row, QStringLiteral("note")));
+        if (gone) return;
         auto note = std::make_unique<frmMeeting>();
         note->AddView = false;
         note->EventDate = row->text(Date);
@@ -123,6 +135,7 @@ void DisplayMembers::lstPhoneNotes_DblClick(QTreeWidgetItem* row)
         note->setCaption(QStringLiteral("Corvane View Event"));
         common::showNew(std::move(note));
     });
+    if (gone) tellRowGone(this, lcMembers(), noteRows());
 }
 
 void DisplayMembers::mnuEditNotes_Click()
@@ -140,8 +153,5 @@ void DisplayMembers::mnuDeleteNote_Click()
                           platform::kProgramTitle, platform::Buttons::Ok, platform::Icon::Information);
         return;
     }
-    deleteSelectedRow(this, lcMembers(), {lstPhoneNotes, QStringLiteral("note"),
-                             members::statements::noteDelete,
-                             [this] { LoadPhoneNoteList(); }, QStringLiteral("The member's notes could not be loaded."),
-                             QStringLiteral("Note deleted")});
+    deleteSelectedRow(this, lcMembers(), {noteRows(), members::statements::noteDelete, QStringLiteral("Note deleted")});
 }

@@ -43,7 +43,9 @@ QString ScriptedDesktop::fileDialog(bool save, const FileDialogRequest& request)
         answer = files.front();
         files.pop_front();
     }
-    dialogs.push_back({save, request, answer});
+    const Dialog dialog{save, request, answer};
+    if (onDialog) onDialog(dialog);
+    dialogs.push_back(dialog);
     return answer;
 }
 

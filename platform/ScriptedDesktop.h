@@ -49,6 +49,9 @@ public:
     // Called for every message box before it is answered (the box would be
     // on screen at that moment).
     std::function<void(const Shown&)> onMessage;
+    // Called for every file dialog before it is answered (the dialog would
+    // be on screen at that moment).
+    std::function<void(const Dialog&)> onDialog;
 
     QHash<QString, QVariant> settings; // "application/section/key"
 

@@ -1,6 +1,5 @@
 #include "records/DisplayInformation.h"
 
-#include "common/BusyCursor.h"
 #include "common/CLsDataBaseConnection.h"
 #include "common/Controls.h"
 #include "common/Database.h"
@@ -399,8 +398,10 @@ void DisplayInformation::ListAttachments()
     db::Recordset rs = data.CreateRecordset(records::statements::recordAttachments(PersonalInformationId));
     startList(ListView1, {QStringLiteral("Attachment Name"), QStringLiteral("Date Added"), QStringLiteral("Version Number")});
     for (; !rs.eof(); rs.moveNext())
-        addRow(ListView1, {cell(rs, QStringLiteral("AttachmentsName")), cell(rs, QStringLiteral("AttachmentsDate")),
-                           cell(rs, QStringLiteral("AttachmentVersion"))});
+        addRow(ListView1,
+               {cell(rs, QStringLiteral("AttachmentsName")), cell(rs, QStringLiteral("AttachmentsDate")),
+                cell(rs, QStringLiteral("AttachmentVersion"))},
+               rs.value(QStringLiteral("AttachmentsId")));
     rs.close();
     data.DbClose();
     finishList(kUpload);
@@ -439,20 +440,36 @@ void DisplayInformation::ListMeetings()
         addRow(ListView1, {cell(rs, QStringLiteral("MeetingDate")), cell(rs, QStringLiteral("MeetingType")),
                            cell(rs, QStringLiteral("MeetingStartTime")), cell(rs, QStringLiteral("MeetingEndTime")),
                            length, cell(rs, QStringLiteral("MeetingSubject")),
-                           cell(rs, QStringLiteral("MeetingCatagory")), cell(rs, QStringLiteral("MeetingNotes"))});
+                           cell(rs, QStringLiteral("MeetingCatagory")), cell(rs, QStringLiteral("MeetingNotes"))},
+               rs.value(QStringLiteral("MeetingId")));
     }
     rs.close();
     data.DbClose();
     finishList(kAddEvent);
 }
 
+common::tabs::ListedRows DisplayInformation::meetingRows()
+{
+    return {ListView1, QStringLiteral("meeting"), [this] { ListMeetings(); },
+            QStringLiteral("The record's meetings could not be listed.")};
+}
+
 void DisplayInformation::ListView1_DblClick()
 {
     if (selectedCaption() != kMeetings) return;
-    const QTreeWidgetItem* row = selectedRow(ListView1);
-    if (!row) return;
-    emit meetingViewRequested({row->text(0), row->text(1), row->text(2), row->text(3), row->text(5), row->text(6),
-                               row->text(7)});
+    if (!selectedRow(ListView1)) return;
+    // The meeting is shown as listed, while it is still stored.
+    using common::tabs::RowCommand;
+    common::tabs::actOnSelectedRow(this, lcRecords(), QStringLiteral("The meeting could not be opened."), meetingRows(),
+                                   [this](QTreeWidgetItem* row, qint64 key) {
+                                       if (!common::tabs::rowStored(QStringLiteral("MeetingInfo"),
+                                                                    QStringLiteral("MeetingId"), key))
+                                           return RowCommand::Gone;
+                                       emit meetingViewRequested({row->text(0), row->text(1), row->text(2),
+                                                                  row->text(3), row->text(5), row->text(6),
+                                                                  row->text(7)});
+                                       return RowCommand::Done;
+                                   });
 }
 
 bool DisplayInformation::eventFilter(QObject* watched, QEvent* event)
@@ -465,36 +482,20 @@ bool DisplayInformation::eventFilter(QObject* watched, QEvent* event)
     return common::ChildForm::eventFilter(watched, event);
 }
 
-db::JetSql DisplayInformation::selectedVersionQuery() const
+common::tabs::AttachmentRows DisplayInformation::attachmentRows()
 {
-    return common::tabs::selectedAttachmentQuery(ListView1, common::statements::AttachmentOwner::ClientRecord,
-                                                 PersonalInformationId);
+    return {{ListView1, QStringLiteral("attachment"), [this] { ListAttachments(); },
+             QStringLiteral("The record's attachments could not be listed.")},
+            common::statements::AttachmentOwner::ClientRecord, PersonalInformationId};
 }
 
 void DisplayInformation::MnuSaveAs_Click()
 {
-    platform::guarded(this, lcRecords(), QStringLiteral("The attachment could not be saved."), [this] {
-        db::Connection connection = common::openConnection();
-        db::Recordset rs = connection.openRecordset(selectedVersionQuery());
-        if (rs.eof()) throw db::Error(QStringLiteral("The attachment is no longer in the database."));
-        CommonDialog1.fileName = storedfiles::plainFileName(rs.text(QStringLiteral("AttachmentsName")));
-        const QString path = platform::desktop().saveFile(this, CommonDialog1);
-        if (!path.isEmpty()) {
-            CommonDialog1.fileName = path;
-            common::BusyCursor busy;
-            storedfiles::download(rs, QStringLiteral("Attachments"), path);
-        }
-        connection.close();
-    });
+    common::tabs::saveAttachmentAs(this, lcRecords(), QStringLiteral("The attachment could not be saved."),
+                                   attachmentRows(), CommonDialog1);
 }
 
-void DisplayInformation::MnuView_Click()
-{
-    platform::guarded(this, lcRecords(), QStringLiteral("The attachment could not be opened."), [this] {
-        const QTreeWidgetItem* row = common::tabs::rowToActOn(ListView1, QStringLiteral("attachment"));
-        storedfiles::viewQueried(this, selectedVersionQuery(), QStringLiteral("Attachments"), row->text(0));
-    });
-}
+void DisplayInformation::MnuView_Click() { common::tabs::viewAttachment(this, lcRecords(), attachmentRows()); }
 
 // ---------------------------------------------------------------- buttons
 

@@ -28,6 +28,10 @@ class Recordset;
 
 namespace common {
 class EditedRow;
+namespace tabs {
+struct AttachmentRows;
+struct ListedRows;
+} // namespace tabs
 }
 
 // What the meetings list hands to the note window to show one meeting.
@@ -133,9 +137,11 @@ private:
     // Back to view mode after editing.
     void leaveEditMode();
 
+    // The lists of the list tabs that have row commands, as those act on them.
+    common::tabs::ListedRows meetingRows();
+    common::tabs::AttachmentRows attachmentRows();
     void MnuSaveAs_Click();
     void MnuView_Click();
-    db::JetSql selectedVersionQuery() const;
 
     // The key as a text, as the windows it opens and its signal take it.
     QString recordKey() const { return QString::number(PersonalInformationId); }

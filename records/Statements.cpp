@@ -34,7 +34,7 @@ db::JetSql recordDocuments(qint64 record)
 db::JetSql recordMeetings(qint64 record)
 {
     return db::JetSql(
-        QStringLiteral("SELECT MeetingInfo.MeetingDate, MeetingInfo.MeetingCatagory, MeetingInfo.MeetingType, "
+        QStringLiteral("SELECT MeetingInfo.MeetingId, MeetingInfo.MeetingDate, MeetingInfo.MeetingCatagory, MeetingInfo.MeetingType, "
                        "MeetingInfo.MeetingSubject, MeetingInfo.MeetingNotes, MeetingInfo.MeetingStartTime, "
                        "MeetingInfo.MeetingEndTime, MeetingInfo.MeetingEnteredDate  FROM [Personal Information] INNER "
                        "JOIN MeetingInfo ON [Personal Information].PersonalInformationId = "

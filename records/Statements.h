@@ -53,7 +53,8 @@ db::JetSql clientRecord(qint64 record);
 QString tabRows(const QString& caption);
 
 // What the record view's list tabs show: the record's stored attachment
-// versions, the library documents linked to it, the meetings filed under it.
+// versions, the library documents linked to it, the meetings filed under it
+// (each with its key, which the list keeps for its row commands).
 db::JetSql recordAttachments(qint64 record);
 db::JetSql recordDocuments(qint64 record);
 db::JetSql recordMeetings(qint64 record);

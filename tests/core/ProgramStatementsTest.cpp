@@ -108,7 +108,7 @@ std::vector<Statement> reads()
         {rec::kDocuments, 1},
         {ms::attachments(1), 3},
         {ms::newestAttachments(1), 2},
-        {cs::attachmentVersion(Owner::Member, 1, 2, QStringLiteral("Report.doc")), 1},
+        {cs::ownedAttachment(Owner::Member, 1, 2), 1},
         {ms::interests(1), 2},
         {ms::contributions(1), 1},
         {ms::kEvents, 3},
@@ -143,7 +143,9 @@ std::vector<Statement> reads()
         {rec::recordAttachments(1), 1},
         {rec::recordDocuments(1), 1},
         {rec::recordMeetings(1), 1},
-        {cs::attachmentVersion(Owner::ClientRecord, 1, 1, QStringLiteral("scan.pdf")), 1},
+        {cs::ownedAttachment(Owner::ClientRecord, 1, 4), 1},
+        // A member's attachment is none of a record's.
+        {cs::ownedAttachment(Owner::ClientRecord, 1, 2), 0},
         {rec::kClientRecords, 2},
         {rec::clientRecord(1), 1},
     };

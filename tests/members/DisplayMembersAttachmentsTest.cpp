@@ -572,6 +572,7 @@ TEST_F(AttachmentsTab, ASaveAsThatFailsSaysSoAndWhy)
     const struct {
         const char* what;
         std::function<QString(DisplayMembers*)> target; // prepares the failure; the path the user picks
+        const char* starts;
         const char* says;
         bool dialogShown;
     } cases[] = {
@@ -580,16 +581,16 @@ TEST_F(AttachmentsTab, ASaveAsThatFailsSaysSoAndWhy)
              QDir().mkpath(env.path(QStringLiteral("taken.doc")));
              return env.path(QStringLiteral("taken.doc"));
          },
-         "a folder of that name is in the way", true},
+         "The file was not saved.", "a folder of that name is in the way", true},
         {"a folder that does not exist",
-         [&](DisplayMembers*) { return env.path(QStringLiteral("no such folder/a.doc")); }, "could not be written",
-         true},
+         [&](DisplayMembers*) { return env.path(QStringLiteral("no such folder/a.doc")); }, "The file was not saved.",
+         "could not be written", true},
         {"an attachment deleted meanwhile",
          [&](DisplayMembers*) {
              env.exec(QStringLiteral("delete * from Attachments"));
              return env.path(QStringLiteral("never.doc"));
          },
-         "no longer in the database", false},
+         "This attachment is no longer in the database", "another window or program has deleted it", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -603,7 +604,7 @@ TEST_F(AttachmentsTab, ASaveAsThatFailsSaysSoAndWhy)
         choose(w, rowOf(w, QStringLiteral("a.doc"), QStringLiteral("1")), w->MnuSaveAs);
         EXPECT_EQ(env.desktop.dialogs.size(), c.dialogShown ? 1u : 0u);
         ASSERT_EQ(env.desktop.messages.size(), 1u);
-        EXPECT_TRUE(env.desktop.lastMessage().text.startsWith(QLatin1String("The file was not saved.")))
+        EXPECT_TRUE(env.desktop.lastMessage().text.startsWith(QLatin1String(c.starts)))
             << env.desktop.lastMessage().text.toStdString();
         EXPECT_TRUE(env.desktop.lastMessage().text.contains(QLatin1String(c.says)))
             << env.desktop.lastMessage().text.toStdString();
