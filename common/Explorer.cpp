@@ -357,11 +357,13 @@ QString rowCountText(const QTreeWidget* list)
 // no `kind` is selected, and nothing is deleted. Each deleted row leaves the
 // list as its statement runs, so the list never shows a row that is gone,
 // also where the caller's reload cannot tell which letter the list shows
-// (after a refresh, no letter is chosen). Returns whether the question was
-// answered Yes (the caller then reloads).
+// (after a refresh, no letter is chosen). A row whose statement deleted
+// nothing was gone already: `gone` counts them. Returns whether the
+// question was answered Yes (the caller then reloads).
 bool deleteSelectedRows(QWidget* window, QTreeWidget* list, const QString& kind, const QString& question,
-                        db::JetSql (*statement)(qint64 key), const QString& keyName)
+                        db::JetSql (*statement)(qint64 key), const QString& keyName, int& gone)
 {
+    gone = 0;
     if (list->topLevelItemCount() == 0) {
         tabs::anyRowSelected(window, list, kind);
         return false;
@@ -384,23 +386,43 @@ bool deleteSelectedRows(QWidget* window, QTreeWidget* list, const QString& kind,
 
     db::Connection connection = openConnection();
     for (const auto& [row, key] : doomed) {
-        connection.execute(statement(key));
+        qint64 deleted = 0;
+        connection.execute(statement(key), &deleted);
+        if (deleted == 0) ++gone;
         delete row;
     }
     connection.close();
     return true;
 }
 
-// Runs `open` for each selected row, from the first row to the last; with
-// none selected, says that no `kind` is.
-void forEachSelectedRow(QWidget* window, const QTreeWidget* list, const QString& kind,
-                        void (*open)(const QTreeWidgetItem* row))
+// The selected rows, from the first row to the last; with none selected,
+// says that no `kind` is.
+QList<const QTreeWidgetItem*> selectedRows(QWidget* window, const QTreeWidget* list, const QString& kind)
 {
-    if (!tabs::anyRowSelected(window, list, kind)) return;
+    QList<const QTreeWidgetItem*> rows;
+    if (!tabs::anyRowSelected(window, list, kind)) return rows;
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* row = list->topLevelItem(i);
-        if (row->isSelected()) open(row);
+        if (row->isSelected()) rows << row;
     }
+    return rows;
+}
+
+// Whether the row of this key is still one the list would show (its
+// table's condition met), asked before a command acts on it.
+bool stillListed(const letters::NameColumn& names, qint64 key)
+{
+    const QString condition = QLatin1String(names.condition);
+    db::Connection connection = openConnection();
+    const bool listed = !connection
+                             .query(QStringLiteral("SELECT 1 FROM %1 WHERE %2%3 = ?")
+                                        .arg(QLatin1String(names.table),
+                                             condition.isEmpty() ? QString() : QStringLiteral("(%1) AND ").arg(condition),
+                                             QLatin1String(names.key)),
+                                    {key})
+                             .eof();
+    connection.close();
+    return listed;
 }
 
 // ---------------------------------------------------------------- the splitter
@@ -692,12 +714,33 @@ void ExplorerForm::buttonClicked(const QString& description)
 
 void ExplorerForm::deleteSelected()
 {
+    int gone = 0;
     if (!deleteSelectedRows(this, LstStudenInformation, noun(), QString::fromUtf8(m_table.deleteQuestion),
-                            m_table.statements.deleteRow, QStringLiteral("The %1 key").arg(noun())))
+                            m_table.statements.deleteRow, QStringLiteral("The %1 key").arg(noun()), gone))
         return;
     loadList();
     rebuildTree();
     m_listOrder.rowsDeleted();
+    if (gone > 0) platform::warn(this, tabs::rowsGoneText(gone, noun(), nouns(), true));
+}
+
+void ExplorerForm::openRows(const QList<const QTreeWidgetItem*>& rows)
+{
+    // Each row is opened while it is still stored; those that are gone are
+    // said once the list and the tree have been read again.
+    int gone = 0;
+    for (const QTreeWidgetItem* row : rows) {
+        const qint64 key = db::wholeNumber(row->text(0), QStringLiteral("The %1 key").arg(noun())).toLongLong();
+        if (stillListed(m_table.statements.names, key))
+            m_table.open(row);
+        else
+            ++gone;
+    }
+    if (gone == 0) return;
+    loadList();
+    rebuildTree();
+    m_listOrder.rowsDeleted();
+    platform::warn(this, tabs::rowsGoneText(gone, noun(), nouns(), true));
 }
 
 void ExplorerForm::keyUp(int key)
@@ -707,7 +750,7 @@ void ExplorerForm::keyUp(int key)
     if (!open && !remove) return;
     platform::openingWindows(this, m_table.log(), [this, open] {
         if (open)
-            forEachSelectedRow(this, LstStudenInformation, noun(), m_table.open);
+            openRows(selectedRows(this, LstStudenInformation, noun()));
         else
             deleteSelected();
     });
@@ -717,7 +760,7 @@ void ExplorerForm::openRow(const QTreeWidgetItem* row)
 {
     if (!row || LstStudenInformation->topLevelItemCount() == 0) return;
     platform::guarded(this, m_table.log(), QStringLiteral("The %1 could not be opened.").arg(noun()),
-                      [this, row] { m_table.open(row); });
+                      [this, row] { openRows({row}); });
 }
 
 } // namespace common

@@ -231,6 +231,9 @@ private:
     void deleteSelected();
     void keyUp(int key);
     void openRow(const QTreeWidgetItem* row);
+    // Opens each of these rows that is still stored; rows gone meanwhile are
+    // said once the list is read again.
+    void openRows(const QList<const QTreeWidgetItem*>& rows);
     void moveSplitter(Qt::MouseButtons buttons, double xTwips);
 
     explorer::Table m_table;

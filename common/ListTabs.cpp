@@ -112,13 +112,22 @@ bool attempt(QWidget* parent, const QLoggingCategory& log, const QString& whatFa
     return done;
 }
 
+QString rowsGoneText(int count, const QString& kind, const QString& kinds, bool reread)
+{
+    const QString gone = count == 1 ? QStringLiteral("This %1 is no longer in the database: another window or program "
+                                                     "has deleted it.")
+                                          .arg(kind)
+                                    : QStringLiteral("%1 of the selected %2 are no longer in the database: another "
+                                                     "window or program has deleted them.")
+                                          .arg(count)
+                                          .arg(kinds);
+    return gone + (reread ? QStringLiteral(" The list has been read again.") : QString());
+}
+
 void tellRowGone(QWidget* window, const QLoggingCategory& log, const ListedRows& rows)
 {
     const bool reread = platform::guarded(window, log, rows.reloadFailure, rows.reload);
-    platform::warn(window, QStringLiteral("This %1 is no longer in the database: another window or program has "
-                                          "deleted it.")
-                               .arg(rows.kind)
-                               + (reread ? QStringLiteral(" The list has been read again.") : QString()));
+    platform::warn(window, rowsGoneText(1, rows.kind, QString(), reread));
 }
 
 bool actOnSelectedRow(QWidget* window, const QLoggingCategory& log, const QString& whatFailed,

@@ -93,6 +93,12 @@ enum class RowCommand {
     Gone,    // the row is no longer in the database; nothing was changed
 };
 
+// What is said of listed rows that another window or program deleted
+// meanwhile, once the list was read again (`reread`; false: it could not
+// be): "This interest is no longer in the database: ..." of one row, "2 of
+// the selected members are no longer ..." of several (`kinds` names them).
+QString rowsGoneText(int count, const QString& kind, const QString& kinds, bool reread);
+
 // For a row that another window or program deleted meanwhile: reads the
 // list again and says that the row is no longer in the database.
 void tellRowGone(QWidget* window, const QLoggingCategory& log, const ListedRows& rows);

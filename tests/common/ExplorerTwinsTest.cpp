@@ -737,6 +737,78 @@ TEST_P(ExplorerTwins, EnterOpensOneWindowPerSelectedRowInListOrder)
     EXPECT_TRUE(env.desktop.messages.empty());
 }
 
+// A command on rows that another window or program deleted meanwhile acts
+// only on the rows still stored: it opens no window for a row that is gone
+// and never takes it for deleted; it says so, and the list and the tree are
+// read again.
+TEST_P(ExplorerTwins, ACommandOnRowsGoneMeanwhileSaysSoAndReadsTheListAgain)
+{
+    // "Delete Member": what a row is.
+    const QString noun = text(twin().deleteButton).mid(7).toLower();
+    const QString one = QStringLiteral("This %1 is no longer in the database: another window or program has "
+                                       "deleted it. The list has been read again.")
+                            .arg(noun);
+    const QString two = QStringLiteral("2 of the selected %1 are no longer in the database: another window or "
+                                       "program has deleted them. The list has been read again.")
+                            .arg(noun + QLatin1Char('s'));
+    struct Command {
+        const char* name;
+        // The rows selected (of Dance, Debate, Derby, in that order), and
+        // those deleted meanwhile.
+        std::vector<int> selected;
+        std::vector<int> gone;
+        std::function<void(ExplorerForm* w)> run;
+        int answers;
+        // What it leaves: the windows opened, the names listed and stored.
+        int opened;
+        QStringList listed;
+        QString said;
+    };
+    auto deleteButton = [this](ExplorerForm* w) { clickDeleteButton(w); };
+    const Command commands[] = {
+        {"double-click", {1}, {1}, [](ExplorerForm* w) { explorer::doubleClickRow(w->LstStudenInformation, 1); }, 0, 0,
+         {"Dance", "Derby"}, one},
+        {"Enter", {0, 1, 2}, {1}, [](ExplorerForm* w) { QTest::keyClick(w->LstStudenInformation, Qt::Key_Return); }, 0, 2,
+         {"Dance", "Derby"}, one},
+        {"delete, one gone", {0, 1}, {1}, deleteButton, 1, 0, {"Derby"}, one},
+        {"delete, both gone", {0, 2}, {0, 2}, deleteButton, 1, 0, {"Debate"}, two},
+    };
+    for (const Command& c : commands) {
+        SCOPED_TRACE(c.name);
+        env.exec(QStringLiteral("delete from %1").arg(twin().table));
+        add({{"Dance", {}}, {"Debate", {}}, {"Derby", {}}});
+        auto* w = open();
+        ASSERT_NE(w, nullptr);
+        const int before = int(twin().opened().size());
+        QTreeWidget* list = w->LstStudenInformation;
+        explorer::clickLetter(w->TreClassView, QStringLiteral("D"));
+        explorer::clickHeader(list, header(w));
+        ASSERT_EQ(names(w), QStringList({"Dance", "Debate", "Derby"}));
+        for (size_t i = 0; i < c.selected.size(); ++i)
+            explorer::clickRow(list, c.selected[i], i == 0 ? Qt::NoModifier : Qt::ControlModifier);
+        for (const int row : c.gone)
+            env.exec(QStringLiteral("delete from %1 where %2 = %3")
+                         .arg(twin().table, twin().key, list->topLevelItem(row)->text(0)));
+        env.desktop.messages.clear();
+        for (int i = 0; i < c.answers; ++i) env.desktop.answers.push_back(Answer::Yes);
+        c.run(w);
+        settle();
+
+        EXPECT_EQ(env.desktop.lastMessage().text, c.said);
+        EXPECT_EQ(int(twin().opened().size()) - before, c.opened);
+        EXPECT_EQ(names(w), c.listed);
+        QStringList stored;
+        for (const QString& name : {QStringLiteral("Dance"), QStringLiteral("Debate"), QStringLiteral("Derby")})
+            if (rows(QStringLiteral("%1 = '%2'").arg(twin().nameColumn, name)) > 0) stored << name;
+        EXPECT_EQ(stored, c.listed);
+        EXPECT_EQ(explorer::letter(w->TreClassView, QStringLiteral("D"))->text(0),
+                  QStringLiteral("D     (%1)").arg(c.listed.size()));
+        for (ChildForm* opened : twin().opened()) opened->close();
+        w->close();
+        settle();
+    }
+}
+
 // Enter with no row chosen says so once: the release of the Enter that
 // closes the message is not taken for another Enter on the list.
 TEST_P(ExplorerTwins, TheKeyThatClosesAMessageIsNotTakenForAnotherCommand)
