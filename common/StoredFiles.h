@@ -82,8 +82,12 @@ void requireStoredFile(const db::Recordset& recordset);
 // no half-written file behind.
 //
 // This and downloadScratch() refuse a target that is the program's own
-// database or one of its journals (however the path is spelled, links
-// included), before anything is written.
+// database or one of its journals, before anything is written. The check
+// looks where the write lands, however the path is spelled: every link at
+// the end of the path followed in turn (relative ones from the link's own
+// folder), and links to folders on the way, whether a file is there yet or
+// not. The copy is written there, so a link stays a link and the file it
+// leads to is replaced.
 void download(const db::Recordset& recordset, const QString& column, const QString& targetPath);
 
 // Writes the value as download() does, but straight into `targetPath`, for

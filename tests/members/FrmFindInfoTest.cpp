@@ -18,13 +18,24 @@
 #include <QTreeWidget>
 
 #include <memory>
-#if defined(Q_OS_UNIX)
+#if defined(Q_OS_LINUX)
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #endif
 
 using namespace testing_support;
 using platform::Answer;
 
 namespace {
+
+#if defined(Q_OS_LINUX)
+// Puts at `path` the device on which every write fails as on a full disk
+// (the system's /dev/full); false where the tests may not make devices.
+bool makeFullDevice(const QString& path)
+{
+    return ::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0600, makedev(1, 7)) == 0;
+}
+#endif
 
 class FindWindow : public EnvTest {
 protected:
@@ -346,14 +357,17 @@ TEST_F(FindWindow, AFailedSearchSaysWhyAndLeavesTheListEmpty)
              });
          },
          {QStringLiteral("The folder \"%1\" could not be created.").arg(folder)}},
+#if defined(Q_OS_LINUX)
         // Writing there fails as on a full disk.
-        {"the disk is full", QFile::exists(QStringLiteral("/dev/full")),
+        {"the disk is full",
+         makeFullDevice(env.path(QStringLiteral("probe"))) && QFile::remove(env.path(QStringLiteral("probe"))),
          [&] {
-             QFile::link(QStringLiteral("/dev/full"), search + QStringLiteral("/big.txt"));
+             makeFullDevice(search + QStringLiteral("/big.txt"));
              return std::function<void()>([] {});
          },
          {QStringLiteral("The disk that holds the folder \"%1\" is full").arg(folder),
           QStringLiteral("\"big.txt\"")}},
+#endif
 #if defined(Q_OS_UNIX)
         {"the disk fills up part way through a copy", true,
          [&] {
