@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStorageInfo>
@@ -374,20 +375,33 @@ QString viewQueried(QWidget* parent, const db::JetSql& query, const QString& col
     return path;
 }
 
-void emptySearchFolder()
+void emptyScratchFolder(Scratch which, const QLoggingCategory& log)
 {
-    const QDir search(platform::programPath(QStringLiteral("temp/Search")));
-    if (!search.exists()) return;
-    // The copies are plain files; links and devices are none of ours.
-    for (const QFileInfo& entry : search.entryInfoList(QDir::Files | QDir::Hidden))
-        if (entry.isFile() && !entry.isSymLink()) QFile::remove(entry.filePath());
-}
-
-void emptyTempFolder()
-{
-    const QDir temp(platform::programPath(QStringLiteral("temp")));
-    if (!temp.exists()) return;
-    for (const QString& name : temp.entryList(QDir::Files | QDir::System)) QFile::remove(temp.filePath(name));
+    // The folder and, for "Search", the "temp" it is in: a link among them
+    // leads out of the program's folder, to files that are not copies of ours.
+    const QString temp = platform::programPath(QStringLiteral("temp"));
+    const QStringList folders =
+        which == Scratch::Search ? QStringList{temp, QDir(temp).filePath(QStringLiteral("Search"))} : QStringList{temp};
+    for (const QString& path : folders) {
+        const QFileInfo folder(path);
+        if (folder.isSymLink() || folder.isJunction()) {
+            qCWarning(log).noquote() << QStringLiteral("The folder \"%1\" is a link to \"%2\": it is left as it is, "
+                                                       "not emptied.")
+                                            .arg(shown(path), shown(folder.symLinkTarget()));
+            return;
+        }
+        if (!folder.isDir()) return;
+    }
+    // Only plain files and links are removed, a link as a link, never what
+    // it leads to. "temp" keeps its hidden files; in "Search" a hidden file
+    // is a scratch copy like any other.
+    const QDir::Filters kinds = QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot
+                                | (which == Scratch::Search ? QDir::Hidden : QDir::Filters());
+    for (const QFileInfo& entry : QDir(folders.back()).entryInfoList(kinds)) {
+        // The search's own folder stays in "temp", a link to one as well.
+        if (which == Scratch::Temp && entry.fileName() == QLatin1String("Search") && entry.isSymLink()) continue;
+        if (entry.isSymLink() || entry.isFile()) QFile::remove(entry.filePath());
+    }
 }
 
 } // namespace storedfiles
