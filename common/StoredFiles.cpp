@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStorageInfo>
@@ -18,7 +19,9 @@
 #include <optional>
 
 #if defined(Q_OS_UNIX)
+#include <climits>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace storedfiles {
@@ -162,14 +165,69 @@ std::optional<FileId> fileId(const QString& path)
 }
 #endif
 
+// As many links as the system follows one after the other before it gives
+// up on a path.
+constexpr int kMaxLinks = 40;
+
+// What a link holds, as it was written: a relative target is read from the
+// link's own folder. Empty when it cannot be read.
+QString linkTarget(const QString& link)
+{
+#if defined(Q_OS_UNIX)
+    QByteArray target(PATH_MAX, Qt::Uninitialized);
+    const ssize_t n = ::readlink(QFile::encodeName(link).constData(), target.data(), size_t(target.size()));
+    if (n <= 0 || n >= target.size()) return QString();
+    target.truncate(n);
+    return QFile::decodeName(target);
+#else
+    return QFileInfo(link).symLinkTarget();
+#endif
+}
+
+// Where a file written at `path` lands: each link at its end followed in
+// turn, whether what it leads to exists or not, and the folder found as the
+// system finds it, every link and ".." on the way resolved. Both kinds of
+// copy are written to this path, so the file checked is the file written
+// (the two writers would otherwise resolve ".." after a link each its own
+// way). Throws `failed` when no file can be written there.
+QString landing(const QString& path, const Failure& failed)
+{
+    QString current = QDir::fromNativeSeparators(path);
+    for (int links = 0; QFileInfo(current).isSymLink(); ++links) {
+        const QString target = QDir::fromNativeSeparators(linkTarget(current));
+        if (links == kMaxLinks || target.isEmpty())
+            throw failed(QStringLiteral("it is a link that leads round in a circle, or through too many others."));
+        if (QDir::isAbsolutePath(target)) {
+            current = target;
+        } else {
+            const qsizetype cut = current.lastIndexOf(QLatin1Char('/'));
+            current = cut < 0 ? target : current.left(cut + 1) + target;
+        }
+    }
+    const qsizetype cut = current.lastIndexOf(QLatin1Char('/'));
+    const QString name = current.mid(cut + 1);
+    // A folder: nothing is written there, whatever leads to it.
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return current;
+    const QString folder = QFileInfo(cut < 0 ? QStringLiteral(".") : cut == 0 ? QStringLiteral("/") : current.left(cut))
+                               .canonicalFilePath();
+    if (folder.isEmpty()) throw failed(QStringLiteral("the folder it would be in was not found."));
+    return QDir(folder).filePath(name);
+}
+
 // Refuses a target that is the program's database, or one of the journals
 // SQLite keeps beside it while the database is in use: a copy written there
-// would take the place of every stored member, record and file. A journal
-// that is not there at the moment is refused by its name in the database's
-// folder, compared as that folder's file system compares names.
-void refuseDatabaseFiles(const QString& targetPath)
+// would take the place of every stored member, record and file. `landed` is
+// where the copy would land (see landing()). A journal that is not there at
+// the moment is refused by its name in the database's folder, compared as
+// that folder's file system compares names; SQLite keeps it beside the
+// database's own file, where the database's name may be a link to.
+void refuseDatabaseFiles(const QString& landed, const QString& targetPath)
 {
-    const QFileInfo database(common::databasePath());
+    const QString databasePath = common::databasePath();
+    const QFileInfo database(landing(databasePath, [&](const QString& why) {
+        return db::Error(
+            QStringLiteral("The program's database \"%1\" cannot be reached: %2").arg(shown(databasePath), why));
+    }));
     const QDir folder = database.absoluteDir();
     const QStringList names = {database.fileName(), database.fileName() + QStringLiteral("-journal"),
                                database.fileName() + QStringLiteral("-wal"),
@@ -180,14 +238,14 @@ void refuseDatabaseFiles(const QString& targetPath)
                             .arg(shown(targetPath)));
     };
     // A file that is there: one of the database's own by its identity.
-    if (const std::optional<FileId> targetId = fileId(targetPath)) {
+    if (const std::optional<FileId> targetId = fileId(landed)) {
         for (const QString& name : names)
             if (targetId == fileId(folder.filePath(name))) refuse();
         return;
     }
     // A file that is not there yet can be a journal still to come only in
     // the database's own folder: it is told by its name there.
-    const QFileInfo target(targetPath);
+    const QFileInfo target(landed);
     const std::optional<FileId> targetFolder = fileId(target.absolutePath());
     if (!targetFolder || targetFolder != fileId(folder.absolutePath())) return;
     const std::optional<FileId> databaseId = fileId(database.absoluteFilePath());
@@ -211,14 +269,22 @@ db::Error writeFailure(const QFileDevice& out, const QString& what, qint64 still
     return failed(out.errorString());
 }
 
-// Every copy of a stored file is opened here: the database's own files are
-// refused before anything is opened, and the copy is unbuffered, so that
-// every write reaches the file at once and says whether it did. A buffered
-// one would keep a small file in memory until the file is closed, and the
-// close would not tell that the disk had no room for it.
+// Where every copy of a stored file is written: the place it lands, the
+// database's own files refused there before anything is opened.
+QString copyTarget(const QString& targetPath, const Failure& failed)
+{
+    const QString landed = landing(targetPath, failed);
+    refuseDatabaseFiles(landed, targetPath);
+    return landed;
+}
+
+// Every copy of a stored file is opened here, on the path copyTarget()
+// gave. The copy is unbuffered, so that every write reaches the file at once
+// and says whether it did. A buffered one would keep a small file in memory
+// until the file is closed, and the close would not tell that the disk had
+// no room for it.
 void openCopy(QFileDevice& out, QIODevice::OpenMode mode, const Failure& failed)
 {
-    refuseDatabaseFiles(out.fileName());
     if (!out.open(mode | QIODevice::WriteOnly | QIODevice::Unbuffered)) throw failed(out.errorString());
 }
 
@@ -260,7 +326,7 @@ void download(const db::Recordset& recordset, const QString& column, const QStri
     if (QFileInfo(targetPath).isDir()) throw failed(QStringLiteral("a folder of that name is in the way."));
 
     // Written beside the target and renamed over it only when complete.
-    QSaveFile out(targetPath);
+    QSaveFile out(copyTarget(targetPath, failed));
     openCopy(out, {}, failed);
     const QString what = QStringLiteral("\"%1\"").arg(QFileInfo(targetPath).fileName());
     writeCopy(out, recordset, column, what, failed, {});
@@ -274,7 +340,7 @@ void downloadScratch(const db::Recordset& recordset, const QString& column, cons
     auto failed = [&](const QString& why) {
         return db::Error(QStringLiteral("The file \"%1\" could not be written: %2").arg(shown(targetPath), why));
     };
-    QFile out(targetPath);
+    QFile out(copyTarget(targetPath, failed));
     openCopy(out, QIODevice::Truncate, failed);
     try {
         writeCopy(out, recordset, column, QStringLiteral("the copy of \"%1\"").arg(QFileInfo(targetPath).fileName()),
@@ -309,20 +375,33 @@ QString viewQueried(QWidget* parent, const db::JetSql& query, const QString& col
     return path;
 }
 
-void emptySearchFolder()
+void emptyScratchFolder(Scratch which, const QLoggingCategory& log)
 {
-    const QDir search(platform::programPath(QStringLiteral("temp/Search")));
-    if (!search.exists()) return;
-    // The copies are plain files; links and devices are none of ours.
-    for (const QFileInfo& entry : search.entryInfoList(QDir::Files | QDir::Hidden))
-        if (entry.isFile() && !entry.isSymLink()) QFile::remove(entry.filePath());
-}
-
-void emptyTempFolder()
-{
-    const QDir temp(platform::programPath(QStringLiteral("temp")));
-    if (!temp.exists()) return;
-    for (const QString& name : temp.entryList(QDir::Files | QDir::System)) QFile::remove(temp.filePath(name));
+    // The folder and, for "Search", the "temp" it is in: a link among them
+    // leads out of the program's folder, to files that are not copies of ours.
+    const QString temp = platform::programPath(QStringLiteral("temp"));
+    const QStringList folders =
+        which == Scratch::Search ? QStringList{temp, QDir(temp).filePath(QStringLiteral("Search"))} : QStringList{temp};
+    for (const QString& path : folders) {
+        const QFileInfo folder(path);
+        if (folder.isSymLink() || folder.isJunction()) {
+            qCWarning(log).noquote() << QStringLiteral("The folder \"%1\" is a link to \"%2\": it is left as it is, "
+                                                       "not emptied.")
+                                            .arg(shown(path), shown(folder.symLinkTarget()));
+            return;
+        }
+        if (!folder.isDir()) return;
+    }
+    // Only plain files and links are removed, a link as a link, never what
+    // it leads to. "temp" keeps its hidden files; in "Search" a hidden file
+    // is a scratch copy like any other.
+    const QDir::Filters kinds = QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot
+                                | (which == Scratch::Search ? QDir::Hidden : QDir::Filters());
+    for (const QFileInfo& entry : QDir(folders.back()).entryInfoList(kinds)) {
+        // The search's own folder stays in "temp", a link to one as well.
+        if (which == Scratch::Temp && entry.fileName() == QLatin1String("Search") && entry.isSymLink()) continue;
+        if (entry.isSymLink() || entry.isFile()) QFile::remove(entry.filePath());
+    }
 }
 
 } // namespace storedfiles

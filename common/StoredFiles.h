@@ -5,6 +5,7 @@
 #include <QVariantList>
 #include <functional>
 
+class QLoggingCategory;
 class QWidget;
 
 namespace db {
@@ -82,8 +83,12 @@ void requireStoredFile(const db::Recordset& recordset);
 // no half-written file behind.
 //
 // This and downloadScratch() refuse a target that is the program's own
-// database or one of its journals (however the path is spelled, links
-// included), before anything is written.
+// database or one of its journals, before anything is written. The check
+// looks where the write lands, however the path is spelled: every link at
+// the end of the path followed in turn (relative ones from the link's own
+// folder), and links to folders on the way, whether a file is there yet or
+// not. The copy is written there, so a link stays a link and the file it
+// leads to is replaced.
 void download(const db::Recordset& recordset, const QString& column, const QString& targetPath);
 
 // Writes the value as download() does, but straight into `targetPath`, for
@@ -105,16 +110,21 @@ QString view(QWidget* parent, const db::Recordset& recordset, const QString& col
 // own.
 QString viewQueried(QWidget* parent, const db::JetSql& query, const QString& column, const QString& storedName);
 
-// Deletes every file in "temp/Search": the copy that a search ended from
-// outside (the program killed) left behind. Each search and the program's
-// start run it, so the folder holds nothing between searches. Subfolders
-// and what is not a plain file (links, devices) stay; a file that cannot be
-// deleted is left without a word.
-void emptySearchFolder();
+// The program's scratch folders: "temp", where the copies for viewing go,
+// and "temp/Search", where the content search makes its own.
+enum class Scratch { Temp, Search };
 
-// Deletes every file in "temp" when the program ends. Hidden files,
-// subfolders and what they hold stay; a file that cannot be deleted (open
-// in another program) is left behind without a word.
-void emptyTempFolder();
+// Deletes the copies in a scratch folder: plain files, and links, each
+// removed as a link (what it leads to stays as it is). Subfolders stay, and
+// so do what is neither file nor link and, in "temp", hidden files; a file
+// that cannot be deleted (open in another program) is left without a word.
+// A scratch folder that is itself a link (or lies in a "temp" that is one)
+// leads out of the program's folder: it is left as it is, and the log says
+// so under `log`.
+//
+// The program empties "temp" when it ends, and "temp/Search" when it starts
+// and before each content search: a search ended from outside (the program
+// killed) leaves its copy behind.
+void emptyScratchFolder(Scratch which, const QLoggingCategory& log);
 
 } // namespace storedfiles

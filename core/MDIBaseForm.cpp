@@ -245,7 +245,7 @@ void MDIBaseForm::showEvent(QShowEvent* event)
 void MDIBaseForm::load()
 {
     // A search ended from outside (the program killed) left its copy behind.
-    storedfiles::emptySearchFolder();
+    storedfiles::emptyScratchFolder(storedfiles::Scratch::Search, lcCore());
     platform::guarded(this, lcCore(), QStringLiteral("The member explorer could not be opened."), [this] {
         fitInWorkspace(common::showNew(std::make_unique<FrmDataBaseExplorer>())->subWindow());
     });
@@ -314,7 +314,7 @@ void MDIBaseForm::unload()
 {
     if (m_unloaded) return;
     m_unloaded = true;
-    storedfiles::emptyTempFolder();
+    storedfiles::emptyScratchFolder(storedfiles::Scratch::Temp, lcCore());
 }
 
 void MDIBaseForm::resizeEvent(QResizeEvent* event)

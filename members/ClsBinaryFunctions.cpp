@@ -94,7 +94,7 @@ db::Recordset ClsBinaryFunctions::cmdOpendb(const QString& phrase, const db::Jet
     Text2Text = phrase;
     Check1Value = 0;
     const QString folder = storedfiles::searchFolder();
-    storedfiles::emptySearchFolder();
+    storedfiles::emptyScratchFolder(storedfiles::Scratch::Search, lcMembers());
     for (; !rs.eof(); rs.moveNext()) {
         // One scratch copy at a time, under the stored name made plain.
         m_path = storedfiles::copyPath(folder, rs.text(QStringLiteral("AttachmentsName")));

@@ -222,6 +222,20 @@ void frmFindInfo::cmdSearch_Click()
 {
     platform::guarded(this, lcMembers(), QStringLiteral("The search could not be completed."), [this] {
         const bool content = contentMode();
+        // What was typed is checked before anything is asked; a version it
+        // refuses leaves no earlier answer listed as if it were this one's.
+        std::optional<db::JetSql> sql;
+        try {
+            sql = searchQuery();
+        } catch (...) {
+            prepareResults();
+            throw;
+        }
+        if (!sql) {
+            platform::message(this, QStringLiteral("Please select a client"), QStringLiteral("Error"),
+                              platform::Buttons::Ok, platform::Icon::Critical);
+            return;
+        }
         if (content
             && platform::message(this,
                                  QStringLiteral("Warning this operation could take some time to complete.\r\n"
@@ -230,12 +244,6 @@ void frmFindInfo::cmdSearch_Click()
                                  platform::Icon::None)
                    != platform::Answer::Yes)
             return;
-        const std::optional<db::JetSql> sql = searchQuery();
-        if (!sql) {
-            platform::message(this, QStringLiteral("Please select a client"), QStringLiteral("Error"),
-                              platform::Buttons::Ok, platform::Icon::Critical);
-            return;
-        }
         // From here the earlier results are gone: a search that fails
         // leaves the list empty rather than looking current.
         prepareResults();

@@ -281,6 +281,170 @@ TEST_F(StoredFilesTest, TheDatabaseAndItsJournalsAreNeverWrittenOver)
     EXPECT_TRUE(env.desktop.opened.isEmpty());
     EXPECT_EQ(readFile(database), stored);
 }
+
+// A copy is checked where it will land: every link at the end of its path
+// followed, however it is written, whether a file is there yet or not. The
+// database's files are refused there; anything else is written there, and
+// the links stay links.
+TEST_F(StoredFilesTest, ACopyIsCheckedWhereItsLinksLead)
+{
+    db::Recordset rs = store(QByteArray("an attachment"));
+    const QString column = QStringLiteral("Attachments");
+    const QString program = env.folder();
+    const QDir mine(env.path(QStringLiteral("mine")));
+    QDir().mkpath(env.path(QStringLiteral("mine/deeper")));
+    QDir().mkpath(env.path(QStringLiteral("elsewhere")));
+    QFile::link(program, mine.filePath(QStringLiteral("program")));
+    QFile::link(env.path(QStringLiteral("temp")), mine.filePath(QStringLiteral("temp")));
+    const QString database = env.databasePath();
+    const QByteArray stored = readFile(database);
+    // A link at `link` that holds `text` as it is, relative or not.
+    const auto linkHolding = [](const QString& link, const QString& text) {
+        ::symlink(QFile::encodeName(text).constData(), QFile::encodeName(link).constData());
+    };
+    // `place` as seen from the folder of `link`.
+    const auto from = [](const QString& link, const QString& place) {
+        return QDir(QFileInfo(link).path()).relativeFilePath(place);
+    };
+
+    // Each kind makes the links from `link` to `place` (which may not be
+    // there) and returns every link it made.
+    const struct {
+        const char* what;
+        std::function<QStringList(const QString& link, const QString& place)> make;
+    } kinds[] = {
+        {"a link", [](const QString& link, const QString& place) {
+             QFile::link(place, link);
+             return QStringList{link};
+         }},
+        {"a relative link", [&](const QString& link, const QString& place) {
+             linkHolding(link, from(link, place));
+             return QStringList{link};
+         }},
+        {"a chain of links", [&](const QString& link, const QString& place) {
+             const QString second = mine.filePath(QStringLiteral("deeper/second"));
+             const QString third = mine.filePath(QStringLiteral("third"));
+             linkHolding(link, from(link, second));
+             linkHolding(second, QStringLiteral("../third"));
+             QFile::link(place, third);
+             return QStringList{link, second, third};
+         }},
+        {"a link through a link to a folder", [&](const QString& link, const QString& place) {
+             linkHolding(link, from(link, mine.filePath(QStringLiteral("program"))) + QLatin1Char('/')
+                                   + QDir(program).relativeFilePath(place));
+             return QStringList{link};
+         }},
+        // "mine/temp/.." is the program's folder, not "mine".
+        {"a link whose \"..\" follows a link to a folder", [&](const QString& link, const QString& place) {
+             linkHolding(link, from(link, mine.filePath(QStringLiteral("temp"))) + QStringLiteral("/../")
+                                   + QDir(program).relativeFilePath(place));
+             return QStringList{link};
+         }},
+    };
+    const struct {
+        QString place;
+        bool refused;
+    } places[] = {
+        {database, true},
+        {env.path(QStringLiteral("Corvane.mdb-journal")), true},
+        {env.path(QStringLiteral("Corvane.mdb-wal")), true},
+        {env.path(QStringLiteral("Corvane.mdb-shm")), true},
+        {writeFile(env.path(QStringLiteral("elsewhere/thesis.docx")), "the user's"), false},
+        {env.path(QStringLiteral("elsewhere/new.txt")), false},
+        {env.path(QStringLiteral("elsewhere/Corvane.mdb-journal")), false},
+        {writeFile(env.path(QStringLiteral("elsewhere/Corvane.mdb")), "another database"), false},
+    };
+    enum class Copy { SaveAs, View, Scratch };
+    for (const auto& kind : kinds) {
+        for (const auto& p : places) {
+            for (const Copy copy : {Copy::SaveAs, Copy::View, Copy::Scratch}) {
+                SCOPED_TRACE(testing::Message() << kind.what << " to " << p.place.toStdString() << ", copy "
+                                                << int(copy));
+                const bool existed = QFileInfo::exists(p.place);
+                const QByteArray before = existed ? readFile(p.place) : QByteArray();
+                const QString link = copy == Copy::View ? env.path(QStringLiteral("temp/link.txt"))
+                                                        : mine.filePath(QStringLiteral("link.txt"));
+                const QStringList links = kind.make(link, p.place);
+                env.desktop.opened.clear();
+                try {
+                    switch (copy) {
+                    case Copy::SaveAs: storedfiles::download(rs, column, link); break;
+                    case Copy::View: storedfiles::view(nullptr, rs, column, QStringLiteral("link.txt")); break;
+                    case Copy::Scratch: storedfiles::downloadScratch(rs, column, link, [](QByteArrayView) {}); break;
+                    }
+                    EXPECT_FALSE(p.refused) << "written over";
+                    EXPECT_EQ(readFile(p.place), QByteArray("an attachment"));
+                } catch (const db::Error& e) {
+                    EXPECT_TRUE(p.refused) << e.message().toStdString();
+                    EXPECT_TRUE(e.message().contains(QLatin1String("the program's own database")))
+                        << e.message().toStdString();
+                    EXPECT_TRUE(env.desktop.opened.isEmpty());
+                }
+                for (const QString& l : links) {
+                    EXPECT_TRUE(QFileInfo(l).isSymLink()) << l.toStdString();
+                    QFile::remove(l);
+                }
+                if (!existed)
+                    QFile::remove(p.place);
+                else if (readFile(p.place) != before)
+                    writeFile(p.place, before);
+                EXPECT_EQ(readFile(database), stored);
+                for (const char* journal : {"Corvane.mdb-journal", "Corvane.mdb-wal", "Corvane.mdb-shm"})
+                    EXPECT_FALSE(QFileInfo::exists(env.path(QString::fromLatin1(journal)))) << journal;
+            }
+        }
+    }
+    EXPECT_EQ(env.scalar(QStringLiteral("select count(*) from Attachments")).toInt(), 1);
+
+    // Links that lead round in a circle: said, and nothing written.
+    QFile::link(mine.filePath(QStringLiteral("round")), mine.filePath(QStringLiteral("and")));
+    QFile::link(mine.filePath(QStringLiteral("and")), mine.filePath(QStringLiteral("round")));
+    for (const bool scratch : {false, true}) {
+        try {
+            const QString target = mine.filePath(QStringLiteral("round"));
+            if (scratch)
+                storedfiles::downloadScratch(rs, column, target, [](QByteArrayView) {});
+            else
+                storedfiles::download(rs, column, target);
+            ADD_FAILURE() << "no failure";
+        } catch (const db::Error& e) {
+            EXPECT_TRUE(e.message().contains(QLatin1String("round in a circle"))) << e.message().toStdString();
+        }
+        EXPECT_TRUE(QFileInfo(mine.filePath(QStringLiteral("round"))).isSymLink());
+    }
+}
+
+// SQLite keeps the journals beside the database's own file, also when the
+// program reaches it through a link.
+TEST_F(StoredFilesTest, AJournalIsRefusedBesideTheFileADatabaseLinkLeadsTo)
+{
+    db::Recordset rs = store(QByteArray("an attachment"));
+    const QString other = env.path(QStringLiteral("other"));
+    QDir().mkpath(other);
+    QFile::link(env.databasePath(), QDir(other).filePath(QStringLiteral("Corvane.mdb")));
+    qputenv("CORVANE_HOME", QFile::encodeName(other));
+    const struct {
+        QString target;
+        bool refused;
+    } cases[] = {
+        {env.path(QStringLiteral("Corvane.mdb-journal")), true},
+        {env.path(QStringLiteral("Corvane.mdb-wal")), true},
+        {QDir(other).filePath(QStringLiteral("Corvane.mdb")), true},
+        {env.path(QStringLiteral("elsewhere.txt")), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        try {
+            storedfiles::download(rs, QStringLiteral("Attachments"), c.target);
+            EXPECT_FALSE(c.refused) << "written over";
+        } catch (const db::Error& e) {
+            EXPECT_TRUE(c.refused) << e.message().toStdString();
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(env.path(QStringLiteral("Corvane.mdb-journal"))));
+    EXPECT_FALSE(QFileInfo::exists(env.path(QStringLiteral("Corvane.mdb-wal"))));
+    qputenv("CORVANE_HOME", QFile::encodeName(env.folder()));
+}
 #endif
 
 TEST_F(StoredFilesTest, FoldersAreCreatedByWhatWritesIntoThem)

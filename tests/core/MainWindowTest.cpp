@@ -1,12 +1,17 @@
 #include "common/ChildForm.h"
 #include "core/MDIBaseForm.h"
+#include "db/Sql.h"
+#include "members/ClsBinaryFunctions.h"
 #include "tests/support/Layout.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestEnv.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -14,7 +19,10 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QToolBar>
+
+#include <functional>
 
 using namespace testing_support;
 
@@ -141,6 +149,102 @@ TEST_F(MainWindowTest, ClosingEmptiesTempButLeavesFoldersAndHiddenFiles)
     EXPECT_FALSE(QFile::exists(env.path(QStringLiteral("temp/no extension"))));
     EXPECT_TRUE(QFile::exists(env.path(QStringLiteral("temp/.hidden"))));
     EXPECT_TRUE(QFile::exists(env.path(QStringLiteral("temp/Search/scratch.txt"))));
+}
+
+// Everything under a folder, links not followed: each path with its bytes.
+QMap<QString, QByteArray> contentsOf(const QString& folder)
+{
+    QMap<QString, QByteArray> contents;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        contents.insert(QDir(folder).relativeFilePath(path), it.fileInfo().isDir() ? "<folder>" : readFile(path));
+    }
+    return contents;
+}
+
+// Emptying "temp" and "temp/Search" (at the start, before a search, at the
+// end) never follows a link out of them: a scratch folder that is a link is
+// left as it is, and said in the log of the layer that met it; a link
+// inside is removed as a link.
+TEST(ScratchFolders, EmptyingNeverFollowsALinkOutOfThem)
+{
+    const struct {
+        const char* what;
+        std::function<void(const QString& program, const QString& user)> make;
+        QStringList linksLeft;  // to the user's folder, left as they are
+        QStringList linksGone;  // removed, as links
+        QStringList copiesGone; // copies of ours, deleted
+        QStringList logged;     // the categories that say a folder was left
+    } cases[] = {
+        {"temp is a link",
+         [](const QString& program, const QString& user) {
+             QDir(QDir(program).filePath(QStringLiteral("temp"))).removeRecursively();
+             QFile::link(user, QDir(program).filePath(QStringLiteral("temp")));
+         },
+         {"temp"}, {}, {}, {"corvane.core", "corvane.members"}},
+        {"temp/Search is a link",
+         [](const QString& program, const QString& user) {
+             QDir(QDir(program).filePath(QStringLiteral("temp/Search"))).removeRecursively();
+             QFile::link(user, QDir(program).filePath(QStringLiteral("temp/Search")));
+             writeFile(QDir(program).filePath(QStringLiteral("temp/viewed.doc")), "a copy");
+         },
+         {"temp/Search"}, {}, {"temp/viewed.doc"}, {"corvane.core", "corvane.members"}},
+        {"links inside",
+         [](const QString& program, const QString& user) {
+             const QDir dir(program);
+             for (const char* folder : {"temp", "temp/Search"}) {
+                 const QDir in(dir.filePath(QString::fromLatin1(folder)));
+                 const QDir theirs(user);
+                 QFile::link(user, in.filePath(QStringLiteral("to a folder")));
+                 QFile::link(theirs.filePath(QStringLiteral("thesis.docx")), in.filePath(QStringLiteral("to a file")));
+                 QFile::link(theirs.filePath(QStringLiteral("gone.docx")), in.filePath(QStringLiteral("to nothing")));
+                 writeFile(in.filePath(QStringLiteral("left.doc")), "a copy");
+             }
+         },
+         {},
+         {"temp/to a folder", "temp/to a file", "temp/to nothing", "temp/Search/to a folder", "temp/Search/to a file",
+          "temp/Search/to nothing"},
+         {"temp/left.doc", "temp/Search/left.doc"},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestEnv env;
+        QTemporaryDir user;
+        writeFile(QDir(user.path()).filePath(QStringLiteral("thesis.docx")), "the user's thesis");
+        writeFile(QDir(user.path()).filePath(QStringLiteral(".notes")), "hidden notes");
+        QDir(user.path()).mkpath(QStringLiteral("Search/drafts"));
+        writeFile(QDir(user.path()).filePath(QStringLiteral("Search/chapter.docx")), "a chapter");
+        const QMap<QString, QByteArray> before = contentsOf(user.path());
+        c.make(env.folder(), user.path());
+        env.insert(QStringLiteral("Attachments"), {{QStringLiteral("AttachmentsName"), QStringLiteral("found.txt")},
+                                                   {QStringLiteral("AttachmentVersion"), 1},
+                                                   {QStringLiteral("MemberId"), 1},
+                                                   {QStringLiteral("Attachments"), QByteArray("the phrase")}});
+        LogCapture log;
+
+        // Start, search, quit.
+        MDIBaseForm* main = env.mainWindow();
+        ClsBinaryFunctions search;
+        EXPECT_EQ(search.cmdOpendb(QStringLiteral("phrase"), db::JetSql(QStringLiteral("SELECT * FROM Attachments")))
+                      .recordCount(),
+                  1);
+        main->findChild<QAction*>(QStringLiteral("mnuExit"))->trigger();
+        settle();
+
+        EXPECT_EQ(contentsOf(user.path()), before);
+        for (const QString& link : c.linksLeft)
+            EXPECT_EQ(QFileInfo(env.path(link)).symLinkTarget(), user.path()) << link.toStdString();
+        for (const QString& link : c.linksGone)
+            EXPECT_FALSE(QFileInfo(env.path(link)).isSymLink()) << link.toStdString();
+        for (const QString& copy : c.copiesGone) EXPECT_FALSE(QFile::exists(env.path(copy))) << copy.toStdString();
+        for (const char* category : {"corvane.core", "corvane.members"})
+            EXPECT_EQ(log.of(QString::fromLatin1(category)).contains(QStringLiteral("is a link to")),
+                      c.logged.contains(QString::fromLatin1(category)))
+                << category << ": " << log.of(QString::fromLatin1(category)).toStdString();
+    }
 }
 
 TEST_F(MainWindowTest, ClosingWithoutATempFolderEndsNormally)

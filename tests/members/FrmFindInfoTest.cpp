@@ -18,13 +18,24 @@
 #include <QTreeWidget>
 
 #include <memory>
-#if defined(Q_OS_UNIX)
+#if defined(Q_OS_LINUX)
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #endif
 
 using namespace testing_support;
 using platform::Answer;
 
 namespace {
+
+#if defined(Q_OS_LINUX)
+// Puts at `path` the device on which every write fails as on a full disk
+// (the system's /dev/full); false where the tests may not make devices.
+bool makeFullDevice(const QString& path)
+{
+    return ::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0600, makedev(1, 7)) == 0;
+}
+#endif
 
 class FindWindow : public EnvTest {
 protected:
@@ -269,9 +280,10 @@ TEST_F(FindWindow, SpecifyMemberWithoutAMemberRunsNothingInEitherMode)
         env.desktop.messages.clear();
         click(w->optSearchSummary[mode]);
         click(w->optSearchClient[2]);
-        if (mode == 1) env.desktop.answers.push_back(Answer::Yes);
         click(w->cmdSearch);
-        ASSERT_FALSE(env.desktop.messages.empty());
+        // Nothing is asked before the choice is checked.
+        ASSERT_EQ(env.desktop.messages.size(), 1u);
+        EXPECT_EQ(env.desktop.unanswered, 0);
         const auto& shown = env.desktop.lastMessage();
         EXPECT_EQ(shown.text, QStringLiteral("Please select a client"));
         EXPECT_EQ(shown.title, QStringLiteral("Error"));
@@ -346,14 +358,17 @@ TEST_F(FindWindow, AFailedSearchSaysWhyAndLeavesTheListEmpty)
              });
          },
          {QStringLiteral("The folder \"%1\" could not be created.").arg(folder)}},
+#if defined(Q_OS_LINUX)
         // Writing there fails as on a full disk.
-        {"the disk is full", QFile::exists(QStringLiteral("/dev/full")),
+        {"the disk is full",
+         makeFullDevice(env.path(QStringLiteral("probe"))) && QFile::remove(env.path(QStringLiteral("probe"))),
          [&] {
-             QFile::link(QStringLiteral("/dev/full"), search + QStringLiteral("/big.txt"));
+             makeFullDevice(search + QStringLiteral("/big.txt"));
              return std::function<void()>([] {});
          },
          {QStringLiteral("The disk that holds the folder \"%1\" is full").arg(folder),
           QStringLiteral("\"big.txt\"")}},
+#endif
 #if defined(Q_OS_UNIX)
         {"the disk fills up part way through a copy", true,
          [&] {
@@ -390,21 +405,34 @@ TEST_F(FindWindow, AFailedSearchSaysWhyAndLeavesTheListEmpty)
     EXPECT_EQ(w->lstViewResults->topLevelItemCount(), 1);
 }
 
-TEST_F(FindWindow, AVersionThatIsNoWholeNumberIsRefusedAndNothingRuns)
+// A version that is no whole number is said at once, before the question
+// that a content search asks, and no earlier answer stays listed as if it
+// were this search's.
+TEST_F(FindWindow, AVersionThatIsNoWholeNumberIsRefusedFirstAndLeavesTheListEmpty)
 {
-    attach(1, QStringLiteral("a.txt"), "phrase");
+    for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"}) attach(1, QString::fromLatin1(name), "phrase");
     frmFindInfo* w = open();
-    contentFind(w, QStringLiteral("phrase"));
-    click(w->optSearchVersion[1]);
-    for (const char* typed : {"2; DROP TABLE Attachments", "1.5", ""}) {
-        env.desktop.messages.clear();
-        w->txtSpecifyVersion->setText(QString::fromLatin1(typed));
-        contentFind(w, QStringLiteral("other"));
-        ASSERT_FALSE(env.desktop.messages.empty());
-        EXPECT_TRUE(env.desktop.lastMessage().text.contains(QStringLiteral("is not a whole number"))) << typed;
-        EXPECT_EQ(w->lstViewResults->topLevelItemCount(), 1) << typed;
+    for (const int mode : {1, 0}) { // content, summary
+        for (const char* typed : {"abc", "2.0", "", "99999999999999999999", "1.5", "2; DROP TABLE Attachments"}) {
+            SCOPED_TRACE(testing::Message() << (mode == 1 ? "content: " : "summary: ") << typed);
+            click(w->optSearchVersion[0]);
+            contentFind(w, QStringLiteral("phrase"));
+            ASSERT_EQ(w->lstViewResults->topLevelItemCount(), 4);
+
+            click(w->optSearchSummary[mode]);
+            click(w->optSearchVersion[1]);
+            w->txtSpecifyVersion->setText(QString::fromLatin1(typed));
+            env.desktop.messages.clear();
+            env.desktop.unanswered = 0;
+            click(w->cmdSearch);
+            EXPECT_EQ(env.desktop.messageTexts(),
+                      QStringList{QStringLiteral("The version \"%1\" is not a whole number.").arg(typed)});
+            EXPECT_EQ(env.desktop.unanswered, 0) << "asked before the version was checked";
+            EXPECT_EQ(headers(w->lstViewResults).size(), 3);
+            EXPECT_EQ(w->lstViewResults->topLevelItemCount(), 0) << "earlier results still listed";
+        }
     }
-    EXPECT_EQ(env.scalar(QStringLiteral("select count(*) from Attachments")).toInt(), 1);
+    EXPECT_EQ(env.scalar(QStringLiteral("select count(*) from Attachments")).toInt(), 4);
 }
 
 TEST_F(FindWindow, SummarySearchListsWhatItsQuerySelects)
