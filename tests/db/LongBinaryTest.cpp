@@ -262,14 +262,22 @@ public:
             }
         });
     }
-    ~Shrinker()
+    ~Shrinker() { stop(); }
+    // Whether it shrank the file, once it has stopped looking: the write it
+    // broke may fail before the flag is set.
+    bool shrunk()
     {
-        m_stop = true;
-        m_thread.join();
+        stop();
+        return m_shrunk;
     }
-    bool shrunk() const { return m_shrunk; }
 
 private:
+    void stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable()) m_thread.join();
+    }
+
     QString m_path;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_shrunk{false};
