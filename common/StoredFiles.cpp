@@ -93,6 +93,21 @@ QString copyPath(const QString& folder, const QString& storedName)
     return QDir(folder).filePath(plainFileName(storedName));
 }
 
+QString scratchPath(const QString& folder, const QString& storedName)
+{
+    const QString path = copyPath(folder, storedName);
+    // Something there, a link to nothing included.
+    const auto taken = [](const QString& p) { return QFileInfo::exists(p) || QFileInfo(p).isSymLink(); };
+    if (!taken(path)) return path;
+    const QFileInfo info(path);
+    const QString base = info.completeBaseName();
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    for (int n = 2;; ++n) {
+        const QString other = QDir(folder).filePath(QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(suffix));
+        if (!taken(other)) return other;
+    }
+}
+
 void upload(db::Recordset& recordset, const QString& column, const QString& filePath)
 {
     const QFileInfo info(filePath);
@@ -340,8 +355,9 @@ void downloadScratch(const db::Recordset& recordset, const QString& column, cons
     auto failed = [&](const QString& why) {
         return db::Error(QStringLiteral("The file \"%1\" could not be written: %2").arg(shown(targetPath), why));
     };
+    // Made new: what stands there already is not the search's to replace.
     QFile out(copyTarget(targetPath, failed));
-    openCopy(out, QIODevice::Truncate, failed);
+    openCopy(out, QIODevice::NewOnly, failed);
     try {
         writeCopy(out, recordset, column, QStringLiteral("the copy of \"%1\"").arg(QFileInfo(targetPath).fileName()),
                   failed, written);

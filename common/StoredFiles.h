@@ -43,6 +43,13 @@ QString plainFileName(const QString& storedName);
 // Where the copy of a stored name goes inside `folder`.
 QString copyPath(const QString& folder, const QString& storedName);
 
+// Where the search's scratch copy of a stored name goes inside `folder`:
+// its copy path while nothing is there, otherwise the first free
+// "name (2).ext", "name (3).ext", ... A scratch copy never takes the place of
+// a file it did not write: the folder may be a link to a folder of the
+// user's, which is never emptied.
+QString scratchPath(const QString& folder, const QString& storedName);
+
 // Makes the file's bytes the value of `column` in the recordset's pending
 // row (begun with addNew()); they are read when the caller's update()
 // writes the row. A missing file, a folder or an unreadable file is refused
@@ -92,11 +99,11 @@ void requireStoredFile(const db::Recordset& recordset);
 void download(const db::Recordset& recordset, const QString& column, const QString& targetPath);
 
 // Writes the value as download() does, but straight into `targetPath`, for
-// a scratch copy that is read once and deleted: no care is taken to keep an
-// existing file of that name, and nothing is forced to disk. Each piece is
-// handed to `written` once it is in the file, so that the caller can read
-// the copy while it is made instead of reading it back. A failure leaves no
-// file behind.
+// a scratch copy that is read once and deleted: the file is made new, never
+// written over one that is there (see scratchPath()), and nothing is forced
+// to disk. Each piece is handed to `written` once it is in the file, so
+// that the caller can read the copy while it is made instead of reading it
+// back. A failure leaves no file of its own behind.
 void downloadScratch(const db::Recordset& recordset, const QString& column, const QString& targetPath,
                      const std::function<void(QByteArrayView)>& written);
 

@@ -97,8 +97,7 @@ db::Recordset ClsBinaryFunctions::cmdOpendb(const QString& phrase, const db::Jet
     storedfiles::emptyScratchFolder(storedfiles::Scratch::Search, lcMembers());
     for (; !rs.eof(); rs.moveNext()) {
         // One scratch copy at a time, under the stored name made plain.
-        m_path = storedfiles::copyPath(folder, rs.text(QStringLiteral("AttachmentsName")));
-        const ScratchCopy scratch(m_path);
+        m_path = storedfiles::scratchPath(folder, rs.text(QStringLiteral("AttachmentsName")));
         if (SearchFile(rs)) {
             found.addNew();
             found.setValue(QStringLiteral("DocumentId"), rs.value(QStringLiteral("AttachmentsId")));
@@ -115,6 +114,8 @@ bool ClsBinaryFunctions::SearchFile(const db::Recordset& row)
     PrepareSearchText();
     members::contentscan::Scanner scanner(m_prepared, Check1Value != 1);
     storedfiles::downloadScratch(row, kStoredFile, m_path, [&scanner](QByteArrayView piece) { scanner.feed(piece); });
+    // The copy is the search's own once written: it goes once read.
+    const ScratchCopy scratch(m_path);
     m_hit = scanner.found();
     return m_hit;
 }

@@ -374,11 +374,16 @@ TEST_F(StoredFilesTest, ACopyIsCheckedWhereItsLinksLead)
                     }
                     EXPECT_FALSE(p.refused) << "written over";
                     EXPECT_EQ(readFile(p.place), QByteArray("an attachment"));
+                    // A scratch copy is made new, never over a file that is there.
+                    EXPECT_FALSE(copy == Copy::Scratch && existed) << "a scratch copy written over a file";
                 } catch (const db::Error& e) {
-                    EXPECT_TRUE(p.refused) << e.message().toStdString();
-                    EXPECT_TRUE(e.message().contains(QLatin1String("the program's own database")))
-                        << e.message().toStdString();
+                    EXPECT_TRUE(p.refused || (copy == Copy::Scratch && existed)) << e.message().toStdString();
+                    if (p.refused) {
+                        EXPECT_TRUE(e.message().contains(QLatin1String("the program's own database")))
+                            << e.message().toStdString();
+                    }
                     EXPECT_TRUE(env.desktop.opened.isEmpty());
+                    EXPECT_EQ(existed ? readFile(p.place) : QByteArray(), before);
                 }
                 for (const QString& l : links) {
                     EXPECT_TRUE(QFileInfo(l).isSymLink()) << l.toStdString();

@@ -167,7 +167,8 @@ QMap<QString, QByteArray> contentsOf(const QString& folder)
 // Emptying "temp" and "temp/Search" (at the start, before a search, at the
 // end) never follows a link out of them: a scratch folder that is a link is
 // left as it is, and said in the log of the layer that met it; a link
-// inside is removed as a link.
+// inside is removed as a link. A search's scratch copy, written there all
+// the same, never takes the place of a file of the user's.
 TEST(ScratchFolders, EmptyingNeverFollowsALinkOutOfThem)
 {
     const struct {
@@ -219,10 +220,13 @@ TEST(ScratchFolders, EmptyingNeverFollowsALinkOutOfThem)
         writeFile(QDir(user.path()).filePath(QStringLiteral("Search/chapter.docx")), "a chapter");
         const QMap<QString, QByteArray> before = contentsOf(user.path());
         c.make(env.folder(), user.path());
-        env.insert(QStringLiteral("Attachments"), {{QStringLiteral("AttachmentsName"), QStringLiteral("found.txt")},
-                                                   {QStringLiteral("AttachmentVersion"), 1},
-                                                   {QStringLiteral("MemberId"), 1},
-                                                   {QStringLiteral("Attachments"), QByteArray("the phrase")}});
+        // A stored file of the same name as one of the user's: its scratch
+        // copy never takes the place of theirs.
+        for (const QString& name : {QStringLiteral("found.txt"), QStringLiteral("thesis.docx")})
+            env.insert(QStringLiteral("Attachments"), {{QStringLiteral("AttachmentsName"), name},
+                                                       {QStringLiteral("AttachmentVersion"), 1},
+                                                       {QStringLiteral("MemberId"), 1},
+                                                       {QStringLiteral("Attachments"), QByteArray("the phrase")}});
         LogCapture log;
 
         // Start, search, quit.
@@ -230,7 +234,7 @@ TEST(ScratchFolders, EmptyingNeverFollowsALinkOutOfThem)
         ClsBinaryFunctions search;
         EXPECT_EQ(search.cmdOpendb(QStringLiteral("phrase"), db::JetSql(QStringLiteral("SELECT * FROM Attachments")))
                       .recordCount(),
-                  1);
+                  2);
         main->findChild<QAction*>(QStringLiteral("mnuExit"))->trigger();
         settle();
 

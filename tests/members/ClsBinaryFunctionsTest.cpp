@@ -1,6 +1,7 @@
 #include "db/Error.h"
 #include "db/Recordset.h"
 #include "members/ClsBinaryFunctions.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
@@ -162,15 +163,28 @@ TEST_F(ContentSearch, ScratchCopiesStayPlainNamesInsideTheSearchFolderWhichIsCre
 
 TEST_F(ContentSearch, AFailureReachesTheCallerAndLeavesNoScratchCopy)
 {
-    store(QStringLiteral("a.txt"), "phrase");
-    // A folder stands where the scratch copy would go.
-    QDir().mkpath(env.path(QStringLiteral("temp/Search/a.txt")));
+    store(QStringLiteral("a.txt"), QByteArray(100000, 'x') + "phrase");
     ClsBinaryFunctions scan;
-    EXPECT_THROW(scan.cmdOpendb(QStringLiteral("phrase"), db::JetSql(QStringLiteral("SELECT * FROM Attachments"))), db::Error);
-    QDir(env.path(QStringLiteral("temp/Search/a.txt"))).removeRecursively();
+#if defined(Q_OS_UNIX)
+    {
+        FileSizeLimit limit(1000); // the disk fills up part way through the copy
+        EXPECT_THROW(scan.cmdOpendb(QStringLiteral("phrase"), db::JetSql(QStringLiteral("SELECT * FROM Attachments"))),
+                     db::Error);
+    }
     EXPECT_TRUE(scratchFiles().isEmpty());
-
+#endif
     EXPECT_THROW(scan.cmdOpendb(QStringLiteral("phrase"), db::JetSql(QStringLiteral("SELECT * FROM NoSuchTable"))), db::Error);
+}
+
+// What stands in the search's folder under a stored name (here a folder)
+// is not the search's: its copy goes beside it, and it stays.
+TEST_F(ContentSearch, WhatStandsUnderAStoredNameIsNeitherWrittenOverNorDeleted)
+{
+    store(QStringLiteral("a.txt"), "phrase");
+    QDir().mkpath(env.path(QStringLiteral("temp/Search/a.txt/inside")));
+    EXPECT_EQ(names(search(QStringLiteral("phrase"))), QStringList{"a.txt"});
+    EXPECT_TRUE(QDir(env.path(QStringLiteral("temp/Search/a.txt/inside"))).exists());
+    EXPECT_TRUE(scratchFiles().isEmpty());
 }
 
 TEST_F(ContentSearch, ACopyLeftByASearchThatWasKilledGoesAtTheNextSearchAndAtStartUp)

@@ -19,8 +19,9 @@
 
 #include <memory>
 #if defined(Q_OS_LINUX)
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
+#if defined(Q_OS_LINUX)
+#include <sys/mount.h>
+#endif
 #endif
 
 using namespace testing_support;
@@ -29,12 +30,13 @@ using platform::Answer;
 namespace {
 
 #if defined(Q_OS_LINUX)
-// Puts at `path` the device on which every write fails as on a full disk
-// (the system's /dev/full); false where the tests may not make devices.
-bool makeFullDevice(const QString& path)
+// Puts a disk of 64 KB over the folder at `path`, where the tests may
+// (true), so that a copy written there fills it up as a real disk fills.
+bool mountSmallDisk(const QString& path)
 {
-    return ::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0600, makedev(1, 7)) == 0;
+    return ::mount("tmpfs", QFile::encodeName(path).constData(), "tmpfs", 0, "size=64k") == 0;
 }
+void unmount(const QString& path) { ::umount(QFile::encodeName(path).constData()); }
 #endif
 
 class FindWindow : public EnvTest {
@@ -361,10 +363,11 @@ TEST_F(FindWindow, AFailedSearchSaysWhyAndLeavesTheListEmpty)
 #if defined(Q_OS_LINUX)
         // Writing there fails as on a full disk.
         {"the disk is full",
-         makeFullDevice(env.path(QStringLiteral("probe"))) && QFile::remove(env.path(QStringLiteral("probe"))),
+         QDir().mkpath(env.path(QStringLiteral("probe"))) && mountSmallDisk(env.path(QStringLiteral("probe")))
+             && (unmount(env.path(QStringLiteral("probe"))), true),
          [&] {
-             makeFullDevice(search + QStringLiteral("/big.txt"));
-             return std::function<void()>([] {});
+             mountSmallDisk(search);
+             return std::function<void()>([&] { unmount(search); });
          },
          {QStringLiteral("The disk that holds the folder \"%1\" is full").arg(folder),
           QStringLiteral("\"big.txt\"")}},
