@@ -93,7 +93,7 @@ QString copyPath(const QString& folder, const QString& storedName)
     return QDir(folder).filePath(plainFileName(storedName));
 }
 
-QString scratchPath(const QString& folder, const QString& storedName)
+QString freeCopyPath(const QString& folder, const QString& storedName)
 {
     const QString path = copyPath(folder, storedName);
     // Something there, a link to nothing included.
@@ -319,6 +319,25 @@ void writeCopy(QFileDevice& out, const db::Recordset& recordset, const QString& 
     });
 }
 
+// A scratch folder and, for "Search", the "temp" it is in.
+QStringList scratchFolders(Scratch which)
+{
+    const QString temp = platform::programPath(QStringLiteral("temp"));
+    return which == Scratch::Search ? QStringList{temp, QDir(temp).filePath(QStringLiteral("Search"))}
+                                    : QStringList{temp};
+}
+
+// The first of these folders that is a link: it leads out of the program's
+// folder, to files that are not copies of ours. Empty when none is.
+QString linkAmong(const QStringList& folders)
+{
+    for (const QString& path : folders) {
+        const QFileInfo folder(path);
+        if (folder.isSymLink() || folder.isJunction()) return path;
+    }
+    return {};
+}
+
 } // namespace
 
 void requireStoredFile(const db::Recordset& recordset)
@@ -369,7 +388,11 @@ void downloadScratch(const db::Recordset& recordset, const QString& column, cons
 
 QString view(QWidget* parent, const db::Recordset& recordset, const QString& column, const QString& storedName)
 {
-    const QString path = copyPath(tempFolder(), storedName);
+    // A copy in "temp" takes the place of the earlier copy of that name; in
+    // a "temp" that is a link, what stands there may be the user's own.
+    const QString folder = tempFolder();
+    const QString path = linkAmong(scratchFolders(Scratch::Temp)).isEmpty() ? copyPath(folder, storedName)
+                                                                           : freeCopyPath(folder, storedName);
     download(recordset, column, path);
     if (!platform::desktop().shellOpen(parent, path))
         throw db::Error(QStringLiteral("No program on this computer opens files like \"%1\".\r\n"
@@ -393,21 +416,15 @@ QString viewQueried(QWidget* parent, const db::JetSql& query, const QString& col
 
 void emptyScratchFolder(Scratch which, const QLoggingCategory& log)
 {
-    // The folder and, for "Search", the "temp" it is in: a link among them
-    // leads out of the program's folder, to files that are not copies of ours.
-    const QString temp = platform::programPath(QStringLiteral("temp"));
-    const QStringList folders =
-        which == Scratch::Search ? QStringList{temp, QDir(temp).filePath(QStringLiteral("Search"))} : QStringList{temp};
-    for (const QString& path : folders) {
-        const QFileInfo folder(path);
-        if (folder.isSymLink() || folder.isJunction()) {
-            qCWarning(log).noquote() << QStringLiteral("The folder \"%1\" is a link to \"%2\": it is left as it is, "
-                                                       "not emptied.")
-                                            .arg(shown(path), shown(folder.symLinkTarget()));
-            return;
-        }
-        if (!folder.isDir()) return;
+    const QStringList folders = scratchFolders(which);
+    if (const QString link = linkAmong(folders); !link.isEmpty()) {
+        qCWarning(log).noquote() << QStringLiteral("The folder \"%1\" is a link to \"%2\": it is left as it is, "
+                                                   "not emptied.")
+                                        .arg(shown(link), shown(QFileInfo(link).symLinkTarget()));
+        return;
     }
+    for (const QString& path : folders)
+        if (!QFileInfo(path).isDir()) return;
     // Only plain files and links are removed, a link as a link, never what
     // it leads to. "temp" keeps its hidden files; in "Search" a hidden file
     // is a scratch copy like any other.

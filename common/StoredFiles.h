@@ -43,12 +43,13 @@ QString plainFileName(const QString& storedName);
 // Where the copy of a stored name goes inside `folder`.
 QString copyPath(const QString& folder, const QString& storedName);
 
-// Where the search's scratch copy of a stored name goes inside `folder`:
-// its copy path while nothing is there, otherwise the first free
-// "name (2).ext", "name (3).ext", ... A scratch copy never takes the place of
-// a file it did not write: the folder may be a link to a folder of the
-// user's, which is never emptied.
-QString scratchPath(const QString& folder, const QString& storedName);
+// Where a copy of a stored name goes inside `folder` when it must not take
+// the place of anything: its copy path while nothing is there, otherwise
+// the first free "name (2).ext", "name (3).ext", ... The search's scratch
+// copies always go so, and so do the copies for viewing in a "temp" that is
+// a link: such a folder leads to a folder of the user's, and what stands
+// there is not the program's to replace.
+QString freeCopyPath(const QString& folder, const QString& storedName);
 
 // Makes the file's bytes the value of `column` in the recordset's pending
 // row (begun with addNew()); they are read when the caller's update()
@@ -100,7 +101,7 @@ void download(const db::Recordset& recordset, const QString& column, const QStri
 
 // Writes the value as download() does, but straight into `targetPath`, for
 // a scratch copy that is read once and deleted: the file is made new, never
-// written over one that is there (see scratchPath()), and nothing is forced
+// written over one that is there (see freeCopyPath()), and nothing is forced
 // to disk. Each piece is handed to `written` once it is in the file, so
 // that the caller can read the copy while it is made instead of reading it
 // back. A failure leaves no file of its own behind.
@@ -108,8 +109,9 @@ void downloadScratch(const db::Recordset& recordset, const QString& column, cons
                      const std::function<void(QByteArrayView)>& written);
 
 // Writes the value into "temp" under the stored name (made plain) and asks
-// the desktop to open that copy with its associated program. Returns the
-// copy's path. When no program opens it, the copy stays and the error says
+// the desktop to open that copy with its associated program; in a "temp"
+// that is a link, beside what stands there under that name
+// (freeCopyPath()). Returns the copy's path. When no program opens it, the copy stays and the error says
 // where it is.
 QString view(QWidget* parent, const db::Recordset& recordset, const QString& column, const QString& storedName);
 

@@ -97,7 +97,7 @@ db::Recordset ClsBinaryFunctions::cmdOpendb(const QString& phrase, const db::Jet
     storedfiles::emptyScratchFolder(storedfiles::Scratch::Search, lcMembers());
     for (; !rs.eof(); rs.moveNext()) {
         // One scratch copy at a time, under the stored name made plain.
-        m_path = storedfiles::scratchPath(folder, rs.text(QStringLiteral("AttachmentsName")));
+        m_path = storedfiles::freeCopyPath(folder, rs.text(QStringLiteral("AttachmentsName")));
         if (SearchFile(rs)) {
             found.addNew();
             found.setValue(QStringLiteral("DocumentId"), rs.value(QStringLiteral("AttachmentsId")));

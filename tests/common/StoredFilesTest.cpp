@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <unistd.h>
 
 using namespace testing_support;
@@ -103,6 +104,33 @@ TEST_F(StoredFilesTest, SavingOverALongerFileLeavesExactlyTheStoredBytes)
     const QString target = writeFile(env.path(QStringLiteral("existing.bin")), QByteArray(100000, 'x'));
     storedfiles::download(rs, QStringLiteral("Attachments"), target);
     EXPECT_EQ(readFile(target), bytes);
+}
+
+// A copy for viewing takes the place of the earlier copy of its name in
+// "temp"; in a "temp" that is a link to a folder of the user's, what stands
+// there is theirs, and the copy goes beside it.
+TEST_F(StoredFilesTest, AViewNeverReplacesAFileOfTheUsersInATempThatIsALink)
+{
+    db::Recordset rs = store(QByteArray("the stored thesis"));
+    const QString column = QStringLiteral("Attachments");
+    const QString temp = env.path(QStringLiteral("temp"));
+    QDir(temp).removeRecursively();
+    QDir().mkpath(temp);
+    writeFile(QDir(temp).filePath(QStringLiteral("thesis.docx")), "an earlier copy");
+    EXPECT_EQ(storedfiles::view(nullptr, rs, column, QStringLiteral("thesis.docx")),
+              QDir(temp).filePath(QStringLiteral("thesis.docx")));
+    EXPECT_EQ(readFile(QDir(temp).filePath(QStringLiteral("thesis.docx"))), QByteArray("the stored thesis"));
+
+    QTemporaryDir user;
+    const QString theirs = writeFile(QDir(user.path()).filePath(QStringLiteral("thesis.docx")), "the user's thesis");
+    QDir(temp).removeRecursively();
+    ASSERT_TRUE(QFile::link(user.path(), temp));
+    env.desktop.opened.clear();
+    const QString copy = storedfiles::view(nullptr, rs, column, QStringLiteral("thesis.docx"));
+    EXPECT_EQ(QFileInfo(copy).fileName(), QStringLiteral("thesis (2).docx"));
+    EXPECT_EQ(readFile(copy), QByteArray("the stored thesis"));
+    EXPECT_EQ(env.desktop.opened, QStringList{copy});
+    EXPECT_EQ(readFile(theirs), QByteArray("the user's thesis"));
 }
 
 TEST_F(StoredFilesTest, UploadRefusesWhatIsNotAReadableFileBeforeWriting)
