@@ -3,8 +3,10 @@
 #include "common/BusyCursor.h"
 #include "common/CLsDataBaseConnection.h"
 #include "common/Controls.h"
+#include "common/Database.h"
 #include "common/ListTabs.h"
 #include "common/StoredFiles.h"
+#include "db/Connection.h"
 #include "db/Recordset.h"
 #include "db/Sql.h"
 #include "members/ClsBinaryFunctions.h"
@@ -286,9 +288,22 @@ void frmFindInfo::showResults(db::Recordset& rows, const QString& id, const QStr
 
 void frmFindInfo::lstViewResults_DblClick(QTreeWidgetItem* row)
 {
-    platform::guarded(this, lcMembers(), QStringLiteral("The file could not be opened."), [this, row] {
-        storedfiles::viewQueried(
-            this, members::statements::attachment(db::wholeNumber(row->text(0), QStringLiteral("The file id")).toLongLong()),
-            QStringLiteral("Attachments"), row->text(1));
+    bool gone = false;
+    platform::guarded(this, lcMembers(), QStringLiteral("The file could not be opened."), [&] {
+        const qint64 file = db::wholeNumber(row->text(0), QStringLiteral("The file id")).toLongLong();
+        db::Connection connection = common::openConnection();
+        const db::Recordset stored = connection.openRecordset(members::statements::attachment(file));
+        gone = stored.eof();
+        if (!gone) {
+            common::BusyCursor busy;
+            storedfiles::view(this, stored, QStringLiteral("Attachments"), row->text(1));
+        }
+        connection.close();
     });
+    if (!gone) return;
+    // The answer no longer holds that file: it leaves the list, which
+    // otherwise stays as the search found it.
+    delete row;
+    platform::warn(this, common::tabs::rowsGoneText(1, QStringLiteral("file"), QString(), false)
+                             + QStringLiteral(" It has been taken off the list."));
 }

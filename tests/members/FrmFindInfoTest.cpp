@@ -486,18 +486,25 @@ TEST_F(FindWindow, DoubleClickOpensTheFoundFileThroughTheDesktop)
     EXPECT_EQ(readFile(copy), bytes);
 }
 
-TEST_F(FindWindow, DoubleClickOnAFileDeletedMeanwhileSaysSo)
+// A found file deleted meanwhile is said to be gone and leaves the list;
+// the other files found stay listed, and nothing is opened.
+TEST_F(FindWindow, DoubleClickOnAFileDeletedMeanwhileSaysSoAndTakesItOffTheList)
 {
     const qint64 a = attach(1, QStringLiteral("a.txt"), "phrase");
+    const qint64 b = attach(1, QStringLiteral("b.txt"), "phrase");
     frmFindInfo* w = open();
     contentFind(w, QStringLiteral("phrase"));
+    ASSERT_EQ(w->lstViewResults->topLevelItemCount(), 2);
     env.exec(QStringLiteral("DELETE FROM Attachments WHERE AttachmentsId = %1").arg(a));
     env.desktop.messages.clear();
     emit w->lstViewResults->itemDoubleClicked(w->lstViewResults->topLevelItem(0), 0);
     settle();
     ASSERT_EQ(env.desktop.messages.size(), 1u);
-    EXPECT_TRUE(env.desktop.lastMessage().text.startsWith(QStringLiteral("The file could not be opened.")));
+    EXPECT_EQ(env.desktop.lastMessage().text,
+              QStringLiteral("This file is no longer in the database: another window or program has deleted it. "
+                             "It has been taken off the list."));
     EXPECT_TRUE(env.desktop.opened.isEmpty());
+    EXPECT_EQ(rows(w->lstViewResults), (QList<QStringList>{{QString::number(b), "b.txt", "1"}}));
 }
 
 TEST_F(FindWindow, CancelCloses)
