@@ -33,6 +33,12 @@ frmSelectClient::~frmSelectClient() = default;
 
 void frmSelectClient::load()
 {
+    readClients();
+    setSizeTwips(4800, 5715, Measure::Outside);
+}
+
+void frmSelectClient::readClients()
+{
     platform::guarded(this, lcMembers(), QStringLiteral("The client records could not be loaded."), [this] {
         CLsDataBaseConnection data;
         db::Recordset rs = data.CreateRecordset(members::statements::kActiveClientRecords);
@@ -48,7 +54,6 @@ void frmSelectClient::load()
         rs.close();
         data.DbClose();
     });
-    setSizeTwips(4800, 5715, Measure::Outside);
 }
 
 void frmSelectClient::cmdOK_Click()
@@ -73,7 +78,8 @@ bool frmSelectClient::fileNoteUnder(const QString& personalInformationId)
     if (meetingnote::file(meetingnote::Owner::Client, personalInformationId, note)) return true;
     platform::message(this,
                       QStringLiteral("This client record was not found in the database, so the note was not saved. "
-                                     "Choose another record."),
+                                     "The list has been read again: choose another record."),
                       platform::kProductName, platform::Buttons::Ok, platform::Icon::Warning);
+    readClients();
     return false;
 }

@@ -34,9 +34,12 @@ protected:
     void load() override;
 
 private:
+    // Reads the active records into lstClient, the first one chosen.
+    void readClients();
     void cmdOK_Click();
     // Writes the note under the record with this key, if the record is still
-    // active; false (after saying so) when it is not.
+    // active; false (after saying so, and reading the list again) when it is
+    // not.
     bool fileNoteUnder(const QString& personalInformationId);
 
     // Entry i of lstClient is the record whose key is element i + 1;

@@ -346,12 +346,15 @@ TEST_F(NoteWindow, ClosingThePickerWritesNothingAndARecordDeletedMeanwhileIsRefu
     env.exec(QStringLiteral("UPDATE [Personal Information] SET Active = 0 WHERE [Last Name] = 'Young'"));
     click(picker, "cmdOK");
     expectMessage(QStringLiteral("This client record was not found in the database, so the note was not saved. "
-                                 "Choose another record."),
+                                 "The list has been read again: choose another record."),
                   QStringLiteral("Corvane"), platform::Icon::Warning);
     EXPECT_EQ(notes(), 0);
     ASSERT_EQ(childWindows<frmSelectClient>().size(), 1);
+    // The list no longer offers the record that is gone.
+    ASSERT_EQ(picker->lstClient->count(), 1);
+    EXPECT_EQ(picker->lstClient->item(0)->text(), QStringLiteral("Doe  Cy"));
 
-    picker->lstClient->setCurrentRow(1);
+    picker->lstClient->setCurrentRow(0);
     click(picker, "cmdOK");
     EXPECT_TRUE(childWindows<frmSelectClient>().isEmpty());
     ASSERT_EQ(notes(), 1);
