@@ -224,8 +224,9 @@ void frmFindInfo::cmdSearch_Click()
 {
     platform::guarded(this, lcMembers(), QStringLiteral("The search could not be completed."), [this] {
         const bool content = contentMode();
-        // What was typed is checked before anything is asked; a version it
-        // refuses leaves no earlier answer listed as if it were this one's.
+        // What was typed and chosen is checked before anything is asked; a
+        // search it refuses leaves no earlier answer listed as if it were
+        // this one's.
         std::optional<db::JetSql> sql;
         try {
             sql = searchQuery();
@@ -234,6 +235,7 @@ void frmFindInfo::cmdSearch_Click()
             throw;
         }
         if (!sql) {
+            prepareResults();
             platform::message(this, QStringLiteral("Please select a client"), QStringLiteral("Error"),
                               platform::Buttons::Ok, platform::Icon::Critical);
             return;

@@ -275,10 +275,11 @@ TEST_F(FindWindow, SpecifyMemberWithoutAMemberRunsNothingInEitherMode)
     const qint64 ann = member(QStringLiteral("Ann"), QString(), QStringLiteral("Lee"));
     attach(ann, QStringLiteral("a.txt"), "phrase");
     frmFindInfo* w = open();
-    contentFind(w, QStringLiteral("phrase"));
-    ASSERT_EQ(w->lstViewResults->topLevelItemCount(), 1);
 
     for (int mode : {1, 0}) {
+        click(w->optSearchClient[0]);
+        contentFind(w, QStringLiteral("phrase"));
+        ASSERT_EQ(w->lstViewResults->topLevelItemCount(), 1);
         env.desktop.messages.clear();
         click(w->optSearchSummary[mode]);
         click(w->optSearchClient[2]);
@@ -291,7 +292,9 @@ TEST_F(FindWindow, SpecifyMemberWithoutAMemberRunsNothingInEitherMode)
         EXPECT_EQ(shown.title, QStringLiteral("Error"));
         EXPECT_EQ(shown.buttons, platform::Buttons::Ok);
         EXPECT_EQ(shown.icon, platform::Icon::Critical);
-        EXPECT_EQ(w->lstViewResults->topLevelItemCount(), 1) << "the list stays as it was";
+        // No earlier answer stays listed as if it were this search's.
+        EXPECT_EQ(headers(w->lstViewResults).size(), 3);
+        EXPECT_EQ(w->lstViewResults->topLevelItemCount(), 0);
     }
 }
 
