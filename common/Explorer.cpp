@@ -408,23 +408,6 @@ QList<const QTreeWidgetItem*> selectedRows(QWidget* window, const QTreeWidget* l
     return rows;
 }
 
-// Whether the row of this key is still one the list would show (its
-// table's condition met), asked before a command acts on it.
-bool stillListed(const letters::NameColumn& names, qint64 key)
-{
-    const QString condition = QLatin1String(names.condition);
-    db::Connection connection = openConnection();
-    const bool listed = !connection
-                             .query(QStringLiteral("SELECT 1 FROM %1 WHERE %2%3 = ?")
-                                        .arg(QLatin1String(names.table),
-                                             condition.isEmpty() ? QString() : QStringLiteral("(%1) AND ").arg(condition),
-                                             QLatin1String(names.key)),
-                                    {key})
-                             .eof();
-    connection.close();
-    return listed;
-}
-
 // ---------------------------------------------------------------- the splitter
 
 // A move of the mouse over the bar between tree and list, at `xTwips` from
@@ -718,6 +701,11 @@ void ExplorerForm::deleteSelected()
     if (!deleteSelectedRows(this, LstStudenInformation, noun(), QString::fromUtf8(m_table.deleteQuestion),
                             m_table.statements.deleteRow, QStringLiteral("The %1 key").arg(noun()), gone))
         return;
+    readAgain(gone);
+}
+
+void ExplorerForm::readAgain(int gone)
+{
     loadList();
     rebuildTree();
     m_listOrder.rowsDeleted();
@@ -726,21 +714,18 @@ void ExplorerForm::deleteSelected()
 
 void ExplorerForm::openRows(const QList<const QTreeWidgetItem*>& rows)
 {
-    // Each row is opened while it is still stored; those that are gone are
-    // said once the list and the tree have been read again.
+    // Each row is opened while it is still one the list would show; those
+    // that are gone are said once the list and the tree have been read again.
+    const letters::NameColumn& names = m_table.statements.names;
     int gone = 0;
     for (const QTreeWidgetItem* row : rows) {
         const qint64 key = db::wholeNumber(row->text(0), QStringLiteral("The %1 key").arg(noun())).toLongLong();
-        if (stillListed(m_table.statements.names, key))
+        if (tabs::rowStored(QLatin1String(names.table), QLatin1String(names.key), key, QLatin1String(names.condition)))
             m_table.open(row);
         else
             ++gone;
     }
-    if (gone == 0) return;
-    loadList();
-    rebuildTree();
-    m_listOrder.rowsDeleted();
-    platform::warn(this, tabs::rowsGoneText(gone, noun(), nouns(), true));
+    if (gone > 0) readAgain(gone);
 }
 
 void ExplorerForm::keyUp(int key)

@@ -229,6 +229,10 @@ private:
     void sortBy(int column);
     void buttonClicked(const QString& description);
     void deleteSelected();
+    // Reads the list and the tree again after rows went; `gone` of them had
+    // gone before the command (deleted by another window or program), which
+    // is said.
+    void readAgain(int gone);
     void keyUp(int key);
     void openRow(const QTreeWidgetItem* row);
     // Opens each of these rows that is still stored; rows gone meanwhile are

@@ -142,13 +142,14 @@ bool actOnSelectedRow(QWidget* window, const QLoggingCategory& log, const QStrin
     return outcome == RowCommand::Done;
 }
 
-bool rowStored(const QString& table, const QString& keyColumn, qint64 key)
+bool rowStored(const QString& table, const QString& keyColumn, qint64 key, const QString& condition)
 {
     db::Connection connection = openConnection();
     const bool stored = !connection
-                             .query(QStringLiteral("SELECT 1 FROM ") + db::quoteIdentifier(table)
-                                        + QStringLiteral(" WHERE ") + db::quoteIdentifier(keyColumn)
-                                        + QStringLiteral(" = ?"),
+                             .query(QStringLiteral("SELECT 1 FROM %1 WHERE %2%3 = ?")
+                                        .arg(db::quoteIdentifier(table),
+                                             condition.isEmpty() ? QString() : QStringLiteral("(%1) AND ").arg(condition),
+                                             db::quoteIdentifier(keyColumn)),
                                     {key})
                              .eof();
     connection.close();
@@ -171,6 +172,7 @@ void editSelectedRow(QWidget* window, const QLoggingCategory& log, const RowEdit
 namespace {
 
 constexpr const char* kAttachmentColumn = "Attachments";
+const QString kAttachmentName = QStringLiteral("AttachmentsName");
 
 // The stored version that a row of the list shows, read by its key: a
 // recordset on no row when it is gone.
@@ -185,16 +187,11 @@ void viewAttachment(QWidget* window, const QLoggingCategory& log, const Attachme
 {
     actOnSelectedRow(window, log, QStringLiteral("The attachment could not be opened."), list.rows,
                      [&](QTreeWidgetItem*, qint64 key) {
-                         db::Connection connection = openConnection();
-                         const db::Recordset stored = listedAttachment(connection, list, key);
-                         if (stored.eof()) return RowCommand::Gone;
-                         {
-                             BusyCursor busy;
-                             storedfiles::view(window, stored, QLatin1String(kAttachmentColumn),
-                                               stored.text(QStringLiteral("AttachmentsName")));
-                         }
-                         connection.close();
-                         return RowCommand::Done;
+                         return storedfiles::viewQueried(window,
+                                                         statements::ownedAttachment(list.owner, list.ownerKey, key),
+                                                         QLatin1String(kAttachmentColumn), kAttachmentName)
+                                    ? RowCommand::Done
+                                    : RowCommand::Gone;
                      });
 }
 
@@ -206,7 +203,7 @@ void saveAttachmentAs(QWidget* window, const QLoggingCategory& log, const QStrin
         db::Recordset stored = listedAttachment(connection, list, key);
         if (stored.eof()) return RowCommand::Gone;
         // The stored name is proposed as a plain name, never as a path.
-        dialog.fileName = storedfiles::plainFileName(stored.text(QStringLiteral("AttachmentsName")));
+        dialog.fileName = storedfiles::plainFileName(stored.text(kAttachmentName));
         const QString path = platform::desktop().saveFile(window, dialog);
         if (path.isEmpty()) return RowCommand::NotDone;
         dialog.fileName = path;

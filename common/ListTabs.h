@@ -111,8 +111,9 @@ void tellRowGone(QWidget* window, const QLoggingCategory& log, const ListedRows&
 bool actOnSelectedRow(QWidget* window, const QLoggingCategory& log, const QString& whatFailed,
                       const ListedRows& rows, const std::function<RowCommand(QTreeWidgetItem* row, qint64 key)>& body);
 
-// Whether the row of `table` with this key is still stored.
-bool rowStored(const QString& table, const QString& keyColumn, qint64 key);
+// Whether the row of `table` with this key is still stored and, when a
+// `condition` is given (in SQLite's dialect, "Active = 1"), still meets it.
+bool rowStored(const QString& table, const QString& keyColumn, qint64 key, const QString& condition = QString());
 
 // The delete command of a list tab.
 struct RowDelete {

@@ -401,14 +401,16 @@ QString view(QWidget* parent, const db::Recordset& recordset, const QString& col
     return path;
 }
 
-QString viewQueried(QWidget* parent, const db::JetSql& query, const QString& column, const QString& storedName)
+std::optional<QString> viewQueried(QWidget* parent, const db::JetSql& query, const QString& column,
+                                   const QString& nameColumn)
 {
     db::Connection connection = common::openConnection();
-    db::Recordset rs = connection.openRecordset(query);
+    const db::Recordset rs = connection.openRecordset(query);
+    if (rs.eof()) return std::nullopt;
     QString path;
     {
         common::BusyCursor busy;
-        path = view(parent, rs, column, storedName);
+        path = view(parent, rs, column, rs.text(nameColumn));
     }
     connection.close();
     return path;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariantList>
 #include <functional>
+#include <optional>
 
 class QLoggingCategory;
 class QWidget;
@@ -116,8 +117,10 @@ void downloadScratch(const db::Recordset& recordset, const QString& column, cons
 QString view(QWidget* parent, const db::Recordset& recordset, const QString& column, const QString& storedName);
 
 // The same for the row that `query` selects, read on a connection of its
-// own.
-QString viewQueried(QWidget* parent, const db::JetSql& query, const QString& column, const QString& storedName);
+// own, under the stored name in its column `nameColumn`. Returns the copy's
+// path, or nothing when the query selects no row: the row is gone.
+std::optional<QString> viewQueried(QWidget* parent, const db::JetSql& query, const QString& column,
+                                   const QString& nameColumn);
 
 // The program's scratch folders: "temp", where the copies for viewing go,
 // and "temp/Search", where the content search makes its own.

@@ -3,10 +3,8 @@
 #include "common/BusyCursor.h"
 #include "common/CLsDataBaseConnection.h"
 #include "common/Controls.h"
-#include "common/Database.h"
 #include "common/ListTabs.h"
 #include "common/StoredFiles.h"
-#include "db/Connection.h"
 #include "db/Recordset.h"
 #include "db/Sql.h"
 #include "members/ClsBinaryFunctions.h"
@@ -293,14 +291,8 @@ void frmFindInfo::lstViewResults_DblClick(QTreeWidgetItem* row)
     bool gone = false;
     platform::guarded(this, lcMembers(), QStringLiteral("The file could not be opened."), [&] {
         const qint64 file = db::wholeNumber(row->text(0), QStringLiteral("The file id")).toLongLong();
-        db::Connection connection = common::openConnection();
-        const db::Recordset stored = connection.openRecordset(members::statements::attachment(file));
-        gone = stored.eof();
-        if (!gone) {
-            common::BusyCursor busy;
-            storedfiles::view(this, stored, QStringLiteral("Attachments"), row->text(1));
-        }
-        connection.close();
+        gone = !storedfiles::viewQueried(this, members::statements::attachment(file), QStringLiteral("Attachments"),
+                                         QStringLiteral("AttachmentsName"));
     });
     if (!gone) return;
     // The answer no longer holds that file: it leaves the list, which
