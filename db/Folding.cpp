@@ -8,10 +8,44 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 
 namespace db {
 
 QString folded(const QString& text) { return text.toCaseFolded(); }
+
+bool isDefaultIgnorable(char32_t c)
+{
+    // The ranges of Unicode's DerivedCoreProperties.txt, in order.
+    static constexpr std::pair<char32_t, char32_t> kRanges[] = {
+        {0x00AD, 0x00AD},   {0x034F, 0x034F},   {0x061C, 0x061C},   {0x115F, 0x1160}, {0x17B4, 0x17B5},
+        {0x180B, 0x180F},   {0x200B, 0x200F},   {0x202A, 0x202E},   {0x2060, 0x206F}, {0x3164, 0x3164},
+        {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0},   {0xFFF0, 0xFFF8}, {0x1BCA0, 0x1BCA3},
+        {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
+    };
+    if (c < 0xAD) return false;
+    for (const auto& [first, last] : kRanges) {
+        if (c < first) return false;
+        if (c <= last) return true;
+    }
+    return false;
+}
+
+QString withoutIgnorables(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar unit = text.at(i);
+        if (unit.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            if (!isDefaultIgnorable(QChar::surrogateToUcs4(unit, text.at(i + 1)))) out += text.mid(i, 2);
+            ++i;
+        } else if (!isDefaultIgnorable(unit.unicode())) {
+            out += unit;
+        }
+    }
+    return out;
+}
 
 namespace {
 

@@ -27,6 +27,17 @@ inline constexpr const char* kFoldedFunction = "folded";
 // plainly. "Ábrahám" and "abraham", " olsen" and "Olsen" have one form.
 QString comparisonForm(const QString& text);
 
+// Whether a character is one that a text shows nothing of unless a font
+// chooses to: the soft hyphen, the joiners, the variation selectors, the
+// combining grapheme joiner (U+034F), the bidirectional marks, the Hangul
+// fillers, the tags and the code points kept for more of them (Unicode's
+// Default_Ignorable_Code_Point). Two names that differ only by such
+// characters read as one name.
+bool isDefaultIgnorable(char32_t c);
+
+// The text without its default-ignorable characters (isDefaultIgnorable).
+QString withoutIgnorables(const QString& text);
+
 // The text without its leading blanks (tabs and no-break spaces too).
 QString withoutLeadingBlanks(const QString& text);
 

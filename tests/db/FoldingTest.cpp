@@ -48,4 +48,29 @@ TEST_F(FoldingTest, NamesAreOneWhateverTheCaseOfAnyLetterButAccentsCount)
     EXPECT_TRUE(connection.query(QStringLiteral("SELECT folded(NULL)")).value(0).isNull());
 }
 
+TEST(IgnorableTest, TheCharactersThatShowNothingAreTakenOutAndNoOthers)
+{
+    const struct {
+        char32_t c;
+        bool ignorable;
+    } cases[] = {
+        {0x00AD, true},  {0x034F, true},  {0x115F, true},  {0x200B, true},   {0x200C, true},
+        {0x200D, true},  {0x2060, true},  {0x3164, true},  {0xFE0F, true},   {0xFEFF, true},
+        {0xFFA0, true},  {0xE0001, true}, {0xE0067, true}, {0xE01EF, true},  {0xE0FFF, true},
+        {U'a', false},   {U' ', false},   {0x00AC, false}, {0x00AE, false},  {0x0300, false},
+        {0x2800, false}, {0x2070, false}, {0x1F469, false}, {0xE1000, false}, {0x10FFFF, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(uint(c.c)));
+        EXPECT_EQ(db::isDefaultIgnorable(c.c), c.ignorable);
+    }
+    // Whole characters go, pairs beyond the first plane included; a half
+    // pair stays as it is.
+    EXPECT_EQ(db::withoutIgnorables(QString::fromUtf8("No\u00ADt\u200De\u034Fs\uFE0F")), QStringLiteral("Notes"));
+    EXPECT_EQ(db::withoutIgnorables(QString::fromUtf8("\U0001F3F4\U000E0067\U000E007F")),
+              QString::fromUtf8("\U0001F3F4"));
+    const QString half = QString(QChar(char16_t(0xD83D))) + QLatin1Char('x');
+    EXPECT_EQ(db::withoutIgnorables(half), half);
+}
+
 } // namespace
