@@ -174,11 +174,22 @@ namespace {
 constexpr const char* kAttachmentColumn = "Attachments";
 const QString kAttachmentName = QStringLiteral("AttachmentsName");
 
-// The stored version that a row of the list shows, read by its key: a
-// recordset on no row when it is gone.
-db::Recordset listedAttachment(db::Connection& connection, const AttachmentRows& list, qint64 key)
+// The stored version that a row of the list shows: by the row's key, or in
+// a list of the newest version of each name by the name and version shown.
+db::JetSql listedAttachmentQuery(const AttachmentRows& list, const QTreeWidgetItem* row, qint64 key)
 {
-    return connection.openRecordset(statements::ownedAttachment(list.owner, list.ownerKey, key));
+    if (list.newestOfEachName) {
+        return statements::ownedAttachmentVersion(list.owner, list.ownerKey, row->text(0),
+                                                  row->text(list.shownVersionCell));
+    }
+    return statements::ownedAttachment(list.owner, list.ownerKey, key);
+}
+
+// That stored version, read: a recordset on no row when it is gone.
+db::Recordset listedAttachment(db::Connection& connection, const AttachmentRows& list, const QTreeWidgetItem* row,
+                               qint64 key)
+{
+    return connection.openRecordset(listedAttachmentQuery(list, row, key));
 }
 
 } // namespace
@@ -186,9 +197,8 @@ db::Recordset listedAttachment(db::Connection& connection, const AttachmentRows&
 void viewAttachment(QWidget* window, const QLoggingCategory& log, const AttachmentRows& list)
 {
     actOnSelectedRow(window, log, QStringLiteral("The attachment could not be opened."), list.rows,
-                     [&](QTreeWidgetItem*, qint64 key) {
-                         return storedfiles::viewQueried(window,
-                                                         statements::ownedAttachment(list.owner, list.ownerKey, key),
+                     [&](QTreeWidgetItem* row, qint64 key) {
+                         return storedfiles::viewQueried(window, listedAttachmentQuery(list, row, key),
                                                          QLatin1String(kAttachmentColumn), kAttachmentName)
                                     ? RowCommand::Done
                                     : RowCommand::Gone;
@@ -198,9 +208,9 @@ void viewAttachment(QWidget* window, const QLoggingCategory& log, const Attachme
 void saveAttachmentAs(QWidget* window, const QLoggingCategory& log, const QString& whatFailed,
                       const AttachmentRows& list, platform::FileDialogRequest& dialog)
 {
-    actOnSelectedRow(window, log, whatFailed, list.rows, [&](QTreeWidgetItem*, qint64 key) {
+    actOnSelectedRow(window, log, whatFailed, list.rows, [&](QTreeWidgetItem* row, qint64 key) {
         db::Connection connection = openConnection();
-        db::Recordset stored = listedAttachment(connection, list, key);
+        db::Recordset stored = listedAttachment(connection, list, row, key);
         if (stored.eof()) return RowCommand::Gone;
         // The stored name is proposed as a plain name, never as a path.
         dialog.fileName = storedfiles::plainFileName(stored.text(kAttachmentName));
@@ -208,7 +218,7 @@ void saveAttachmentAs(QWidget* window, const QLoggingCategory& log, const QStrin
         if (path.isEmpty()) return RowCommand::NotDone;
         dialog.fileName = path;
         // Read again: the row may have gone while the dialog was open.
-        stored = listedAttachment(connection, list, key);
+        stored = listedAttachment(connection, list, row, key);
         if (stored.eof()) return RowCommand::Gone;
         {
             BusyCursor busy;

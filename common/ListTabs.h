@@ -152,6 +152,13 @@ struct AttachmentRows {
     ListedRows rows;
     statements::AttachmentOwner owner;
     qint64 ownerKey;
+    // A list of the newest version of each name: a row shows the name's
+    // highest version and highest key, taken column by column, and those
+    // need not be one row's. "View" and "Save As" then copy out the version
+    // the row shows (the name in the row's text, the version in the cell
+    // `shownVersionCell`); the row's key stays what "Delete" deletes.
+    bool newestOfEachName = false;
+    int shownVersionCell = 2;
 };
 
 // "View": writes the selected row's stored file into "temp" under its

@@ -31,6 +31,12 @@ enum class AttachmentOwner { Member, ClientRecord };
 // One stored version of an owner's attachment, by its key.
 db::JetSql ownedAttachment(AttachmentOwner owner, qint64 ownerKey, qint64 attachment);
 
+// The owner's stored version of a name with this version number (a whole
+// number, checked: InputError otherwise), the name without regard to case;
+// should several rows carry both, the newest upload first.
+db::JetSql ownedAttachmentVersion(AttachmentOwner owner, qint64 ownerKey, const QString& name,
+                                  const QString& version);
+
 // The active client record with this key: a deleted record is one made
 // inactive. Rows are filed under a record only while it is there.
 inline const QString kActiveClientRecord =

@@ -29,6 +29,7 @@ class EditedRow;
 struct RowSave;
 namespace tabs {
 struct ListedRows;
+struct AttachmentRows;
 } // namespace tabs
 } // namespace common
 
@@ -185,6 +186,9 @@ private:
     QHash<QObject*, QPair<QTreeWidget*, QMenu*>> m_popups;
     // Whether the member tab found the member (active) at load.
     bool m_memberLoaded = false;
+    // Whether the attachment list shows the newest version of each name
+    // (as it was last read), or every version.
+    bool m_attachmentsNewestOnly = true;
     // The member's row and the employer's row as shown for editing.
     std::unique_ptr<common::EditedRow> m_memberRow;
     std::unique_ptr<common::EditedRow> m_employerRow;
@@ -277,6 +281,7 @@ private:
                          const QString& name);
     // The attachments' list, as its row commands act on it.
     common::tabs::ListedRows attachmentRows();
+    common::tabs::AttachmentRows listedAttachments();
     // LoadAttachmentList, reporting its own failure.
     void reloadAttachments();
     // The window's one file dialog: what the last dialog left on it stays

@@ -131,8 +131,10 @@ void DisplayMembers::buildAttachmentsTab(QWidget* page)
 void DisplayMembers::LoadAttachmentList()
 {
     CLsDataBaseConnection data;
-    db::Recordset rs = data.CreateRecordset(Check1->isChecked() ? members::statements::newestAttachments(MemberId)
-                                                                : members::statements::attachments(MemberId));
+    const bool newestOnly = Check1->isChecked();
+    db::Recordset rs = data.CreateRecordset(newestOnly ? members::statements::newestAttachments(MemberId)
+                                                       : members::statements::attachments(MemberId));
+    m_attachmentsNewestOnly = newestOnly;
     lstAttachement->setVisible(true);
     lstAttachement->clear();
     setColumns(lstAttachement, {QStringLiteral("Attachment Name"), QStringLiteral("Date Added"),
@@ -235,18 +237,24 @@ common::tabs::ListedRows DisplayMembers::attachmentRows()
             QStringLiteral("The member's attachments could not be loaded.")};
 }
 
+common::tabs::AttachmentRows DisplayMembers::listedAttachments()
+{
+    // With the current version only, a row shows its name's highest version
+    // and highest key, which need not be one row's: the version is what the
+    // user sees, and what View and Save As copy out.
+    return {attachmentRows(), common::statements::AttachmentOwner::Member, MemberId, m_attachmentsNewestOnly};
+}
+
 void DisplayMembers::MnuView_Click()
 {
-    common::tabs::viewAttachment(this, lcMembers(),
-                                 {attachmentRows(), common::statements::AttachmentOwner::Member, MemberId});
+    common::tabs::viewAttachment(this, lcMembers(), listedAttachments());
 }
 
 void DisplayMembers::MnuSaveAs_Click()
 {
     // Only a cancelled dialog is silent; a save that fails says why, and a
     // failed write leaves no half file.
-    common::tabs::saveAttachmentAs(this, lcMembers(), QStringLiteral("The file was not saved."),
-                                   {attachmentRows(), common::statements::AttachmentOwner::Member, MemberId},
+    common::tabs::saveAttachmentAs(this, lcMembers(), QStringLiteral("The file was not saved."), listedAttachments(),
                                    CommonDialog1);
 }
 

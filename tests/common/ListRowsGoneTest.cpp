@@ -123,6 +123,10 @@ TEST_F(ListRowsGone, ACommandOnARowThatIsGoneSaysSoChangesNothingAndReadsTheList
     };
     const QList<QVariantMap> versions = {attachment("one", 1), attachment("two", 2)};
     const QVariantMap newVersion = attachment("new", 2);
+    // With the newest version of each name listed, a row stands for its
+    // name and version: one stored again under both is that row. The
+    // version shown is gone when the name has only other versions.
+    const QVariantMap otherVersion = attachment("new", 3);
     const QVariantMap interest{{QStringLiteral("Interest"), QStringLiteral("Chess")}};
     const QVariantMap event{{QStringLiteral("EventName"), QStringLiteral("Gala")},
                             {QStringLiteral("EventComments"), QStringLiteral("late")}};
@@ -181,12 +185,15 @@ TEST_F(ListRowsGone, ACommandOnARowThatIsGoneSaysSoChangesNothingAndReadsTheList
         {"member: View attachment", "Attachments", "AttachmentsId", false, versions, newVersion,
          memberTab("Attachements", "lstAttachement", true), memberMenu("MnuViewOptions", "MnuView"), "attachment",
          before},
-        {"member: View attachment, current version only", "Attachments", "AttachmentsId", false, versions, newVersion,
+        {"member: View attachment, current version only", "Attachments", "AttachmentsId", false, versions, otherVersion,
          memberTab("Attachements", "lstAttachement"), memberMenu("MnuViewOptions", "MnuView"), "attachment", before,
          true},
         {"member: Save attachment as", "Attachments", "AttachmentsId", false, versions, newVersion,
          memberTab("Attachements", "lstAttachement", true), memberMenu("MnuViewOptions", "MnuSaveAs"), "attachment",
          saving},
+        {"member: Save attachment as, current version only", "Attachments", "AttachmentsId", false, versions,
+         otherVersion, memberTab("Attachements", "lstAttachement"), memberMenu("MnuViewOptions", "MnuSaveAs"),
+         "attachment", saving, true},
         {"member: Delete attachment", "Attachments", "AttachmentsId", false, versions, newVersion,
          memberTab("Attachements", "lstAttachement", true), memberMenu("MnuViewOptions", "MnuDeleteAttachment"),
          "attachment", deleting},
@@ -243,7 +250,8 @@ TEST_F(ListRowsGone, ACommandOnARowThatIsGoneSaysSoChangesNothingAndReadsTheList
             }
             const int framesBefore = int(childWindows<frmMeeting>().size());
 
-            // Another program deletes the row and stores one of the same name.
+            // Another program deletes the row and stores one of the same name
+            // (and, but for the newest-version list, the same version).
             QStringList storedThen;
             auto elsewhere = [&] {
                 env.exec(QStringLiteral("delete from %1 where %2 = %3")

@@ -280,6 +280,58 @@ TEST_F(AttachmentsTab, DeletingOneVersionKeepsTheOthersAndFreesOnlyTheHighestNum
     EXPECT_EQ(versions(QStringLiteral("a.doc")), (QList<qint64>{2, 3, 4}));
 }
 
+TEST_F(AttachmentsTab, TheNewestOfANameIsTheVersionShownWhateverTheOrderOfItsKeys)
+{
+    // Rows carried over from older data: the highest version is not the
+    // highest key, and the name's spelling differs in case.
+    auto put = [&](const char* name, int version, const QByteArray& bytes) {
+        return env.insert(QStringLiteral("Attachments"), {{QStringLiteral("AttachmentsName"), QString::fromUtf8(name)},
+                                                          {QStringLiteral("AttachmentVersion"), version},
+                                                          {QStringLiteral("Attachments"), bytes},
+                                                          {QStringLiteral("MemberId"), memberId}});
+    };
+    put("Émile.doc", 1, "one");
+    const qint64 three = put("émile.doc", 3, "three");
+    const qint64 two = put("ÉMILE.doc", 2, "two");
+
+    DisplayMembers* w = open(memberId);
+    ASSERT_EQ(w->lstAttachement->topLevelItemCount(), 1);
+    QTreeWidgetItem* row = w->lstAttachement->topLevelItem(0);
+    ASSERT_EQ(row->text(2), QStringLiteral("3"));
+
+    // View and Save As copy out the version the row shows.
+    choose(w, row, w->MnuView);
+    ASSERT_EQ(env.desktop.opened.size(), 1);
+    EXPECT_EQ(readFile(env.desktop.opened.last()), QByteArray("three"));
+    const QString target = env.path(QStringLiteral("saved.doc"));
+    env.desktop.files.push_back(target);
+    choose(w, w->lstAttachement->topLevelItem(0), w->MnuSaveAs);
+    EXPECT_EQ(readFile(target), QByteArray("three"));
+
+    // Delete deletes the row's key, the newest upload; the version shown
+    // then is still 3, and is what View copies out.
+    env.desktop.answers.push_back(Answer::Yes);
+    choose(w, w->lstAttachement->topLevelItem(0), w->MnuDeleteAttachment);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from Attachments where AttachmentsId = %1").arg(two)), 0);
+    ASSERT_EQ(w->lstAttachement->topLevelItemCount(), 1);
+    EXPECT_EQ(w->lstAttachement->topLevelItem(0)->text(2), QStringLiteral("3"));
+    choose(w, w->lstAttachement->topLevelItem(0), w->MnuView);
+    ASSERT_EQ(env.desktop.opened.size(), 2);
+    EXPECT_EQ(readFile(env.desktop.opened.last()), QByteArray("three"));
+
+    // The version shown deleted meanwhile: said, and the list read again;
+    // no other version is copied out in its place.
+    env.exec(QStringLiteral("delete from Attachments where AttachmentsId = %1").arg(three));
+    env.desktop.messages.clear();
+    env.desktop.opened.clear();
+    choose(w, w->lstAttachement->topLevelItem(0), w->MnuView);
+    ASSERT_EQ(env.desktop.messages.size(), 1u);
+    EXPECT_TRUE(env.desktop.lastMessage().text.startsWith(QStringLiteral("This attachment is no longer in the database")));
+    EXPECT_TRUE(env.desktop.opened.isEmpty());
+    ASSERT_EQ(w->lstAttachement->topLevelItemCount(), 1);
+    EXPECT_EQ(w->lstAttachement->topLevelItem(0)->text(2), QStringLiteral("1"));
+}
+
 TEST_F(AttachmentsTab, ANameWithAQuoteIsStoredVersionedViewedAndDeleted)
 {
     DisplayMembers* w = open(memberId);
