@@ -455,7 +455,9 @@ TEST_F(StoredFilesTest, AJournalIsRefusedBesideTheFileADatabaseLinkLeadsTo)
     const QString other = env.path(QStringLiteral("other"));
     QDir().mkpath(other);
     QFile::link(env.databasePath(), QDir(other).filePath(QStringLiteral("Corvane.mdb")));
-    qputenv("CORVANE_HOME", QFile::encodeName(other));
+    // The program reaches the database through the link; the test's own
+    // folder is put back however the case ends.
+    testing_support::EnvironmentVariable home("CORVANE_HOME", QFile::encodeName(other));
     const struct {
         QString target;
         bool refused;
@@ -476,7 +478,6 @@ TEST_F(StoredFilesTest, AJournalIsRefusedBesideTheFileADatabaseLinkLeadsTo)
     }
     EXPECT_FALSE(QFileInfo::exists(env.path(QStringLiteral("Corvane.mdb-journal"))));
     EXPECT_FALSE(QFileInfo::exists(env.path(QStringLiteral("Corvane.mdb-wal"))));
-    qputenv("CORVANE_HOME", QFile::encodeName(env.folder()));
 }
 #endif
 

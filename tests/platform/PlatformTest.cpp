@@ -5,6 +5,7 @@
 #include "platform/Platform.h"
 #include "platform/ScriptedDesktop.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -43,13 +44,11 @@ TEST(Twips, FifteenToAPixel)
 
 TEST(ProgramFolder, EnvironmentOverridesTheExecutablesFolder)
 {
-    const QByteArray old = qgetenv("CORVANE_HOME");
-    qputenv("CORVANE_HOME", "/tmp/corvane-elsewhere");
+    testing_support::EnvironmentVariable home("CORVANE_HOME", "/tmp/corvane-elsewhere");
     EXPECT_EQ(platform::programFolder(), QStringLiteral("/tmp/corvane-elsewhere"));
     EXPECT_EQ(platform::programPath(QStringLiteral("temp/Search")), QStringLiteral("/tmp/corvane-elsewhere/temp/Search"));
-    qunsetenv("CORVANE_HOME");
+    home.unset();
     EXPECT_EQ(platform::programFolder(), QCoreApplication::applicationDirPath());
-    if (!old.isEmpty()) qputenv("CORVANE_HOME", old);
 }
 
 TEST(Guard, AFailureBecomesAMessageAndNeverLeavesTheHandler)

@@ -13,10 +13,8 @@
 
 namespace testing_support {
 
-TestEnv::TestEnv()
+TestEnv::TestEnv() : m_home("CORVANE_HOME", QFile::encodeName(folder()))
 {
-    m_oldHome = qgetenv("CORVANE_HOME");
-    qputenv("CORVANE_HOME", folder().toLocal8Bit());
     QDir(folder()).mkpath(QStringLiteral("temp/Search"));
     Module1::FirstResizeDone = false;
     Module1::ResizeFormItself = false;
@@ -31,10 +29,6 @@ TestEnv::~TestEnv()
     for (QWidget* w : QApplication::topLevelWidgets()) w->close();
     settle();
     closeConnection();
-    if (m_oldHome.isEmpty())
-        qunsetenv("CORVANE_HOME");
-    else
-        qputenv("CORVANE_HOME", m_oldHome);
 }
 
 MDIBaseForm* TestEnv::mainWindow()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ScriptedDesktop.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QApplication>
@@ -27,7 +28,7 @@ public:
     platform::ScriptedDesktop desktop;
 
 private:
-    QByteArray m_oldHome;
+    EnvironmentVariable m_home;
 };
 
 // A test with its own program folder.
