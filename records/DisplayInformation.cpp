@@ -759,14 +759,18 @@ void DisplayInformation::deleteRecord()
     const bool deleted = platform::guarded(
         this, lcRecords(), QStringLiteral("The client record could not be deleted."), [&] {
         db::Connection connection = common::openConnection();
-        db::Recordset rs = connection.openRecordset(records::statements::clientRecord(PersonalInformationId));
-        if (rs.eof()) {
+        // A record deleted meanwhile (gone, or made inactive) is not taken
+        // for one deleted here; the check and the delete are one transaction.
+        db::Transaction transaction(connection);
+        if (!recordExists(connection)) {
             missing = true;
             return;
         }
+        db::Recordset rs = connection.openRecordset(records::statements::clientRecord(PersonalInformationId));
         rs.setValue(QStringLiteral("Active"), 0);
         rs.updateBatch();
         rs.close();
+        transaction.commit();
         connection.close();
     });
     if (missing) reportRecordNotFound(QStringLiteral("nothing was deleted."));

@@ -720,6 +720,31 @@ TEST_F(RecordViewTest, ASaveBringsBackNoTabRowDeletedMeanwhileAndAddsNoneForATab
     }
 }
 
+// A delete of a record that another window or program deleted meanwhile
+// (made inactive, or removed) says so, and the window stays open.
+TEST_F(RecordViewTest, DeleteOfARecordDeletedMeanwhileSaysSoAndKeepsTheWindow)
+{
+    for (const char* meanwhile :
+         {"update [Personal Information] set Active = 0", "delete from [Personal Information]"}) {
+        SCOPED_TRACE(meanwhile);
+        env.exec(QStringLiteral("delete from [Personal Information]"));
+        const qint64 id = addRecord(QStringLiteral("Ann"), QStringLiteral("Lee"));
+        DisplayInformation* w = open(QString(), id);
+        env.exec(QString::fromLatin1(meanwhile));
+        env.desktop.messages.clear();
+        env.desktop.answers = {Answer::Yes};
+        click(w->cmdDelete);
+
+        ASSERT_EQ(env.desktop.messages.size(), 2u);
+        EXPECT_EQ(env.desktop.lastMessage().text,
+                  QStringLiteral("This client record was not found in the database (it may have been deleted in "
+                                 "another window), so nothing was deleted."));
+        EXPECT_TRUE(isOpen(w));
+        w->closeForm();
+        settle();
+    }
+}
+
 TEST_F(RecordViewTest, AfterASaveTheBoxesShowWhatIsStored)
 {
     const qint64 id = addRecord(QStringLiteral("Ann"), QStringLiteral("Lee")); // no middle name: null
