@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <algorithm>
 
 namespace common {
@@ -141,16 +142,36 @@ void EditedRow::dropStoredOnly(QListWidget* list)
     }
 }
 
-void EditedRow::renewEntries(QListWidget* list, const QStringList& entries)
+void EditedRow::renewEntries(QListWidget* list, const QStringList& entries, bool ignoringCase)
 {
     QList<QListWidgetItem*> storedOnly;
     for (int i = list->count() - 1; i >= 0; --i)
         if (list->item(i)->data(kStoredOnlyRole).toBool()) storedOnly.prepend(list->takeItem(i));
     list->clear();
     list->addItems(entries);
-    for (QListWidgetItem* item : storedOnly) list->addItem(item);
+    // A stored text that an entry shows now needs no entry of its own.
+    QSet<QString> offered;
+    for (const QString& entry : entries) offered.insert(entryForm(entry, ignoringCase));
+    for (QListWidgetItem* item : storedOnly) {
+        if (offered.contains(entryForm(item->text(), ignoringCase)))
+            delete item;
+        else
+            list->addItem(item);
+    }
     list->clearSelection();
     list->setCurrentRow(-1);
+}
+
+QStringList EditedRow::distinctEntries(const QStringList& entries, bool ignoringCase)
+{
+    QStringList distinct;
+    QSet<QString> forms;
+    for (const QString& entry : entries)
+        if (!forms.contains(entryForm(entry, ignoringCase))) {
+            forms.insert(entryForm(entry, ignoringCase));
+            distinct << entry;
+        }
+    return distinct;
 }
 
 EditedRow::EditedRow(std::vector<Field> fields) : m_fields(std::move(fields))

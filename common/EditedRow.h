@@ -54,9 +54,13 @@ public:
     static void dropStoredOnly(QComboBox* list);
     static void dropStoredOnly(QListWidget* list);
     // Puts these entries into a list box in place of its own; the entries
-    // that list() added for stored texts stay, after them. Nothing is
-    // chosen afterwards.
-    static void renewEntries(QListWidget* list, const QStringList& entries);
+    // that list() added for stored texts stay, after them, unless one of the
+    // new entries shows the same text now (matched as list() matches).
+    // Nothing is chosen afterwards.
+    static void renewEntries(QListWidget* list, const QStringList& entries, bool ignoringCase = false);
+    // The entries a pick-list offers, each text once: of several that
+    // list() would take for one another, the first stays.
+    static QStringList distinctEntries(const QStringList& entries, bool ignoringCase = false);
 
     explicit EditedRow(std::vector<Field> fields);
 
