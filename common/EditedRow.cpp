@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <algorithm>
 
 namespace common {
@@ -141,16 +142,36 @@ void EditedRow::dropStoredOnly(QListWidget* list)
     }
 }
 
-void EditedRow::renewEntries(QListWidget* list, const QStringList& entries)
+void EditedRow::renewEntries(QListWidget* list, const QStringList& entries, bool ignoringCase)
 {
     QList<QListWidgetItem*> storedOnly;
     for (int i = list->count() - 1; i >= 0; --i)
         if (list->item(i)->data(kStoredOnlyRole).toBool()) storedOnly.prepend(list->takeItem(i));
     list->clear();
     list->addItems(entries);
-    for (QListWidgetItem* item : storedOnly) list->addItem(item);
+    // A stored text that an entry shows now needs no entry of its own.
+    QSet<QString> offered;
+    for (const QString& entry : entries) offered.insert(entryForm(entry, ignoringCase));
+    for (QListWidgetItem* item : storedOnly) {
+        if (offered.contains(entryForm(item->text(), ignoringCase)))
+            delete item;
+        else
+            list->addItem(item);
+    }
     list->clearSelection();
     list->setCurrentRow(-1);
+}
+
+QStringList EditedRow::distinctEntries(const QStringList& entries, bool ignoringCase)
+{
+    QStringList distinct;
+    QSet<QString> forms;
+    for (const QString& entry : entries)
+        if (!forms.contains(entryForm(entry, ignoringCase))) {
+            forms.insert(entryForm(entry, ignoringCase));
+            distinct << entry;
+        }
+    return distinct;
 }
 
 EditedRow::EditedRow(std::vector<Field> fields) : m_fields(std::move(fields))
@@ -173,6 +194,7 @@ void EditedRow::show(const std::function<QString(const QString& column)>& stored
         m_fields[size_t(i)].set(m_known[i]);
         m_shown[i] = current(i);
     }
+    m_loaded = true;
 }
 
 void EditedRow::showNothing()
@@ -181,6 +203,7 @@ void EditedRow::showNothing()
         m_known[i].clear();
         m_shown[i] = current(i);
     }
+    m_loaded = false;
 }
 
 QString EditedRow::current(int field) const { return m_fields[size_t(field)].get(); }
@@ -222,6 +245,7 @@ void EditedRow::saved(const QStringList& storedNow, const std::vector<int>& writ
         if (std::find(written.begin(), written.end(), i) == written.end()) m_fields[size_t(i)].set(storedNow[i]);
         m_shown[i] = current(i);
     }
+    m_loaded = true;
 }
 
 qint64 EditedRow::update(db::Connection& connection, const QString& table, const std::vector<int>& fields,
@@ -264,7 +288,7 @@ db::Recordset EditedRow::select(db::Connection& connection, const QString& table
     return connection.query(sql, values);
 }
 
-SaveOutcome saveEditedRows(QWidget* parent, const std::vector<RowSave>& rows)
+SaveOutcome saveEditedRows(QWidget* parent, const std::vector<RowSave>& rows, std::vector<size_t>* gone)
 {
     // Per row: the stored texts the user chose to store over, and the
     // fields whose stored text the user chose to keep.
@@ -276,6 +300,9 @@ SaveOutcome saveEditedRows(QWidget* parent, const std::vector<RowSave>& rows)
         std::vector<QStringList> storedNow(rows.size());
         std::vector<std::vector<int>> written(rows.size());
         std::vector<std::vector<EditedRow::Conflict>> conflicts(rows.size());
+        // The rows stored by none of the keys, that the window never loaded
+        // either: a changed one is inserted, another writes nothing.
+        std::vector<bool> notYetStored(rows.size(), false);
         bool anyConflict = false;
         {
             // The rows are read and written in one transaction, so nothing
@@ -284,13 +311,17 @@ SaveOutcome saveEditedRows(QWidget* parent, const std::vector<RowSave>& rows)
             db::Transaction transaction(connection);
             for (const RowSave& save : rows)
                 if (save.ownerExists && !save.ownerExists(connection)) return SaveOutcome::OwnerNotFound;
-            std::vector<bool> missing(rows.size(), false);
+            std::vector<size_t> missing;
             for (size_t r = 0; r < rows.size(); ++r) {
                 const RowSave& save = rows[r];
                 const db::Recordset stored = EditedRow::select(connection, save.table, save.keys);
                 if (stored.eof()) {
-                    if (!save.insertWhenMissing) return SaveOutcome::NotFound;
-                    missing[r] = true;
+                    // A row the window loaded is gone: writing it again would
+                    // bring back what another window or program deleted.
+                    if (save.insertWhenNoneLoaded && !save.row->loaded())
+                        notYetStored[r] = true;
+                    else
+                        missing.push_back(r);
                     continue;
                 }
                 storedNow[r] = save.row->read(stored);
@@ -300,15 +331,21 @@ SaveOutcome saveEditedRows(QWidget* parent, const std::vector<RowSave>& rows)
                         anyConflict = true;
                     }
             }
+            if (!missing.empty()) {
+                if (gone) *gone = missing;
+                return SaveOutcome::NotFound;
+            }
             if (!anyConflict) {
                 for (size_t r = 0; r < rows.size(); ++r) {
                     const RowSave& save = rows[r];
-                    if (missing[r]) {
+                    if (notYetStored[r]) {
+                        if (save.row->changed().empty()) continue;
                         save.row->insert(connection, save.table, save.keys);
                         for (int i = 0; i < save.row->fieldCount(); ++i) {
                             storedNow[r] << save.row->current(i);
                             written[r].push_back(i);
                         }
+                        notYetStored[r] = false;
                         continue;
                     }
                     for (int i : save.row->changed())
@@ -320,7 +357,9 @@ SaveOutcome saveEditedRows(QWidget* parent, const std::vector<RowSave>& rows)
             }
         }
         if (!anyConflict) {
-            for (size_t r = 0; r < rows.size(); ++r) rows[r].row->saved(storedNow[r], written[r]);
+            // A row still not stored stays as the window shows it.
+            for (size_t r = 0; r < rows.size(); ++r)
+                if (!notYetStored[r]) rows[r].row->saved(storedNow[r], written[r]);
             return SaveOutcome::Saved;
         }
 

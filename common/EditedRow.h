@@ -54,9 +54,13 @@ public:
     static void dropStoredOnly(QComboBox* list);
     static void dropStoredOnly(QListWidget* list);
     // Puts these entries into a list box in place of its own; the entries
-    // that list() added for stored texts stay, after them. Nothing is
-    // chosen afterwards.
-    static void renewEntries(QListWidget* list, const QStringList& entries);
+    // that list() added for stored texts stay, after them, unless one of the
+    // new entries shows the same text now (matched as list() matches).
+    // Nothing is chosen afterwards.
+    static void renewEntries(QListWidget* list, const QStringList& entries, bool ignoringCase = false);
+    // The entries a pick-list offers, each text once: of several that
+    // list() would take for one another, the first stays.
+    static QStringList distinctEntries(const QStringList& entries, bool ignoringCase = false);
 
     explicit EditedRow(std::vector<Field> fields);
 
@@ -70,6 +74,9 @@ public:
     void show(const std::function<QString(const QString& column)>& storedText);
     // No row: the controls stay as they are and the row is known as empty.
     void showNothing();
+    // Whether the window showed a stored row (show(), or a save since);
+    // false before, and after showNothing().
+    bool loaded() const { return m_loaded; }
 
     // What the field's control holds now.
     QString current(int field) const;
@@ -90,7 +97,7 @@ public:
     std::vector<Conflict> conflicts(const QStringList& storedNow) const;
     // After a save: `storedNow` is the row as it is stored now and
     // `written` the fields this window wrote; every other control shows the
-    // stored text.
+    // stored text. The row is a loaded one from then on.
     void saved(const QStringList& storedNow, const std::vector<int>& written);
 
     // A column and its value, as they select a row or are written with it.
@@ -114,6 +121,7 @@ private:
     std::vector<Field> m_fields;
     QStringList m_known; // the stored texts, as last known
     QStringList m_shown; // what the controls showed then
+    bool m_loaded = false;
 };
 
 // How one edited row is saved.
@@ -125,10 +133,12 @@ struct RowSave {
     QString table;
     // The columns and values that select the row.
     QList<EditedRow::Key> keys;
-    // For a row that may be missing (an employer row not made yet): a
-    // missing row is inserted with its keys and every field. Otherwise a
-    // missing row means the row is gone.
-    bool insertWhenMissing = false;
+    // For a row that may not be stored yet (a member's employer row): when
+    // the window loaded none and none is stored now, a row changed here is
+    // inserted with its keys and every field; one not changed writes
+    // nothing. A row the window loaded, and every row without this, is
+    // gone when it is missing.
+    bool insertWhenNoneLoaded = false;
     // For a row filed under an owner (a member's interest): run first in the
     // save's transaction, it says whether the owner is still there. When it
     // is not, nothing is written (OwnerNotFound).
@@ -142,10 +152,13 @@ enum class SaveOutcome { Saved, NotFound, OwnerNotFound, Cancelled };
 // window or program changed meanwhile (the user is asked: store this
 // window's text, keep the stored one, or save nothing), never into a row
 // that is gone (NotFound) or whose owner is gone (OwnerNotFound): then
-// nothing is written. On Saved, each control shows
-// what is stored now. The caller says the outcome; the lock is gone before
-// any message shows.
-SaveOutcome saveEditedRows(QWidget* parent, const std::vector<RowSave>& rows);
+// nothing is written, for any of the rows. A row is gone when the keys
+// select none, unless it is one that may be inserted and the window loaded
+// none. A row with nothing changed writes nothing. On Saved, each control
+// shows what is stored now. On NotFound, `gone` (when given) holds the
+// positions in `rows` of every row that is gone. The caller says the
+// outcome; the lock is gone before any message shows.
+SaveOutcome saveEditedRows(QWidget* parent, const std::vector<RowSave>& rows, std::vector<size_t>* gone = nullptr);
 
 // The same for one row: true when it is saved. When it or its owner is
 // gone, nothing is written and `tellNotFound` says so; a save the user

@@ -7,6 +7,7 @@
 #include "common/Database.h"
 #include "common/Letters.h"
 #include "common/ListTabs.h"
+#include "db/Connection.h"
 #include "db/DateTime.h"
 #include "db/Error.h"
 #include "db/Recordset.h"
@@ -357,11 +358,15 @@ QString rowCountText(const QTreeWidget* list)
 // no `kind` is selected, and nothing is deleted. Each deleted row leaves the
 // list as its statement runs, so the list never shows a row that is gone,
 // also where the caller's reload cannot tell which letter the list shows
-// (after a refresh, no letter is chosen). A row whose statement deleted
-// nothing was gone already: `gone` counts them. Returns whether the
-// question was answered Yes (the caller then reloads).
+// (after a refresh, no letter is chosen). A row is deleted only while it is
+// one the list would show (stored, and meeting the condition of `names`),
+// checked in the delete's transaction; a row that is not was gone already
+// (deleted, or made inactive, by another window or program): it is left as
+// it is stored, and `gone` counts it. Returns whether the question was
+// answered Yes (the caller then reloads).
 bool deleteSelectedRows(QWidget* window, QTreeWidget* list, const QString& kind, const QString& question,
-                        db::JetSql (*statement)(qint64 key), const QString& keyName, int& gone)
+                        const letters::NameColumn& names, db::JetSql (*statement)(qint64 key),
+                        const QString& keyName, int& gone)
 {
     gone = 0;
     if (list->topLevelItemCount() == 0) {
@@ -387,7 +392,14 @@ bool deleteSelectedRows(QWidget* window, QTreeWidget* list, const QString& kind,
     db::Connection connection = openConnection();
     for (const auto& [row, key] : doomed) {
         qint64 deleted = 0;
-        connection.execute(statement(key), &deleted);
+        {
+            db::Transaction transaction(connection);
+            if (tabs::rowStored(connection, QLatin1String(names.table), QLatin1String(names.key), key,
+                                QLatin1String(names.condition))) {
+                connection.execute(statement(key), &deleted);
+                transaction.commit();
+            }
+        }
         if (deleted == 0) ++gone;
         delete row;
     }
@@ -699,7 +711,8 @@ void ExplorerForm::deleteSelected()
 {
     int gone = 0;
     if (!deleteSelectedRows(this, LstStudenInformation, noun(), QString::fromUtf8(m_table.deleteQuestion),
-                            m_table.statements.deleteRow, QStringLiteral("The %1 key").arg(noun()), gone))
+                            m_table.statements.names, m_table.statements.deleteRow,
+                            QStringLiteral("The %1 key").arg(noun()), gone))
         return;
     readAgain(gone);
 }

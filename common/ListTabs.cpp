@@ -145,15 +145,21 @@ bool actOnSelectedRow(QWidget* window, const QLoggingCategory& log, const QStrin
 bool rowStored(const QString& table, const QString& keyColumn, qint64 key, const QString& condition)
 {
     db::Connection connection = openConnection();
-    const bool stored = !connection
-                             .query(QStringLiteral("SELECT 1 FROM %1 WHERE %2%3 = ?")
-                                        .arg(db::quoteIdentifier(table),
-                                             condition.isEmpty() ? QString() : QStringLiteral("(%1) AND ").arg(condition),
-                                             db::quoteIdentifier(keyColumn)),
-                                    {key})
-                             .eof();
+    const bool stored = rowStored(connection, table, keyColumn, key, condition);
     connection.close();
     return stored;
+}
+
+bool rowStored(db::Connection& connection, const QString& table, const QString& keyColumn, qint64 key,
+               const QString& condition)
+{
+    return !connection
+                .query(QStringLiteral("SELECT 1 FROM %1 WHERE %2%3 = ?")
+                           .arg(db::quoteIdentifier(table),
+                                condition.isEmpty() ? QString() : QStringLiteral("(%1) AND ").arg(condition),
+                                db::quoteIdentifier(keyColumn)),
+                       {key})
+                .eof();
 }
 
 void editSelectedRow(QWidget* window, const QLoggingCategory& log, const RowEdit& command)

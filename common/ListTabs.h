@@ -16,6 +16,10 @@ namespace common {
 class EditedRow;
 } // namespace common
 
+namespace db {
+class Connection;
+} // namespace db
+
 class QObject;
 class QPushButton;
 class QTreeWidget;
@@ -114,6 +118,9 @@ bool actOnSelectedRow(QWidget* window, const QLoggingCategory& log, const QStrin
 // Whether the row of `table` with this key is still stored and, when a
 // `condition` is given (in SQLite's dialect, "Active = 1"), still meets it.
 bool rowStored(const QString& table, const QString& keyColumn, qint64 key, const QString& condition = QString());
+// The same, asked on a connection (within its transaction, if any).
+bool rowStored(db::Connection& connection, const QString& table, const QString& keyColumn, qint64 key,
+               const QString& condition = QString());
 
 // The delete command of a list tab.
 struct RowDelete {

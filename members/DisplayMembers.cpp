@@ -313,15 +313,18 @@ void DisplayMembers::butEditMember_Click()
                 return;
             }
         }
+        // The tab shows the member only while it is active: one made
+        // inactive meanwhile is not found either.
         saveRow({m_memberRow.get(), QStringLiteral("the member's details"), QStringLiteral("MemberInformation"),
-                 {{QStringLiteral("MemberId"), MemberId}},
-                 {}});
+                 {{QStringLiteral("MemberId"), MemberId}, {QStringLiteral("Active"), true}},
+                 {}},
+                memberNotFoundText());
     });
 }
 
-bool DisplayMembers::saveRow(common::RowSave save)
+bool DisplayMembers::saveRow(common::RowSave save, const QString& notFound)
 {
-    if (!saveListRow(std::move(save), memberNotFoundText())) return false;
+    if (!saveListRow(std::move(save), notFound)) return false;
     platform::message(this, QStringLiteral("Changes have been saved"), platform::kProductName, platform::Buttons::Ok,
                       platform::Icon::Information);
     return true;
@@ -400,9 +403,13 @@ void DisplayMembers::LoadEmployerInformation()
 void DisplayMembers::butEditEmployer_Click()
 {
     platform::guarded(this, lcMembers(), QStringLiteral("The employer's changes could not be saved."), [this] {
-        // A member without an employer row gets one (the save finds the
-        // member first).
+        // A member that had no employer row when the window loaded gets one
+        // once something is typed (the save finds the member first). An
+        // employer row the window loaded is never written again once it is
+        // gone.
         saveRow({m_employerRow.get(), QStringLiteral("the employer's details"), QStringLiteral("EmployerInformation"),
-                 {{QStringLiteral("MemberId"), MemberId}}, true});
+                 {{QStringLiteral("MemberId"), MemberId}}, true},
+                QStringLiteral("The member's employer was not found in the database (another window or program has "
+                               "deleted it), so nothing was saved."));
     });
 }

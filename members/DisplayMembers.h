@@ -207,8 +207,9 @@ private:
 
     // Writes the fields changed in this window, never silently over a field
     // that another window or program changed meanwhile, and never while the
-    // member is gone; says the outcome. False when nothing was saved.
-    bool saveRow(common::RowSave save);
+    // member is gone; says the outcome (a row that is gone with `notFound`).
+    // False when nothing was saved.
+    bool saveRow(common::RowSave save, const QString& notFound);
     // The same for a row edited in a list tab, which says nothing when it is
     // saved; a row that is gone meanwhile is told with `notFound`, and so is
     // the named row (if any) when it is gone.

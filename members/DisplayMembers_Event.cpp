@@ -151,9 +151,10 @@ void DisplayMembers::FillEventLists()
         if (!rs.isNull(QStringLiteral("EventName"))) names << rs.text(QStringLiteral("EventName"));
     }
     data.DbClose();
-    // Read again while a row is edited, the list still offers the row's
-    // stored name.
-    common::EditedRow::renewEntries(lstEventSelect, names);
+    // Names compare without regard to case or trailing blanks: events whose
+    // names differ only so are offered once. Read again while a row is
+    // edited, the list still offers the row's stored name, once.
+    common::EditedRow::renewEntries(lstEventSelect, common::EditedRow::distinctEntries(names, true), true);
 }
 
 void DisplayMembers::LoadMemberEventList()

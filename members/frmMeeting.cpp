@@ -3,6 +3,7 @@
 #include "common/CLsDataBaseConnection.h"
 #include "common/Controls.h"
 #include "common/Database.h"
+#include "common/EditedRow.h"
 #include "common/ListTabs.h"
 #include "db/DateTime.h"
 #include "members/Log.h"
@@ -30,13 +31,17 @@ void refuse(QWidget* parent, const QString& text)
 }
 
 // Fills a list box with one column of a query's rows, in the order they come,
-// and selects the first entry (none when there is no row).
-void fillList(QListWidget* list, const db::JetSql& sql, const QString& column)
+// and selects the first entry (none when there is no row). With `onceByName`,
+// texts that differ only in case or trailing blanks are one name, listed
+// once.
+void fillList(QListWidget* list, const db::JetSql& sql, const QString& column, bool onceByName = false)
 {
     list->clear();
     CLsDataBaseConnection data;
     db::Recordset rs = data.CreateRecordset(sql);
-    for (; !rs.eof(); rs.moveNext()) list->addItem(rs.text(column));
+    QStringList texts;
+    for (; !rs.eof(); rs.moveNext()) texts << rs.text(column);
+    list->addItems(onceByName ? common::EditedRow::distinctEntries(texts, true) : texts);
     if (list->count() > 0) list->setCurrentRow(0);
     rs.close();
     data.DbClose();
@@ -153,7 +158,8 @@ void frmMeeting::loadAddMode()
 {
     // Either list may fail on its own; the window still opens with the other.
     platform::guarded(this, lcMembers(), QStringLiteral("The note types could not be loaded."), [this] {
-        fillList(lstEventType, members::statements::kNoteTypes, QStringLiteral("EventName"));
+        // Event names compare as names do: each is one note type.
+        fillList(lstEventType, members::statements::kNoteTypes, QStringLiteral("EventName"), true);
     });
     platform::guarded(this, lcMembers(), QStringLiteral("The note categories could not be loaded."), [this] {
         fillList(lstCategory, members::statements::kNoteCategories, QStringLiteral("CategoryName"));

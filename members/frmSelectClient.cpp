@@ -33,13 +33,13 @@ frmSelectClient::~frmSelectClient() = default;
 
 void frmSelectClient::load()
 {
-    readClients();
+    readClients(true);
     setSizeTwips(4800, 5715, Measure::Outside);
 }
 
-void frmSelectClient::readClients()
+void frmSelectClient::readClients(bool chooseFirst)
 {
-    platform::guarded(this, lcMembers(), QStringLiteral("The client records could not be loaded."), [this] {
+    platform::guarded(this, lcMembers(), QStringLiteral("The client records could not be loaded."), [this, chooseFirst] {
         CLsDataBaseConnection data;
         db::Recordset rs = data.CreateRecordset(members::statements::kActiveClientRecords);
         lstClient->clear();
@@ -50,7 +50,7 @@ void frmSelectClient::readClients()
                                + rs.text(QStringLiteral("Middle Name")) + QLatin1Char(' ')
                                + rs.text(QStringLiteral("First Name")));
         }
-        if (lstClient->count() > 0) lstClient->setCurrentRow(0);
+        if (chooseFirst && lstClient->count() > 0) lstClient->setCurrentRow(0);
         rs.close();
         data.DbClose();
     });
@@ -76,10 +76,13 @@ bool frmSelectClient::fileNoteUnder(const QString& personalInformationId)
     const meetingnote::Note note{EventType,    EventDate,    EventCategory, EventPurpose,
                                  EventStartTime, EventEndTime, EventNotes};
     if (meetingnote::file(meetingnote::Owner::Client, personalInformationId, note)) return true;
+    // The list is read again before the message shows, and nothing is chosen
+    // in it: an entry chosen for the user would file the note under a record
+    // nobody picked.
+    readClients(false);
     platform::message(this,
                       QStringLiteral("This client record was not found in the database, so the note was not saved. "
                                      "The list has been read again: choose another record."),
                       platform::kProductName, platform::Buttons::Ok, platform::Icon::Warning);
-    readClients();
     return false;
 }

@@ -34,12 +34,13 @@ protected:
     void load() override;
 
 private:
-    // Reads the active records into lstClient, the first one chosen.
-    void readClients();
+    // Reads the active records into lstClient; the first one is chosen
+    // when `chooseFirst`, none otherwise.
+    void readClients(bool chooseFirst);
     void cmdOK_Click();
     // Writes the note under the record with this key, if the record is still
-    // active; false (after saying so, and reading the list again) when it is
-    // not.
+    // active; false (after reading the list again, with nothing chosen, and
+    // saying so) when it is not.
     bool fileNoteUnder(const QString& personalInformationId);
 
     // Entry i of lstClient is the record whose key is element i + 1;

@@ -713,15 +713,32 @@ void DisplayInformation::saveEdit()
             rows.front().whose = whose;
             continue;
         }
-        // A tab that has no row for the record yet gets one: the record's
-        // own row, first of the rows, was found active in the same save.
+        // A tab that had no row for the record when editing began gets one
+        // once something is typed on it: the record's own row, first of the
+        // rows, was found active in the same save. A row that editing read
+        // and that is gone since is not written again.
         rows.push_back({row.get(), whose, caption, recordRow, true});
     }
     common::SaveOutcome outcome = common::SaveOutcome::Cancelled;
+    std::vector<size_t> gone;
     if (!platform::guarded(this, lcRecords(), QStringLiteral("The client record could not be saved."),
-                           [&] { outcome = common::saveEditedRows(this, rows); }))
+                           [&] { outcome = common::saveEditedRows(this, rows, &gone); }))
         return;
-    if (outcome == common::SaveOutcome::NotFound) reportRecordNotFound(QStringLiteral("nothing was saved."));
+    if (outcome == common::SaveOutcome::NotFound) {
+        if (gone.empty() || gone.front() == 0) {
+            reportRecordNotFound(QStringLiteral("nothing was saved."));
+        } else {
+            QStringList captions;
+            for (size_t r : gone) captions << QStringLiteral("\"%1\"").arg(rows[r].table);
+            const QString text =
+                gone.size() == 1
+                    ? QStringLiteral("The tab %1 no longer has this record's row in the database: another window or "
+                                     "program has deleted it since editing began, so nothing was saved.")
+                    : QStringLiteral("The tabs %1 no longer have this record's rows in the database: another window "
+                                     "or program has deleted them since editing began, so nothing was saved.");
+            platform::warn(this, text.arg(captions.join(QStringLiteral(", "))));
+        }
+    }
     if (outcome != common::SaveOutcome::Saved) return;
     leaveEditMode();
     lockBoxes(true);
@@ -742,14 +759,18 @@ void DisplayInformation::deleteRecord()
     const bool deleted = platform::guarded(
         this, lcRecords(), QStringLiteral("The client record could not be deleted."), [&] {
         db::Connection connection = common::openConnection();
-        db::Recordset rs = connection.openRecordset(records::statements::clientRecord(PersonalInformationId));
-        if (rs.eof()) {
+        // A record deleted meanwhile (gone, or made inactive) is not taken
+        // for one deleted here; the check and the delete are one transaction.
+        db::Transaction transaction(connection);
+        if (!recordExists(connection)) {
             missing = true;
             return;
         }
+        db::Recordset rs = connection.openRecordset(records::statements::clientRecord(PersonalInformationId));
         rs.setValue(QStringLiteral("Active"), 0);
         rs.updateBatch();
         rs.close();
+        transaction.commit();
         connection.close();
     });
     if (missing) reportRecordNotFound(QStringLiteral("nothing was deleted."));

@@ -809,6 +809,60 @@ TEST_P(ExplorerTwins, ACommandOnRowsGoneMeanwhileSaysSoAndReadsTheListAgain)
     }
 }
 
+// A row that another window or program made inactive meanwhile is no row
+// of the list any more: Delete takes it for gone, as opening does, says so
+// and leaves it stored as it is; the other selected rows are deleted.
+TEST_P(ExplorerTwins, ADeleteTakesARowMadeInactiveMeanwhileForGoneAndLeavesIt)
+{
+    const QString noun = text(twin().deleteButton).mid(7).toLower();
+    const QString one = QStringLiteral("This %1 is no longer in the database: another window or program has "
+                                       "deleted it. The list has been read again.")
+                            .arg(noun);
+    const struct {
+        const char* name;
+        std::vector<int> selected; // of Dance, Debate, Derby
+        std::function<void(ExplorerForm* w)> run;
+        int answers;
+        int opened;
+    } commands[] = {
+        {"delete", {0, 1}, [this](ExplorerForm* w) { clickDeleteButton(w); }, 1, 0},
+        // As opening already does.
+        {"Enter", {0, 1}, [](ExplorerForm* w) { QTest::keyClick(w->LstStudenInformation, Qt::Key_Return); }, 0, 1},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.name);
+        env.exec(QStringLiteral("delete from %1").arg(twin().table));
+        add({{"Dance", {}}, {"Debate", {}}, {"Derby", {}}});
+        auto* w = open();
+        ASSERT_NE(w, nullptr);
+        const int before = int(twin().opened().size());
+        QTreeWidget* list = w->LstStudenInformation;
+        explorer::clickLetter(w->TreClassView, QStringLiteral("D"));
+        explorer::clickHeader(list, header(w));
+        ASSERT_EQ(names(w), QStringList({"Dance", "Debate", "Derby"}));
+        for (size_t i = 0; i < c.selected.size(); ++i)
+            explorer::clickRow(list, c.selected[i], i == 0 ? Qt::NoModifier : Qt::ControlModifier);
+        env.exec(QStringLiteral("update %1 set Active = 0 where %2 = 'Debate'").arg(twin().table, twin().nameColumn));
+        env.desktop.messages.clear();
+        for (int i = 0; i < c.answers; ++i) env.desktop.answers.push_back(Answer::Yes);
+        c.run(w);
+        settle();
+
+        EXPECT_EQ(env.desktop.lastMessage().text, one);
+        EXPECT_EQ(int(twin().opened().size()) - before, c.opened);
+        const QStringList active = c.opened ? QStringList({"Dance", "Derby"}) : QStringList({"Derby"});
+        EXPECT_EQ(names(w), active);
+        // The inactive row is stored as it was.
+        EXPECT_EQ(rows(QStringLiteral("%1 = 'Debate' and Active = 0").arg(twin().nameColumn)), 1);
+        EXPECT_EQ(rows(QStringLiteral("Active = 1")), active.size());
+        EXPECT_EQ(explorer::letter(w->TreClassView, QStringLiteral("D"))->text(0),
+                  QStringLiteral("D     (%1)").arg(active.size()));
+        for (ChildForm* opened : twin().opened()) opened->close();
+        w->close();
+        settle();
+    }
+}
+
 // Enter with no row chosen says so once: the release of the Enter that
 // closes the message is not taken for another Enter on the list.
 TEST_P(ExplorerTwins, TheKeyThatClosesAMessageIsNotTakenForAnotherCommand)

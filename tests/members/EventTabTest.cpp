@@ -1,6 +1,8 @@
 #include "tests/members/ListTabFixture.h"
 
+#include "core/MDIBaseForm.h"
 #include "events/FrmAddEvent.h"
+#include "members/frmMeeting.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -402,6 +404,58 @@ TEST_F(EventTab, AnEventStillThereInAnotherCaseOrANameKeptIsSaved)
         w->closeForm();
         settle();
     }
+}
+
+// Events whose names differ only in letter case or trailing blanks are one
+// name: the member window's pick-list and the note window's types offer it
+// once, as first stored.
+TEST_F(EventTab, EachEventNameIsOfferedOnceInThePickLists)
+{
+    addEvent(QStringLiteral("Gala"), true);
+    addEvent(QStringLiteral("gala "), true);
+    addEvent(QStringLiteral("GALA"), false);
+    addEvent(QStringLiteral("Spring Picnic  "), true);
+    addEvent(QStringLiteral("\u00C9T\u00C9 FEST"), true);
+    addEvent(QStringLiteral("\u00E9t\u00E9 fest"), true);
+
+    DisplayMembers* w = open();
+    EXPECT_EQ(offered(w), (QStringList{"Annual Meeting", "Old Retreat", "Spring Picnic", "Gala",
+                                       "\u00C9T\u00C9 FEST"}));
+
+    MDIBaseForm::existingInstance()->Toolbar1_ButtonClick(QStringLiteral("Phone"));
+    settle();
+    const QList<frmMeeting*> notes = childWindows<frmMeeting>();
+    ASSERT_EQ(notes.size(), 1);
+    QStringList types;
+    for (int i = 0; i < notes.first()->lstEventType->count(); ++i) types << notes.first()->lstEventType->item(i)->text();
+    EXPECT_EQ(types, (QStringList{"Annual Meeting", "Spring Picnic", "Gala", "\u00C9T\u00C9 FEST"}));
+}
+
+// The name of a row being edited that no event had is offered as an entry
+// of its own; when the pick-list is read again after an event took that
+// name, the event's entry alone offers it.
+TEST_F(EventTab, ARowsOwnNameIsOfferedOnceWhenAnEventTakesIt)
+{
+    addEvent(QStringLiteral("Gala"), true);
+    env.insert(QStringLiteral("EventMemberInfo"), {{QStringLiteral("MemberId"), memberId},
+                                                   {QStringLiteral("EventName"), QStringLiteral("harvest dance")}});
+    DisplayMembers* w = open();
+    choose(w->lstEvent, 0, w->mnuEventsOptions, "mnuEditEvent");
+    EXPECT_EQ(picked(w), QStringLiteral("harvest dance"));
+    pick(w, QStringLiteral("Gala"));
+    // Another program renames the event picked to the row's name.
+    env.exec(QStringLiteral("update EventInformation set EventName = 'Harvest Dance' where EventName = 'Gala'"));
+    click(w, "CmdEventSave");
+    ASSERT_EQ(env.desktop.messages.size(), 1u);
+    EXPECT_EQ(env.desktop.lastMessage().text,
+              QStringLiteral("The event \"Gala\" was not found in the database, so nothing was saved."));
+    EXPECT_EQ(offered(w), (QStringList{"Annual Meeting", "Old Retreat", "Spring Picnic", "Harvest Dance"}));
+    EXPECT_EQ(picked(w), QString());
+
+    pick(w, QStringLiteral("Harvest Dance"));
+    click(w, "CmdEventSave");
+    EXPECT_FALSE(inEntryMode(w));
+    EXPECT_EQ(env.scalar(QStringLiteral("select EventName from EventMemberInfo")), QVariant(QStringLiteral("Harvest Dance")));
 }
 
 } // namespace

@@ -128,4 +128,74 @@ TEST_F(MemberGone, NoRowUnderAMemberThatIsGoneIsChanged)
     }
 }
 
+// An Update writes into a row the window loaded only while it is there: a
+// member made inactive meanwhile, or an employer row deleted meanwhile, is
+// said to be gone, nothing is written and the typing stays. An employer row
+// is inserted only where the window loaded none, and only once something
+// was typed.
+TEST_F(MemberGone, AnUpdateWritesOnlyIntoARowTheWindowLoadedAndStillThere)
+{
+    const QString memberGone = QStringLiteral("This member was not found in the database, so nothing was saved.");
+    const QString employerGone = QStringLiteral("The member's employer was not found in the database (another "
+                                                "window or program has deleted it), so nothing was saved.");
+    const QString saved = QStringLiteral("Changes have been saved");
+    const struct {
+        const char* what;
+        bool employerAtLoad;
+        const char* meanwhile; // %1: the member's key
+        bool onEmployer;       // else the member tab
+        const char* typed;     // into the tab's first box; none: nothing typed
+        QString said;
+        // Afterwards: the member's first name and Active, or the employer's
+        // name and the number of employer rows.
+        const char* stored;
+    } cases[] = {
+        {"member made inactive, typed", false, "update MemberInformation set Active = 0 where MemberId = %1", false,
+         "Anne", memberGone, "Ann/0"},
+        {"member made inactive, nothing typed", false, "update MemberInformation set Active = 0 where MemberId = %1",
+         false, nullptr, memberGone, "Ann/0"},
+        {"employer deleted, typed", true, "delete from EmployerInformation where MemberId = %1", true, "Globex",
+         employerGone, "/0"},
+        {"employer deleted, nothing typed", true, "delete from EmployerInformation where MemberId = %1", true, nullptr,
+         employerGone, "/0"},
+        {"no employer loaded, nothing typed", false, nullptr, true, nullptr, saved, "/0"},
+        // What must still save.
+        {"no employer loaded, typed", false, nullptr, true, "Globex", saved, "Globex/1"},
+        {"employer loaded and there, typed", true, nullptr, true, "Globex", saved, "Globex/1"},
+        {"member active, typed", false, nullptr, false, "Anne", saved, "Anne/1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 member = env.insert(QStringLiteral("MemberInformation"),
+                                         {{QStringLiteral("FirstName"), QStringLiteral("Ann")},
+                                          {QStringLiteral("LastName"), QStringLiteral("Lee")}});
+        if (c.employerAtLoad)
+            env.insert(QStringLiteral("EmployerInformation"),
+                       {{QStringLiteral("MemberId"), member}, {QStringLiteral("Name"), QStringLiteral("Acme")}});
+        DisplayMembers* w =
+            openWindow(member, c.onEmployer ? QStringLiteral("Employer") : QStringLiteral("Member Information"));
+        if (c.meanwhile) env.exec(QString::fromLatin1(c.meanwhile).arg(member));
+        QLineEdit* box = c.onEmployer ? w->txtEmployerName : w->txtFirstName;
+        const QString before = box->text();
+        if (c.typed) {
+            box->selectAll();
+            QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        }
+        env.desktop.messages.clear();
+        click(w, c.onEmployer ? "butEditEmployer" : "butEditMember");
+
+        ASSERT_EQ(env.desktop.messages.size(), 1u);
+        EXPECT_EQ(env.desktop.lastMessage().text, c.said);
+        const QString stored =
+            c.onEmployer ? QStringLiteral("select ifnull(max(Name), '') || '/' || count(*) from EmployerInformation "
+                                          "where MemberId = %1")
+                         : QStringLiteral("select FirstName || '/' || Active from MemberInformation where MemberId = %1");
+        EXPECT_EQ(env.scalar(stored.arg(member)).toString(), QString::fromLatin1(c.stored));
+        // The window keeps what was typed.
+        EXPECT_EQ(box->text(), c.typed ? QString::fromLatin1(c.typed) : before);
+        w->closeForm();
+        settle();
+    }
+}
+
 } // namespace

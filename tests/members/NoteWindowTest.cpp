@@ -362,6 +362,47 @@ TEST_F(NoteWindow, ClosingThePickerWritesNothingAndARecordDeletedMeanwhileIsRefu
     EXPECT_EQ(stored(QStringLiteral("MeetingSubject")), QVariant(QStringLiteral("kept")));
 }
 
+// After the chosen record is gone, the picker reads its list again before
+// it says so, and chooses no entry: "OK" then asks for one rather than
+// filing the note under a record nobody chose.
+TEST_F(NoteWindow, AfterAChosenRecordIsGoneThePickerChoosesNoneAndOkAsksForOne)
+{
+    addClient(QStringLiteral("Ann"), QStringLiteral("B"), QStringLiteral("Young"));
+    const qint64 second = addClient(QStringLiteral("Cy"), QVariant(), QStringLiteral("Doe"));
+    frmMeeting* note = openFromToolbar();
+    ASSERT_TRUE(note);
+    type(note, QStringLiteral("kept"), QString());
+    click(note, "cmdSave");
+    const QList<frmSelectClient*> pickers = childWindows<frmSelectClient>();
+    ASSERT_EQ(pickers.size(), 1);
+    frmSelectClient* picker = pickers.first();
+    ASSERT_EQ(selectedText(picker->lstClient), QStringLiteral("Young B Ann"));
+
+    env.exec(QStringLiteral("UPDATE [Personal Information] SET Active = 0 WHERE [Last Name] = 'Young'"));
+    QStringList listedWhileSaying;
+    env.desktop.onMessage = [&](const platform::ScriptedDesktop::Shown&) {
+        listedWhileSaying = entries(picker->lstClient);
+    };
+    env.desktop.messages.clear();
+    click(picker, "cmdOK");
+    env.desktop.onMessage = nullptr;
+    ASSERT_EQ(env.desktop.messages.size(), 1u);
+    EXPECT_EQ(listedWhileSaying, QStringList({"Doe  Cy"}));
+    EXPECT_TRUE(picker->lstClient->selectedItems().isEmpty());
+
+    env.desktop.messages.clear();
+    click(picker, "cmdOK");
+    expectMessage(QStringLiteral("Choose the client record to file the note under."), QStringLiteral("Corvane Solo"),
+                  platform::Icon::Information);
+    EXPECT_EQ(notes(), 0);
+    ASSERT_EQ(childWindows<frmSelectClient>().size(), 1);
+
+    picker->lstClient->setCurrentRow(0);
+    click(picker, "cmdOK");
+    ASSERT_EQ(notes(), 1);
+    EXPECT_EQ(stored(QStringLiteral("PersonalInformationId")), QVariant(second));
+}
+
 TEST_F(NoteWindow, ThePickerFilesNoNoteWithoutADateOrAStartTime)
 {
     addClient(QStringLiteral("Ann"), QStringLiteral("B"), QStringLiteral("Young"));

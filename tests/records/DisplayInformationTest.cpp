@@ -645,6 +645,106 @@ TEST_F(RecordViewTest, NothingIsWrittenUnderARecordThatIsGoneOrDeleted)
     }
 }
 
+// A save writes a tab's row only where it is as editing read it: a row
+// that editing read and that another window or program deleted since is
+// said to be gone, by its tab, and nothing of the record is written; the
+// window stays in edit mode with what was typed. A tab that had no row gets
+// one only when something was typed on it.
+TEST_F(RecordViewTest, ASaveBringsBackNoTabRowDeletedMeanwhileAndAddsNoneForATabLeftAlone)
+{
+    const QString contactsGone = QStringLiteral("The tab \"Contacts\" no longer has this record's row in the "
+                                                "database: another window or program has deleted it since editing "
+                                                "began, so nothing was saved.");
+    const struct {
+        const char* what;
+        bool rowsAtEdit; // Medical History and Contacts have the record's rows when editing begins
+        const char* meanwhile;
+        bool typedOnContacts; // else on Personal Information only
+        QString said;         // empty: saved without a message
+        // Afterwards: the first name, then the rows of Medical History and
+        // of Contacts, and each stored phone.
+        const char* stored;
+    } cases[] = {
+        {"Contacts deleted, typed on it", true, "delete from Contacts", true, contactsGone, "Ann/1/0/"},
+        {"Contacts deleted, typed elsewhere", true, "delete from Contacts", false, contactsGone, "Ann/1/0/"},
+        {"both tab rows deleted", true, "delete from Contacts; delete from [Medical History]", false,
+         QStringLiteral("The tabs \"Medical History\", \"Contacts\" no longer have this record's rows in the "
+                        "database: another window or program has deleted them since editing began, so nothing was "
+                        "saved."),
+         "Ann/0/0/"},
+        {"no tab rows, typed elsewhere", false, nullptr, false, QString(), "Anne/0/0/"},
+        // What must still save.
+        {"no tab rows, typed on Contacts", false, nullptr, true, QString(), "Anne/0/1/555-0100"},
+        {"tab rows there, typed on Contacts", true, nullptr, true, QString(), "Anne/1/1/555-0100"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* table : {"[Personal Information]", "[Medical History]", "Contacts"})
+            env.exec(QStringLiteral("delete from %1").arg(QLatin1String(table)));
+        env.desktop.messages.clear();
+        const qint64 id = addRecord(QStringLiteral("Ann"), QStringLiteral("Lee"));
+        if (c.rowsAtEdit) {
+            env.exec(QStringLiteral("insert into [Medical History] (PersonalInformationId, [Blood Type]) values (%1, 'O+')")
+                         .arg(id));
+            env.exec(QStringLiteral("insert into Contacts (PersonalInformationId, Fax) values (%1, '555-0111')").arg(id));
+        }
+        DisplayInformation* w = open(QString(), id);
+        click(w->cmdEdit);
+        type(w, QStringLiteral("First Name"), QStringLiteral("Anne"));
+        if (c.typedOnContacts) {
+            tab(w, QStringLiteral("Contacts"));
+            type(w, QStringLiteral("Phone"), QStringLiteral("555-0100"));
+        }
+        if (c.meanwhile)
+            for (const QString& statement : QString::fromLatin1(c.meanwhile).split(QStringLiteral("; ")))
+                env.exec(statement);
+        click(w->cmdDelete); // "Save"
+
+        if (c.said.isEmpty()) {
+            EXPECT_TRUE(env.desktop.messages.empty()) << env.desktop.lastMessage().text.toStdString();
+            EXPECT_TRUE(w->Mode.isEmpty());
+        } else {
+            ASSERT_EQ(env.desktop.messages.size(), 1u);
+            EXPECT_EQ(env.desktop.lastMessage().text, c.said);
+            EXPECT_EQ(w->Mode, QStringLiteral("Edit"));
+            if (c.typedOnContacts) {
+                EXPECT_EQ(box(w, QStringLiteral("Phone"))->text(), QStringLiteral("555-0100"));
+            }
+        }
+        EXPECT_EQ(text(QStringLiteral("select [First Name] || '/' || (select count(*) from [Medical History]) || '/' "
+                                      "|| (select count(*) from Contacts) || '/' || (select ifnull(max(Phone), '') "
+                                      "from Contacts) from [Personal Information]")),
+                  QString::fromLatin1(c.stored));
+        w->closeForm();
+        settle();
+    }
+}
+
+// A delete of a record that another window or program deleted meanwhile
+// (made inactive, or removed) says so, and the window stays open.
+TEST_F(RecordViewTest, DeleteOfARecordDeletedMeanwhileSaysSoAndKeepsTheWindow)
+{
+    for (const char* meanwhile :
+         {"update [Personal Information] set Active = 0", "delete from [Personal Information]"}) {
+        SCOPED_TRACE(meanwhile);
+        env.exec(QStringLiteral("delete from [Personal Information]"));
+        const qint64 id = addRecord(QStringLiteral("Ann"), QStringLiteral("Lee"));
+        DisplayInformation* w = open(QString(), id);
+        env.exec(QString::fromLatin1(meanwhile));
+        env.desktop.messages.clear();
+        env.desktop.answers = {Answer::Yes};
+        click(w->cmdDelete);
+
+        ASSERT_EQ(env.desktop.messages.size(), 2u);
+        EXPECT_EQ(env.desktop.lastMessage().text,
+                  QStringLiteral("This client record was not found in the database (it may have been deleted in "
+                                 "another window), so nothing was deleted."));
+        EXPECT_TRUE(isOpen(w));
+        w->closeForm();
+        settle();
+    }
+}
+
 TEST_F(RecordViewTest, AfterASaveTheBoxesShowWhatIsStored)
 {
     const qint64 id = addRecord(QStringLiteral("Ann"), QStringLiteral("Lee")); // no middle name: null
