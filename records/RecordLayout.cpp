@@ -247,10 +247,14 @@ std::optional<char32_t> joinerOutOfPlace(const std::vector<char32_t>& name)
 }
 
 // A character that shows nothing of its own: a blank, a format character
-// (a joiner, the soft hyphen, a tag) or a variation selector.
+// (a joiner, the soft hyphen, a tag), any other character that shows
+// nothing unless a font chooses to (a variation selector, U+034F, the
+// Hangul fillers), or the Braille blank.
+constexpr char32_t kBrailleBlank = 0x2800;
 bool showsNothing(char32_t c)
 {
-    return QChar::isSpace(c) || QChar::category(c) == QChar::Other_Format || isVariationSelector(c);
+    return QChar::isSpace(c) || QChar::category(c) == QChar::Other_Format || db::isDefaultIgnorable(c)
+           || c == kBrailleBlank;
 }
 
 QString codePoint(char32_t c) { return QStringLiteral("%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper(); }

@@ -299,6 +299,12 @@ std::vector<SpelledName> spelledNames()
         // Nothing visible at all.
         refused(nothing, QStringLiteral(u"\u00AD")),
         refused(nothing, QStringLiteral(u" \uFE0F ")),
+        refused(nothing, QStringLiteral(u"\u3164")),             // the Hangul filler
+        refused(nothing, QStringLiteral(u"\u115F\u1160")),       // the Hangul choseong and jungseong fillers
+        refused(nothing, QStringLiteral(u"\uFFA0 \uFFA0")),      // the halfwidth Hangul filler
+        refused(nothing, QStringLiteral(u"\u2800")),             // the Braille blank
+        refused(nothing, QStringLiteral(u"\u034F")),             // the combining grapheme joiner
+        refused(nothing, QStringLiteral(u"\u2800\u3164\u034F\u00AD")),
     };
 }
 
