@@ -11,13 +11,6 @@ namespace db {
 
 namespace {
 
-// Names compare as the database compares them: letter case is ignored for
-// the letters A to Z.
-bool sameName(const QString& a, const QString& b)
-{
-    return sqlite3_stricmp(a.toUtf8().constData(), b.toUtf8().constData()) == 0;
-}
-
 QString declaredType(FieldType type)
 {
     switch (type) {
@@ -78,10 +71,18 @@ void requireName(const QString& name, const char* what)
 
 } // namespace
 
+// The database's own comparison of names, which folds A to Z and nothing else.
+bool sameIdentifier(const QString& a, const QString& b)
+{
+    return sqlite3_stricmp(a.toUtf8().constData(), b.toUtf8().constData()) == 0;
+}
+
+bool reservedIdentifier(const QString& name) { return sqlite3_strnicmp(name.toUtf8().constData(), "sqlite_", 7) == 0; }
+
 const ColumnDescription* TableDescription::column(const QString& name) const
 {
     for (const ColumnDescription& c : columns)
-        if (sameName(c.name, name)) return &c;
+        if (sameIdentifier(c.name, name)) return &c;
     return nullptr;
 }
 
@@ -144,7 +145,7 @@ std::optional<TableDescription> Catalog::table(const QString& name) const
 void Catalog::createTable(const TableDescription& table)
 {
     requireName(table.name, "table");
-    if (table.name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+    if (reservedIdentifier(table.name))
         throw Error(QStringLiteral("The name \"%1\" is reserved by the database; please choose another one.").arg(table.name));
     Connection c = m_connection;
     Recordset taken = c.query(QStringLiteral("SELECT type FROM sqlite_schema WHERE name = ? COLLATE NOCASE"), {table.name});
@@ -157,7 +158,7 @@ void Catalog::createTable(const TableDescription& table)
         const ColumnDescription& column = table.columns[i];
         requireName(column.name, "column");
         for (size_t j = 0; j < i; ++j)
-            if (sameName(table.columns[j].name, column.name))
+            if (sameIdentifier(table.columns[j].name, column.name))
                 throw Error(QStringLiteral("The column name \"%1\" is given twice for the table \"%2\".").arg(column.name, table.name));
         counters += column.type == FieldType::Counter ? 1 : 0;
         definitions << columnDefinition(column);

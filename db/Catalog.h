@@ -9,6 +9,17 @@
 
 namespace db {
 
+// Whether two names of tables, columns or other objects are one name to the
+// database: letter case aside for A to Z only, every other character as it
+// stands. "contacts" is "Contacts", but "Contacts " (a trailing blank),
+// "ContactÉ" beside "Contacté" or "ſecurity" beside "Security" are other
+// names, each with a table or column of its own.
+bool sameIdentifier(const QString& a, const QString& b);
+
+// Whether the database keeps a name for its own tables: one that begins
+// with "sqlite_", its letters A to Z in any case.
+bool reservedIdentifier(const QString& name);
+
 // A column as the catalog describes it.
 struct ColumnDescription {
     QString name;

@@ -146,15 +146,29 @@ const QStringList& fixedTables()
     return names;
 }
 
-// Names as the record view tells them apart: without regard to letter case
-// (accented letters included) or to blanks around them.
-bool sameName(const QString& a, const QString& b) { return db::folded(a.trimmed()) == db::folded(b.trimmed()); }
+// A name as its reader takes it in: without the characters that show
+// nothing (the soft hyphen, joiners, variation selectors, U+034F, the Hangul
+// fillers, tags) and the blanks around it, composed (NFC) and case folded.
+// "No\u00ADtes", "Notes\uFE0F", "Café" typed as e and an accent, and
+// "NOTES " all read as "notes".
+QString readForm(const QString& name)
+{
+    const QString shown = db::withoutIgnorables(name).trimmed();
+    // Folded in its decomposed form, so that a letter and its accent fold as
+    // the letter they compose.
+    return db::folded(shown.normalized(QString::NormalizationForm_D)).normalized(QString::NormalizationForm_C);
+}
+
+bool sameName(const QString& a, const QString& b, NameRule rule)
+{
+    return rule == NameRule::AsRead ? readForm(a) == readForm(b) : db::sameIdentifier(a, b);
+}
 
 // The name among these that is the same name as `name`; empty when none is.
-QString sameNameIn(const QStringList& names, const QString& name)
+QString sameNameIn(const QStringList& names, const QString& name, NameRule rule)
 {
     for (const QString& n : names)
-        if (sameName(n, name)) return n;
+        if (sameName(n, name, rule)) return n;
     return {};
 }
 
@@ -247,10 +261,14 @@ std::optional<char32_t> joinerOutOfPlace(const std::vector<char32_t>& name)
 }
 
 // A character that shows nothing of its own: a blank, a format character
-// (a joiner, the soft hyphen, a tag) or a variation selector.
+// (a joiner, the soft hyphen, a tag), any other character that shows
+// nothing unless a font chooses to (a variation selector, U+034F, the
+// Hangul fillers), or the Braille blank.
+constexpr char32_t kBrailleBlank = 0x2800;
 bool showsNothing(char32_t c)
 {
-    return QChar::isSpace(c) || QChar::category(c) == QChar::Other_Format || isVariationSelector(c);
+    return QChar::isSpace(c) || QChar::category(c) == QChar::Other_Format || db::isDefaultIgnorable(c)
+           || c == kBrailleBlank;
 }
 
 QString codePoint(char32_t c) { return QStringLiteral("%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper(); }
@@ -269,6 +287,50 @@ QString characterRefusal(const QString& name)
     }
     if (std::all_of(characters.begin(), characters.end(), showsNothing))
         return QStringLiteral("\"%1\" shows nothing: it holds no visible character.").arg(name);
+    return {};
+}
+
+// Why a tab of this caption cannot have a table of its own, its caption
+// compared with other names under `rule`.
+QString captionConflictUnder(const QString& caption, const DatabaseNames& database, const QStringList& otherTabs,
+                             NameRule rule)
+{
+    if (caption.trimmed().isEmpty()) return QStringLiteral("A tab needs a name.");
+    if (!sameNameIn(fixedTables(), caption, rule).isEmpty())
+        return QStringLiteral("\"%1\" is the name of one of the program's own tables.").arg(caption.trimmed());
+    if (!sameNameIn({kAttachments, kResources, kMeetings}, caption, rule).isEmpty())
+        return QStringLiteral("\"%1\" is the caption of one of the record view's lists.").arg(caption.trimmed());
+    const bool reserved = rule == NameRule::AsRead ? readForm(caption).startsWith(QLatin1String("sqlite_"))
+                                                   : db::reservedIdentifier(caption);
+    if (reserved)
+        return QStringLiteral("\"%1\" begins with \"sqlite_\", which the database keeps for its own tables.")
+            .arg(caption.trimmed());
+    // The tab's table could not be made, or would be another program's.
+    if (const QString taken = database.takenBy(caption, rule); !taken.isEmpty()) return taken;
+    // Two tabs of one name would share one table.
+    if (const QString tab = sameNameIn(otherTabs, caption, rule); !tab.isEmpty())
+        return QStringLiteral("There is already a tab named \"%1\".").arg(tab);
+    return {};
+}
+
+// Why a field of this name on the tab of this caption cannot have a column
+// of its own, its name compared with other names under `rule`.
+QString fieldConflictUnder(const QString& caption, const QString& name, const QStringList& otherFields, NameRule rule)
+{
+    // The columns the program fills itself: the row's key, the record it
+    // belongs to, the day it was added; and the client record's Active.
+    const QString k = columnStem(caption);
+    QStringList managed = {k + QStringLiteral("Id"), QStringLiteral("PersonalInformationId"),
+                           k + QStringLiteral("Date")};
+    if (sameName(caption, kPersonalInformation, rule)) managed << QStringLiteral("Active");
+    if (!sameNameIn(managed, name, rule).isEmpty())
+        return QStringLiteral("The program keeps a column named \"%1\" in the table of \"%2\".").arg(name, caption);
+    // The names by which the database reaches every row of a table.
+    if (!sameNameIn({QStringLiteral("rowid"), QStringLiteral("oid"), QStringLiteral("_rowid_")}, name, rule).isEmpty())
+        return QStringLiteral("\"%1\" is a name the database keeps for itself.").arg(name);
+    // Two fields of one name would share one column.
+    if (const QString field = sameNameIn(otherFields, name, rule); !field.isEmpty())
+        return QStringLiteral("The tab \"%1\" already has a field named \"%2\".").arg(caption, field);
     return {};
 }
 
@@ -385,9 +447,9 @@ QStringList DesignerLayout::fieldNames(const QString& caption, size_t before) co
     // Tabs of one name share one table.
     QStringList names;
     for (const FieldSlot& other : otherFields)
-        if (sameName(other.FldTabName, caption)) names << other.FldName;
+        if (sameName(other.FldTabName, caption, NameRule::AsRead)) names << other.FldName;
     for (size_t i = 0; i < fields.size() && i < before; ++i)
-        if (sameName(fields[i].FldTabName, caption)) names << fields[i].FldName;
+        if (sameName(fields[i].FldTabName, caption, NameRule::AsRead)) names << fields[i].FldName;
     return names;
 }
 
@@ -402,10 +464,16 @@ DatabaseNames DatabaseNames::read(db::Connection& connection)
     return names;
 }
 
-QString DatabaseNames::takenBy(const QString& caption) const
+QString DatabaseNames::takenBy(const QString& caption, NameRule rule) const
 {
     for (const Object& object : m_objects) {
-        if (!sameName(object.name, caption) || object.tabTable) continue;
+        if (!sameName(object.name, caption, rule)) continue;
+        // A tab's table is the table of the tabs the database takes for its
+        // name; one that only reads like it is another table.
+        if (object.tabTable) {
+            if (db::sameIdentifier(object.name, caption)) continue;
+            return QStringLiteral("The database already has a tab's table named \"%1\".").arg(object.name);
+        }
         if (object.type == QLatin1String("table"))
             return QStringLiteral("The database already has a table named \"%1\" that is not a tab's table.")
                 .arg(object.name);
@@ -420,50 +488,23 @@ QString captionRefusal(const QString& caption, const DatabaseNames& database, co
 {
     if (!caption.trimmed().isEmpty())
         if (const QString refusal = characterRefusal(caption); !refusal.isEmpty()) return refusal;
-    return captionConflict(caption, database, otherTabs);
+    return captionConflictUnder(caption, database, otherTabs, NameRule::AsRead);
 }
 
 QString captionConflict(const QString& caption, const DatabaseNames& database, const QStringList& otherTabs)
 {
-    if (caption.trimmed().isEmpty()) return QStringLiteral("A tab needs a name.");
-    if (!sameNameIn(fixedTables(), caption).isEmpty())
-        return QStringLiteral("\"%1\" is the name of one of the program's own tables.").arg(caption.trimmed());
-    if (!sameNameIn({kAttachments, kResources, kMeetings}, caption).isEmpty())
-        return QStringLiteral("\"%1\" is the caption of one of the record view's lists.").arg(caption.trimmed());
-    if (caption.trimmed().startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
-        return QStringLiteral("\"%1\" begins with \"sqlite_\", which the database keeps for its own tables.")
-            .arg(caption.trimmed());
-    // The tab's table could not be made, or would be another program's.
-    if (const QString taken = database.takenBy(caption); !taken.isEmpty()) return taken;
-    // Two tabs of one name would share one table.
-    if (const QString tab = sameNameIn(otherTabs, caption); !tab.isEmpty())
-        return QStringLiteral("There is already a tab named \"%1\".").arg(tab);
-    return {};
+    return captionConflictUnder(caption, database, otherTabs, NameRule::AsStored);
 }
 
 QString fieldRefusal(const QString& caption, const QString& name, const QStringList& otherFields)
 {
     if (const QString refusal = characterRefusal(name); !refusal.isEmpty()) return refusal;
-    return fieldConflict(caption, name, otherFields);
+    return fieldConflictUnder(caption, name, otherFields, NameRule::AsRead);
 }
 
 QString fieldConflict(const QString& caption, const QString& name, const QStringList& otherFields)
 {
-    // The columns the program fills itself: the row's key, the record it
-    // belongs to, the day it was added; and the client record's Active.
-    const QString k = columnStem(caption);
-    QStringList managed = {k + QStringLiteral("Id"), QStringLiteral("PersonalInformationId"),
-                           k + QStringLiteral("Date")};
-    if (sameName(caption, kPersonalInformation)) managed << QStringLiteral("Active");
-    if (!sameNameIn(managed, name).isEmpty())
-        return QStringLiteral("The program keeps a column named \"%1\" in the table of \"%2\".").arg(name, caption);
-    // The names by which the database reaches every row of a table.
-    if (!sameNameIn({QStringLiteral("rowid"), QStringLiteral("oid"), QStringLiteral("_rowid_")}, name).isEmpty())
-        return QStringLiteral("\"%1\" is a name the database keeps for itself.").arg(name);
-    // Two fields of one name would share one column.
-    if (const QString field = sameNameIn(otherFields, name); !field.isEmpty())
-        return QStringLiteral("The tab \"%1\" already has a field named \"%2\".").arg(caption, field);
-    return {};
+    return fieldConflictUnder(caption, name, otherFields, NameRule::AsStored);
 }
 
 // ---------------------------------------------------------------- saving

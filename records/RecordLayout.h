@@ -75,8 +75,9 @@ struct DesignerLayout : Layout {
 
     // The names a field of the tab of this caption must differ from, since
     // they name its table's columns: those of the fields of a tab of that
-    // name (tabs of one name share one table) that it does not own, and
-    // those of its own that stand among the first `before` of `fields`.
+    // name (tabs of one name share one table; names compared as they read,
+    // NameRule::AsRead) that it does not own, and those of its own that
+    // stand among the first `before` of `fields`.
     QStringList fieldNames(const QString& caption, size_t before = SIZE_MAX) const;
 };
 
@@ -97,11 +98,29 @@ DesignerLayout readDesignerLayout(db::Connection& connection);
 // A missing text reads as empty. A tab or a field whose table or column
 // would be another's (stored before these rules, or by another program) is
 // left out, and logged: the record view never writes into a table that is
-// not that tab's. A name the designer would refuse only for its characters
-// has a table or column of its own, and is shown.
+// not that tab's. Names are told apart as the database tells them apart
+// (NameRule::AsStored): a name the designer would refuse only for its
+// characters, or because it reads like another, has a table or column of
+// its own, and is shown.
 Layout readViewLayout(db::Connection& connection);
 
 // ---------------------------------------------------------------- names
+
+// How the name rules tell two names apart.
+enum class NameRule {
+    // As the designer's users read them: equal once composed (NFC) and case
+    // folded, without the characters that show nothing (the soft hyphen,
+    // joiners, variation selectors, U+034F, the Hangul fillers, tags) and
+    // without blanks around them. "No\u00ADtes", "NOTES" and "Notes\uFE0F"
+    // are one name, "Café" typed either way is one name; "Note" and "Cafe"
+    // are names of their own.
+    AsRead,
+    // As the database tells its tables and columns apart: letters A to Z
+    // without regard to case, every other character as stored. "Security "
+    // and "ſecurity" are names other than "Security", each with a table of
+    // its own; "SECURITY" is the same name.
+    AsStored,
+};
 
 // The names of the database's objects (tables, indexes, views, triggers),
 // as the name rules need them.
@@ -110,8 +129,10 @@ public:
     static DatabaseNames read(db::Connection& connection);
 
     // Why a tab of this caption could not have its own table under this
-    // name (an object other than a tab's table has it); empty when none.
-    QString takenBy(const QString& caption) const;
+    // name, compared under `rule`: an object other than a tab's table has
+    // it, or a tab's table has a name that only reads like it; empty when
+    // none.
+    QString takenBy(const QString& caption, NameRule rule) const;
 
 private:
     struct Object {
@@ -125,13 +146,16 @@ private:
 
 // The designer's rule for the names it takes: why it refuses a tab of this
 // caption; empty when it takes it. It refuses a caption that captionConflict
-// refuses, and one that would look empty or like another name for the
-// characters it holds: a control or other invisible character (U+FEFF,
-// U+200B, U+2060, a line separator, ...), a joiner that does not stand
-// between two visible characters, or nothing visible at all. What a script
-// or an emoji is spelled with is taken: joiners between letters, emoji
-// sequences (joiners, variation selectors, the tags of a flag), the soft
-// hyphen.
+// would refuse with names compared as they read (NameRule::AsRead), so that
+// no tab reads like another tab, a list tab, one of the program's tables or
+// another object of the database; and one that would look empty or like
+// another name for the characters it holds: a control or other invisible
+// character (U+FEFF, U+200B, U+2060, a line separator, ...), a joiner that
+// does not stand between two visible characters, or nothing visible once
+// blanks, the characters that show nothing and the Braille blank are left
+// aside. What a script or an emoji is spelled with is taken: joiners
+// between letters, emoji sequences (joiners, variation selectors, the tags
+// of a flag), the soft hyphen.
 QString captionRefusal(const QString& caption, const DatabaseNames& database, const QStringList& otherTabs = {});
 
 // Why a tab of this caption cannot have a table of its own; empty when it
@@ -139,14 +163,15 @@ QString captionRefusal(const QString& caption, const DatabaseNames& database, co
 // another's: an empty name, the name of one of the program's own tables
 // (but for the client record's) or of one of the record view's list tabs, a
 // name the database keeps for itself, or the name of another object of the
-// database. `otherTabs` are the captions it must differ from as well
-// (compared as names are, letter case aside). The record view leaves out
-// only such tabs.
+// database. Names compare as the database compares them
+// (NameRule::AsStored). `otherTabs` are the captions it must differ from as
+// well. The record view leaves out only such tabs.
 QString captionConflict(const QString& caption, const DatabaseNames& database, const QStringList& otherTabs = {});
 
 // The designer's rule for a field of this name on the tab of this caption:
 // why it refuses it; empty when it takes it. It refuses a name that
-// fieldConflict refuses, and one that would look empty or like another name
+// fieldConflict would refuse with names compared as they read
+// (NameRule::AsRead), and one that would look empty or like another name
 // for its characters, as captionRefusal says.
 QString fieldRefusal(const QString& caption, const QString& name, const QStringList& otherFields = {});
 
@@ -154,9 +179,10 @@ QString fieldRefusal(const QString& caption, const QString& name, const QStringL
 // of its own in the tab's table; empty when it can. It cannot when the name
 // is that of a column the program fills itself (the row's key, the record
 // it belongs to, its date; Active on the client record) or a name by which
-// the database reaches every row. `otherFields` are the names of the tab's
-// other fields, which it must differ from as well. The record view leaves
-// out only such fields.
+// the database reaches every row. Names compare as the database compares
+// them (NameRule::AsStored). `otherFields` are the names of the tab's other
+// fields, which it must differ from as well. The record view leaves out
+// only such fields.
 QString fieldConflict(const QString& caption, const QString& name, const QStringList& otherFields = {});
 
 // ---------------------------------------------------------------- saving

@@ -170,6 +170,47 @@ TEST_F(CatalogTest, NamesTheDatabaseWouldRefuseAreRefusedWithAMessage)
               (QStringList{"ContactsId", "PersonalInformationId", "ContactsDate", "Phone"}));
 }
 
+TEST_F(CatalogTest, NamesTheDatabaseTellsApartAreTablesAndColumnsOfTheirOwn)
+{
+    // The database folds the letters A to Z and nothing else: a trailing
+    // blank, an accented capital or the long s make another name.
+    struct Case {
+        const char* a;
+        const char* b;
+        bool same;
+    };
+    const Case cases[] = {
+        {"Contacts", "CONTACTS", true},   {"Contacts", "Contacts ", false}, {"Contacts", " Contacts", false},
+        {"Security", "\u017Fecurity", false}, {"Zo\u00EB", "ZO\u00CB", false}, {"Caf\u00E9", "Cafe\u0301", false},
+        {"No\u00ADtes", "Notes", false},  {"sqlite_x", "SQLITE_X", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+        EXPECT_EQ(db::sameIdentifier(QString::fromUtf8(c.a), QString::fromUtf8(c.b)), c.same);
+    }
+    const struct {
+        const char* name;
+        bool reserved;
+    } prefixes[] = {{"sqlite_x", true}, {"SQLite_Notes", true}, {"\u017Fqlite_notes", false}, {" sqlite_notes", false},
+                    {"sqlite", false}};
+    for (const auto& n : prefixes) {
+        SCOPED_TRACE(n.name);
+        EXPECT_EQ(db::reservedIdentifier(QString::fromUtf8(n.name)), n.reserved);
+    }
+
+    // Each is made beside the other, as the database makes it.
+    db::Catalog catalog(connection);
+    for (const char* name : {"Contacts", "Contacts ", "\u017Fecurity", "\u017Fqlite_notes", "Zo\u00EB", "ZO\u00CB"}) {
+        SCOPED_TRACE(name);
+        EXPECT_NO_THROW(catalog.createTable(recordTable(QString::fromUtf8(name), {QStringLiteral("Phone")})));
+        ASSERT_TRUE(catalog.table(QString::fromUtf8(name)));
+        EXPECT_EQ(catalog.table(QString::fromUtf8(name))->name, QString::fromUtf8(name));
+    }
+    catalog.addColumn(QStringLiteral("Contacts"), {QStringLiteral("Phone "), FieldType::Text, {}, false});
+    EXPECT_EQ(names(*catalog.table(QStringLiteral("Contacts"))),
+              (QStringList{"ContactsId", "PersonalInformationId", "ContactsDate", "Phone", "Phone "}));
+}
+
 TEST_F(CatalogTest, AnyTypedNameIsQuotedAsAName)
 {
     db::Catalog catalog(connection);

@@ -239,6 +239,99 @@ TEST_F(DesignerTest, RefusesFieldNamesTheRecordViewCannotHold)
               QStringLiteral(u"First Name,Middle Name,Last Name,rowid,Title,Active,Title,Team \U0001F469\u200D\U0001F4BB"));
 }
 
+TEST_F(DesignerTest, RefusesNamesThatReadLikeAnotherOrShowNothingAndStoresTheOthersAsTyped)
+{
+    // Beside the stored layout, a tab and a field the designer does not own.
+    env.exec(QStringLiteral("INSERT INTO TabInfo (TabNam, TabDescription, TabEdit) VALUES ('Fixed', '', 0)"));
+    env.exec(QStringLiteral("INSERT INTO FieldInfo (TabId, FieldName, FieldDescription, FieldDisplayOrder, fieldLeft, "
+                            "fieldTop, labelLeft, labelTop, fieldWidth, FieldEdit) VALUES (1, 'Nickname', '', 9, "
+                            "'3240', '1540', '240', '1540', '2895', 0)"));
+    DatabaseGenerator* w = open(); // "Personal Information" with First, Middle and Last Name
+    const QString tabTaken = QStringLiteral("There is already a tab named \"%1\". Please choose another tab name.");
+    const QString fieldTaken = QStringLiteral(
+        "The tab \"Personal Information\" already has a field named \"%1\". Please choose another field name.");
+    const QString tabNothing =
+        QStringLiteral("\"%1\" shows nothing: it holds no visible character. Please choose another tab name.");
+    const QString fieldNothing =
+        QStringLiteral("\"%1\" shows nothing: it holds no visible character. Please choose another field name.");
+    const QString persian = QStringLiteral(u"\u0646\u0627\u0645\u200C\u062E\u0627\u0646\u0648\u0627\u062F\u06AF\u06CC");
+    const QString team = QStringLiteral(u"\U0001F469\u200D\U0001F4BB");
+    const QString england = QStringLiteral(u"\U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F");
+    struct Case {
+        bool tab; // a tab; otherwise a field of "Personal Information"
+        QString name;
+        QString refusal; // empty: accepted
+    };
+    const Case cases[] = {
+        {true, QStringLiteral("Notes"), QString()},
+        {true, QStringLiteral(u"No\u00ADtes"), tabTaken.arg(QStringLiteral("Notes"))},
+        {true, QStringLiteral(u"Notes\uFE0F"), tabTaken.arg(QStringLiteral("Notes"))},
+        {true, QStringLiteral(u"Notes\u034F"), tabTaken.arg(QStringLiteral("Notes"))},
+        {true, QStringLiteral(u"No\u200Dtes"), tabTaken.arg(QStringLiteral("Notes"))},
+        {true, QStringLiteral("Note"), QString()},
+        {true, QStringLiteral(u"Caf\u00E9"), QString()},
+        {true, QStringLiteral(u"Cafe\u0301"), tabTaken.arg(QStringLiteral(u"Caf\u00E9"))},
+        {true, QStringLiteral("Cafe"), QString()},
+        {true, QStringLiteral(u"Fi\u00ADxed"), tabTaken.arg(QStringLiteral("Fixed"))},
+        {true, QStringLiteral(u"\u017Fecurity"),
+         QStringLiteral(u"\"\u017Fecurity\" is the name of one of the program's own tables. Please choose another tab name.")},
+        {true, QStringLiteral(u"\u3164"), tabNothing.arg(QStringLiteral(u"\u3164"))},
+        {true, QStringLiteral(u"\u115F\u1160"), tabNothing.arg(QStringLiteral(u"\u115F\u1160"))},
+        {true, QStringLiteral(u"\u2800 \u2800"), tabNothing.arg(QStringLiteral(u"\u2800 \u2800"))},
+        {true, QStringLiteral(u"\u034F"), tabNothing.arg(QStringLiteral(u"\u034F"))},
+        {true, persian, QString()},
+        {true, team, QString()},
+        {true, england, QString()},
+        {false, QStringLiteral(u"Fir\u00ADst Name"), fieldTaken.arg(QStringLiteral("First Name"))},
+        {false, QStringLiteral(u"Nick\u200Dname"), fieldTaken.arg(QStringLiteral("Nickname"))},
+        {false, QStringLiteral("Title"), QString()},
+        {false, QStringLiteral(u"TITLE\uFE0F"), fieldTaken.arg(QStringLiteral("Title"))},
+        {false, QStringLiteral(u"Acti\u00ADve"),
+         QStringLiteral(u"The program keeps a column named \"Acti\u00ADve\" in the table of \"Personal Information\". "
+                        u"Please choose another field name.")},
+        {false, QStringLiteral(u"\u3164\u3164"), fieldNothing.arg(QStringLiteral(u"\u3164\u3164"))},
+        {false, QStringLiteral(u"Caf\u00E9"), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        env.desktop.messages.clear();
+        const int tabs = w->TabStrip1->count();
+        const size_t fields = w->fieldSlots().size();
+        if (c.tab) {
+            addTab(w, c.name);
+        } else {
+            w->TabStrip1->setCurrentIndex(0);
+            settle();
+            addField(w, c.name);
+        }
+        if (c.refusal.isEmpty()) {
+            EXPECT_TRUE(env.desktop.messages.empty()) << env.desktop.lastMessage().text.toStdString();
+            EXPECT_EQ(w->TabStrip1->count(), tabs + (c.tab ? 1 : 0));
+            EXPECT_EQ(w->fieldSlots().size(), fields + (c.tab ? 0 : 1));
+        } else {
+            EXPECT_EQ(env.desktop.messageTexts(), QStringList{c.refusal});
+            EXPECT_EQ(w->TabStrip1->count(), tabs);
+            EXPECT_EQ(w->fieldSlots().size(), fields);
+            // What was typed stays for correcting.
+            EXPECT_EQ((c.tab ? w->txtTableName : w->txtFieldName)->text(), c.name);
+        }
+    }
+    // What was taken is stored exactly as typed.
+    env.desktop.messages.clear();
+    click(w->cmdSave);
+    EXPECT_TRUE(env.desktop.messages.empty()) << env.desktop.lastMessage().text.toStdString();
+    EXPECT_EQ(env.scalar(QStringLiteral("select group_concat(TabNam, '|') from (select TabNam from TabInfo where "
+                                        "TabEdit = 1 order by TabId)"))
+                  .toString(),
+              QStringList({QStringLiteral("Personal Information"), QStringLiteral("Notes"), QStringLiteral("Note"),
+                           QStringLiteral(u"Caf\u00E9"), QStringLiteral("Cafe"), persian, team, england})
+                  .join(QLatin1Char('|')));
+    EXPECT_EQ(env.scalar(QStringLiteral("select group_concat(FieldName, '|') from (select FieldName from FieldInfo "
+                                        "where TabId = 1 and FieldEdit = 1 order by FieldDisplayOrder)"))
+                  .toString(),
+              QStringLiteral(u"First Name|Middle Name|Last Name|Title|Caf\u00E9"));
+}
+
 TEST_F(DesignerTest, AFieldNameOfAFieldItDoesNotOwnIsRefusedWhenAddedAndAtSave)
 {
     // A field of the tab that the designer leaves alone, with its column.

@@ -471,6 +471,58 @@ TEST_F(RecordViewTest, TabsAndFieldsOfEveryScriptAreShownAndSavedInTheirOwnTable
     EXPECT_EQ(shown(w), QStringList({"Silva", "Dev", "Yes", "Calm"}));
 }
 
+TEST_F(RecordViewTest, ATabOrFieldTheDatabaseTakesForANameOfItsOwnIsShownAndSavedInItsOwnTable)
+{
+    // Stored by another program: tabs that read like the program's user
+    // table, but that the database takes for other names, each with its own
+    // table; and one it takes for that table's name, which is left out.
+    const QString blank = QStringLiteral("Security "), longS = QStringLiteral(u"\u017Fecurity");
+    addTab(blank, QString(), {{"Clearance", "3240", "295", "2895"}, {"PersonalInformationId ", "3240", "710", "2895"}});
+    addTab(longS, QString(), {{"Badge", "3240", "295", "2895"}});
+    addTab(QStringLiteral("SECURITY"), QString(), {{"UserName", "3240", "295", "2895"}}, false);
+    // A field of the link's name, letter case aside: left out.
+    env.exec(QStringLiteral("insert into FieldInfo (TabId, FieldName, FieldDescription, FieldDisplayOrder, fieldLeft, "
+                            "fieldTop, labelLeft, labelTop, fieldWidth) select TabId, 'PERSONALINFORMATIONID', '', 99, "
+                            "'3240', '1125', '240', '1125', '2895' from TabInfo where TabNam = %1")
+                 .arg(db::quoteText(longS)));
+    const qint64 id = addRecord(QStringLiteral("Ann"), QStringLiteral("Lee"));
+    env.exec(QStringLiteral("insert into [Security ] (PersonalInformationId, Clearance, [PersonalInformationId ]) "
+                            "values (%1, 'Low', 'A-1')")
+                 .arg(id));
+    env.exec(QStringLiteral("insert into %1 (PersonalInformationId, Badge) values (%2, '7')")
+                 .arg(db::quoteIdentifier(longS))
+                 .arg(id));
+    const QString users = text("select group_concat(SecurityId || UserName, ',') from Security");
+
+    DisplayInformation* w = open(QString(), id);
+    EXPECT_EQ(tabs(w), (QStringList{QStringLiteral("Personal Information"), QStringLiteral("Medical History"),
+                                    QStringLiteral("Contacts"), blank, longS, QStringLiteral("Attachments"),
+                                    QStringLiteral("Resources"), QStringLiteral("Conferences/Meetings")}));
+    tab(w, blank);
+    EXPECT_EQ(shown(w), QStringList({"Low", "A-1"}));
+    tab(w, longS);
+    EXPECT_EQ(shown(w), QStringList{QStringLiteral("7")});
+
+    click(w->cmdEdit);
+    tab(w, blank);
+    type(w, QStringLiteral("Clearance"), QStringLiteral("High"));
+    type(w, QStringLiteral("PersonalInformationId "), QStringLiteral("B-2"));
+    tab(w, longS);
+    type(w, QStringLiteral("Badge"), QStringLiteral("8"));
+    click(w->cmdDelete); // "Save"
+    EXPECT_TRUE(env.desktop.messages.empty()) << env.desktop.lastMessage().text.toStdString();
+    EXPECT_EQ(text(QStringLiteral("select Clearance || '/' || [PersonalInformationId ] from [Security ] where "
+                                  "PersonalInformationId = %1")
+                       .arg(id)),
+              QStringLiteral("High/B-2"));
+    EXPECT_EQ(text(QStringLiteral("select Badge from %1 where PersonalInformationId = %2")
+                       .arg(db::quoteIdentifier(longS))
+                       .arg(id)),
+              QStringLiteral("8"));
+    // The program's own table is untouched.
+    EXPECT_EQ(text("select group_concat(SecurityId || UserName, ',') from Security"), users);
+}
+
 // ---------------------------------------------------------------- view mode
 
 TEST_F(RecordViewTest, TheButtonsFollowTheSelectedTabInViewMode)

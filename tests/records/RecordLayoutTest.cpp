@@ -299,6 +299,12 @@ std::vector<SpelledName> spelledNames()
         // Nothing visible at all.
         refused(nothing, QStringLiteral(u"\u00AD")),
         refused(nothing, QStringLiteral(u" \uFE0F ")),
+        refused(nothing, QStringLiteral(u"\u3164")),             // the Hangul filler
+        refused(nothing, QStringLiteral(u"\u115F\u1160")),       // the Hangul choseong and jungseong fillers
+        refused(nothing, QStringLiteral(u"\uFFA0 \uFFA0")),      // the halfwidth Hangul filler
+        refused(nothing, QStringLiteral(u"\u2800")),             // the Braille blank
+        refused(nothing, QStringLiteral(u"\u034F")),             // the combining grapheme joiner
+        refused(nothing, QStringLiteral(u"\u2800\u3164\u034F\u00AD")),
     };
 }
 
@@ -321,6 +327,213 @@ TEST_F(RecordLayoutTest, NamesSpelledWithJoinersEmojiOrSoftHyphensAreTakenAndNam
               QStringLiteral("There is already a tab named \"%1\".").arg(team.toUpper()));
     EXPECT_EQ(layout::fieldConflict(tab, team, {team}),
               QStringLiteral("The tab \"Medical History\" already has a field named \"%1\".").arg(team));
+}
+
+// Two names: what the designer makes of them (one name, or two), and what
+// the database makes of them (one table or column, or two).
+struct NamePair {
+    QString first;
+    QString second;
+    bool readAlike;   // one name to the designer
+    bool storedAlike; // one name to the database
+};
+
+std::vector<NamePair> namePairs()
+{
+    const QString persian = QStringLiteral(u"\u0646\u0627\u0645\u200C\u062E\u0627\u0646\u0648\u0627\u062F\u06AF\u06CC");
+    const QString team = QStringLiteral(u"Team \U0001F469\u200D\U0001F4BB");
+    const QString england = QStringLiteral(u"\U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F");
+    return {
+        // Characters that show nothing, and another spelling of one letter.
+        {QStringLiteral("Notes"), QStringLiteral(u"No\u00ADtes"), true, false},
+        {QStringLiteral("Notes"), QStringLiteral(u"Notes\uFE0F"), true, false},
+        {QStringLiteral("Notes"), QStringLiteral(u"Notes\u034F"), true, false},
+        {QStringLiteral("Notes"), QStringLiteral(u"No\u200Dtes"), true, false},
+        {QStringLiteral("Notes"), QStringLiteral(u"No\u3164tes"), true, false},
+        {QStringLiteral(u"Caf\u00E9"), QStringLiteral(u"Cafe\u0301"), true, false},
+        {QStringLiteral(u"Cafe\u0301"), QStringLiteral(u"CAF\u00C9"), true, false},
+        {QStringLiteral("Notes"), QStringLiteral(u"Note\u017F"), true, false}, // the long s
+        {QStringLiteral(u"Zo\u00EB"), QStringLiteral(u"ZO\u00CB"), true, false},
+        {QStringLiteral("Notes"), QStringLiteral("Notes "), true, false},
+        {persian, QStringLiteral(u"\u0646\u0627\u0645\u062E\u0627\u0646\u0648\u0627\u062F\u06AF\u06CC"), true, false},
+        {team, QStringLiteral(u"Team \U0001F469\U0001F4BB"), true, false},
+        {QStringLiteral(u"\u2764\uFE0F Fans"), QStringLiteral(u"\u2764 Fans"), true, false},
+        {QStringLiteral("Notes"), QStringLiteral("NOTES"), true, true},
+        // Names of their own.
+        {QStringLiteral("Notes"), QStringLiteral("Note"), false, false},
+        {QStringLiteral(u"Caf\u00E9"), QStringLiteral("Cafe"), false, false},
+        {QStringLiteral(u"Zo\u00EB"), QStringLiteral("Zoe"), false, false},
+        {persian, QStringLiteral("معلومات الاتصال"), false, false},
+        {team, QStringLiteral(u"Team \U0001F469\u200D\U0001F52C"), false, false},
+        {england, QStringLiteral(u"\U0001F1EF\U0001F1F5"), false, false},
+        {QStringLiteral("No tes"), QStringLiteral("Notes"), false, false},
+    };
+}
+
+TEST_F(RecordLayoutTest, NamesThatReadAlikeAreOneNameToTheDesignerAndStayTwoToTheRecordView)
+{
+    const layout::DatabaseNames database = layout::DatabaseNames::read(connection);
+    const QString medical = QStringLiteral("Medical History");
+    const QString tabTaken = QStringLiteral("There is already a tab named \"%1\".");
+    const QString fieldTaken = QStringLiteral("The tab \"Medical History\" already has a field named \"%1\".");
+    for (const NamePair& c : namePairs()) {
+        SCOPED_TRACE((c.first + QStringLiteral(" / ") + c.second).toStdString());
+        // The designer, a tab beside another tab and a field beside another
+        // field of its tab.
+        EXPECT_EQ(layout::captionRefusal(c.second, database, {c.first}), c.readAlike ? tabTaken.arg(c.first) : QString());
+        EXPECT_EQ(layout::fieldRefusal(medical, c.second, {c.first}), c.readAlike ? fieldTaken.arg(c.first) : QString());
+        // The record view, as the database tells tables and columns apart.
+        EXPECT_EQ(layout::captionConflict(c.second, database, {c.first}),
+                  c.storedAlike ? tabTaken.arg(c.first) : QString());
+        EXPECT_EQ(layout::fieldConflict(medical, c.second, {c.first}),
+                  c.storedAlike ? fieldTaken.arg(c.first) : QString());
+    }
+}
+
+TEST_F(RecordLayoutTest, NamesThatReadLikeTheProgramsOwnOrTheDatabasesNamesAreRefusedByTheDesignerOnly)
+{
+    env.exec(QStringLiteral("CREATE VIEW Overview AS SELECT 1 AS One"));
+    env.exec(QStringLiteral("CREATE TABLE Inventory (ItemId INTEGER PRIMARY KEY, Item TEXT)"));
+    env.exec(QStringLiteral("CREATE TABLE Visits (VisitsId INTEGER PRIMARY KEY, PersonalInformationId INTEGER)"));
+    const layout::DatabaseNames database = layout::DatabaseNames::read(connection);
+    const QString own = QStringLiteral("\"%1\" is the name of one of the program's own tables.");
+    const QString list = QStringLiteral("\"%1\" is the caption of one of the record view's lists.");
+    const QString reserved = QStringLiteral("\"%1\" begins with \"sqlite_\", which the database keeps for its own tables.");
+    struct Case {
+        QString caption;
+        QString designer; // the designer's refusal; empty: taken
+        QString view;     // why the record view leaves it out; empty: shown
+    };
+    const Case captions[] = {
+        {QStringLiteral(u"Secu\u00ADrity"), own.arg(QStringLiteral(u"Secu\u00ADrity")), QString()},
+        {QStringLiteral(u"\u017Fecurity"), own.arg(QStringLiteral(u"\u017Fecurity")), QString()},
+        {QStringLiteral("Security "), own.arg(QStringLiteral("Security")), QString()},
+        {QStringLiteral(" Security"), own.arg(QStringLiteral("Security")), QString()},
+        {QStringLiteral("SECURITY"), own.arg(QStringLiteral("SECURITY")), own.arg(QStringLiteral("SECURITY"))},
+        {QStringLiteral(u"Attachments\uFE0F"), own.arg(QStringLiteral(u"Attachments\uFE0F")), QString()},
+        {QStringLiteral(u"Conferences/Meet\u00ADings"), list.arg(QStringLiteral(u"Conferences/Meet\u00ADings")),
+         QString()},
+        {QStringLiteral("conferences/meetings"), list.arg(QStringLiteral("conferences/meetings")),
+         list.arg(QStringLiteral("conferences/meetings"))},
+        {QStringLiteral(u"\u017Fqlite_notes"), reserved.arg(QStringLiteral(u"\u017Fqlite_notes")), QString()},
+        {QStringLiteral(" sqlite_notes"), reserved.arg(QStringLiteral("sqlite_notes")), QString()},
+        {QStringLiteral("SQLite_notes"), reserved.arg(QStringLiteral("SQLite_notes")),
+         reserved.arg(QStringLiteral("SQLite_notes"))},
+        {QStringLiteral(u"Over\u200Dview"), QStringLiteral("The database already has a view named \"Overview\"."),
+         QString()},
+        {QStringLiteral(u"Inventory\u034F"),
+         QStringLiteral("The database already has a table named \"Inventory\" that is not a tab's table."), QString()},
+        // A tab's table is the table of the tab the database names so; one
+        // that only reads like it would be another table.
+        {QStringLiteral(u"VISITS\u00AD"), QStringLiteral("The database already has a tab's table named \"Visits\"."),
+         QString()},
+        {QStringLiteral("visits"), QString(), QString()},
+        {QStringLiteral("Visit"), QString(), QString()},
+        {QStringLiteral(u"S\u00E9curit\u00E9"), QString(), QString()},
+    };
+    for (const Case& c : captions) {
+        SCOPED_TRACE(c.caption.toStdString());
+        EXPECT_EQ(layout::captionRefusal(c.caption, database), c.designer);
+        EXPECT_EQ(layout::captionConflict(c.caption, database), c.view);
+    }
+
+    const QString person = QStringLiteral("Personal Information"), medical = QStringLiteral("Medical History");
+    const QString managed = QStringLiteral("The program keeps a column named \"%1\" in the table of \"%2\".");
+    const QString kept = QStringLiteral("\"%1\" is a name the database keeps for itself.");
+    struct Field {
+        QString caption;
+        QString name;
+        QString designer;
+        QString view;
+    };
+    const Field fields[] = {
+        {person, QStringLiteral(u"Personal\u00ADInformationId"),
+         managed.arg(QStringLiteral(u"Personal\u00ADInformationId"), person), QString()},
+        {person, QStringLiteral(u"ACTIVE\uFE0F"), managed.arg(QStringLiteral(u"ACTIVE\uFE0F"), person), QString()},
+        {person, QStringLiteral("Active "), managed.arg(QStringLiteral("Active "), person), QString()},
+        {person, QStringLiteral("ACTIVE"), managed.arg(QStringLiteral("ACTIVE"), person),
+         managed.arg(QStringLiteral("ACTIVE"), person)},
+        // The client record's table is the table of that name alone.
+        {person + QLatin1Char(' '), QStringLiteral("Active"), managed.arg(QStringLiteral("Active"), person + QLatin1Char(' ')),
+         QString()},
+        {medical, QStringLiteral(u"Medical\u200CHistoryId"), managed.arg(QStringLiteral(u"Medical\u200CHistoryId"), medical),
+         QString()},
+        {medical, QStringLiteral(u"MedicalHistoryDat\u0435"), QString(), QString()}, // a Cyrillic e is another letter
+        {medical, QStringLiteral(u"row\u00ADid"), kept.arg(QStringLiteral(u"row\u00ADid")), QString()},
+        {medical, QStringLiteral("ROWID"), kept.arg(QStringLiteral("ROWID")), kept.arg(QStringLiteral("ROWID"))},
+        {medical, QStringLiteral("Active"), QString(), QString()},
+    };
+    for (const Field& c : fields) {
+        SCOPED_TRACE((c.caption + QLatin1Char('/') + c.name).toStdString());
+        EXPECT_EQ(layout::fieldRefusal(c.caption, c.name), c.designer);
+        EXPECT_EQ(layout::fieldConflict(c.caption, c.name), c.view);
+    }
+}
+
+TEST_F(RecordLayoutTest, ANameThatReadsLikeAnotherIsNotSavedOrGeneratedButStoredOnesKeepTheirOwnColumns)
+{
+    const QString person = QStringLiteral("Personal Information");
+    for (const NamePair& c : namePairs()) {
+        SCOPED_TRACE((c.first + QStringLiteral(" / ") + c.second).toStdString());
+        db::Transaction undone(connection);
+        // A field of the tab the designer does not own, then one added in
+        // the designer: saved only when the two are names of their own.
+        connection.run(QStringLiteral("INSERT INTO FieldInfo (TabId, FieldName, FieldDescription, FieldDisplayOrder, "
+                                      "fieldLeft, fieldTop, labelLeft, labelTop, fieldWidth, FieldEdit) VALUES (1, ?, "
+                                      "'', 9, '3240', '1540', '240', '1540', '2895', 0)"),
+                       {c.first});
+        layout::DesignerLayout designer = layout::readDesignerLayout(connection);
+        addDesignerField(designer, c.second);
+        if (c.readAlike) {
+            try {
+                layout::save(connection, designer);
+                ADD_FAILURE() << "saved";
+            } catch (const db::InputError& e) {
+                EXPECT_EQ(e.message(),
+                          QStringLiteral("The layout was not saved:\n\nThe tab \"Personal Information\" already has a "
+                                         "field named \"%1\".")
+                              .arg(c.first));
+            }
+        } else {
+            ASSERT_NO_THROW(layout::save(connection, designer));
+            // Stored as typed.
+            EXPECT_EQ(connection.query(QStringLiteral("SELECT count(*) FROM FieldInfo WHERE FieldName = ? AND TabId = 1 "
+                                                      "AND FieldEdit = 1"),
+                                       {c.second})
+                          .value(0)
+                          .toLongLong(),
+                      1);
+        }
+
+        // Generated as added: the second of a new tab's fields gets no column
+        // when it reads like the first.
+        const layout::Layout added = designed({{QStringLiteral("Pairs"), {c.first, c.second}}});
+        const QStringList failures = layout::generate(connection, added);
+        if (c.readAlike) {
+            EXPECT_EQ(failures, QStringList{QStringLiteral("\"Pairs\": the field \"%1\" gets no column: The tab \"Pairs\" "
+                                                           "already has a field named \"%2\".")
+                                                .arg(c.second, c.first)});
+            EXPECT_EQ(columns(QStringLiteral("Pairs")).mid(3), QStringList{c.first});
+        } else {
+            EXPECT_EQ(failures, QStringList());
+            EXPECT_EQ(columns(QStringLiteral("Pairs")).mid(3), (QStringList{c.first, c.second}));
+        }
+        // Stored before, each has the column of its own that the database
+        // gives it, on the client record's table.
+        layout::Layout stored = designed({{person, {c.first, c.second}}});
+        stored.tabs.front().id = 1;
+        for (layout::FieldSlot& slot : stored.fields) slot.tabId = 1;
+        if (c.storedAlike) {
+            EXPECT_EQ(layout::generate(connection, stored),
+                      QStringList{QStringLiteral("\"%1\": the field \"%2\" gets no column: The tab \"%1\" already has "
+                                                 "a field named \"%3\".")
+                                      .arg(person, c.second, c.first)});
+            EXPECT_EQ(columns(person).mid(6), QStringList{c.first});
+        } else {
+            EXPECT_EQ(layout::generate(connection, stored), QStringList());
+            EXPECT_EQ(columns(person).mid(6), (QStringList{c.first, c.second}));
+        }
+    }
 }
 
 TEST_F(RecordLayoutTest, TheDesignersNamesAreSavedAndGeneratedAndStoredNamesItRefusesStayInTheRecordView)
