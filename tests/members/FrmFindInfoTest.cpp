@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -508,6 +509,41 @@ TEST_F(FindWindow, DoubleClickOnAFileDeletedMeanwhileSaysSoAndTakesItOffTheList)
                              "It has been taken off the list."));
     EXPECT_TRUE(env.desktop.opened.isEmpty());
     EXPECT_EQ(rows(w->lstViewResults), (QList<QStringList>{{QString::number(b), "b.txt", "1"}}));
+}
+
+// The copy a double-click writes into "temp" never writes through a link
+// standing under its name, and steps aside from the search's own folder
+// "Search" for an attachment of that name.
+TEST_F(FindWindow, DoubleClickNeverWritesThroughALinkAndStepsAsideFromTheSearchFolder)
+{
+    QTemporaryDir user;
+    const QString theirs = writeFile(QDir(user.path()).filePath(QStringLiteral("thesis.docx")), "the user's thesis");
+    QFile::link(theirs, env.path(QStringLiteral("temp/thesis.docx")));
+    const struct {
+        const char* stored;
+        const char* copy;
+    } cases[] = {
+        {"thesis.docx", "temp/thesis (2).docx"},
+        {"Search", "temp/Search (2)"},
+    };
+    for (const auto& c : cases) attach(1, QString::fromLatin1(c.stored), "the stored phrase");
+    frmFindInfo* w = open();
+    contentFind(w, QStringLiteral("phrase"));
+    ASSERT_EQ(w->lstViewResults->topLevelItemCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(cases[i].stored);
+        env.desktop.messages.clear();
+        env.desktop.opened.clear();
+        emit w->lstViewResults->itemDoubleClicked(w->lstViewResults->topLevelItem(i), 0);
+        settle();
+        EXPECT_TRUE(env.desktop.messages.empty()) << env.desktop.lastMessage().text.toStdString();
+        const QString copy = env.path(QString::fromLatin1(cases[i].copy));
+        EXPECT_EQ(env.desktop.opened, QStringList{copy});
+        EXPECT_EQ(readFile(copy), QByteArray("the stored phrase"));
+    }
+    EXPECT_EQ(readFile(theirs), QByteArray("the user's thesis"));
+    EXPECT_TRUE(QFileInfo(env.path(QStringLiteral("temp/thesis.docx"))).isSymLink());
+    EXPECT_TRUE(QFileInfo(env.path(QStringLiteral("temp/Search"))).isDir());
 }
 
 TEST_F(FindWindow, CancelCloses)
