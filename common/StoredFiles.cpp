@@ -253,6 +253,17 @@ QString linkTarget(const QString& link)
 #endif
 }
 
+// The folder of a path whose last "/" is at `cut`: a root keeps its "/"
+// ("/name" is in "/", "C:/name" in "C:/", whereas "C:" alone is the
+// folder that is current on that drive), and a path without a folder is in
+// the current one.
+QString folderPart(const QString& path, qsizetype cut)
+{
+    if (cut < 0) return QStringLiteral(".");
+    const QString folder = path.left(cut);
+    return folder.isEmpty() || folder.endsWith(QLatin1Char(':')) ? path.left(cut + 1) : folder;
+}
+
 // Where a file written at `path` lands: each link at its end followed in
 // turn, whether what it leads to exists or not, and the folder found as the
 // system finds it, every link and ".." on the way resolved. Both kinds of
@@ -262,7 +273,9 @@ QString linkTarget(const QString& link)
 QString landing(const QString& path, const Failure& failed)
 {
     QString current = QDir::fromNativeSeparators(path);
-    for (int links = 0; QFileInfo(current).isSymLink(); ++links) {
+    // Only a symbolic link is followed: the file system opens a Windows
+    // shortcut (.lnk) as the file it is.
+    for (int links = 0; QFileInfo(current).isSymbolicLink(); ++links) {
         const QString target = QDir::fromNativeSeparators(linkTarget(current));
         if (links == kMaxLinks || target.isEmpty())
             throw failed(QStringLiteral("it is a link that leads round in a circle, or through too many others."));
@@ -277,8 +290,7 @@ QString landing(const QString& path, const Failure& failed)
     const QString name = current.mid(cut + 1);
     // A folder: nothing is written there, whatever leads to it.
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return current;
-    const QString folder = QFileInfo(cut < 0 ? QStringLiteral(".") : cut == 0 ? QStringLiteral("/") : current.left(cut))
-                               .canonicalFilePath();
+    const QString folder = QFileInfo(folderPart(current, cut)).canonicalFilePath();
     if (folder.isEmpty()) throw failed(QStringLiteral("the folder it would be in was not found."));
     return QDir(folder).filePath(name);
 }
@@ -387,7 +399,7 @@ QString linkAmong(const QStringList& folders)
 {
     for (const QString& path : folders) {
         const QFileInfo folder(path);
-        if (folder.isSymLink() || folder.isJunction()) return path;
+        if (folder.isSymbolicLink() || folder.isJunction()) return path;
     }
     return {};
 }
@@ -413,8 +425,15 @@ void download(const db::Recordset& recordset, const QString& column, const QStri
     };
     if (QFileInfo(targetPath).isDir()) throw failed(QStringLiteral("a folder of that name is in the way."));
 
+    const QString landed = copyTarget(targetPath, failed);
+    // The file system replaces a Windows shortcut (.lnk) as the file it is,
+    // but QSaveFile would write where it leads, over a file the user did
+    // not choose.
+    if (QFileInfo(landed).isShortcut())
+        throw failed(QStringLiteral("it is a shortcut, and writing there would change the file it leads to. "
+                                    "Delete it or choose another name."));
     // Written beside the target and renamed over it only when complete.
-    QSaveFile out(copyTarget(targetPath, failed));
+    QSaveFile out(landed);
     openCopy(out, {}, failed);
     const QString what = QStringLiteral("\"%1\"").arg(QFileInfo(targetPath).fileName());
     writeCopy(out, recordset, column, what, failed, {});
@@ -487,14 +506,15 @@ void emptyScratchFolder(Scratch which, const QLoggingCategory& log)
     for (const QString& path : folders)
         if (!QFileInfo(path).isDir()) return;
     // Only plain files and links are removed, a link as a link, never what
-    // it leads to. "temp" keeps its hidden files; in "Search" a hidden file
-    // is a scratch copy like any other.
+    // it leads to; a Windows shortcut is a plain file, whatever it leads to.
+    // "temp" keeps its hidden files; in "Search" a hidden file is a scratch
+    // copy like any other.
     const QDir::Filters kinds = QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot
                                 | (which == Scratch::Search ? QDir::Hidden : QDir::Filters());
     for (const QFileInfo& entry : QDir(folders.back()).entryInfoList(kinds)) {
         // The search's own folder stays in "temp", a link to one as well.
-        if (which == Scratch::Temp && entry.fileName() == QLatin1String("Search") && entry.isSymLink()) continue;
-        if (entry.isSymLink() || entry.isFile()) QFile::remove(entry.filePath());
+        if (which == Scratch::Temp && entry.fileName() == QLatin1String("Search") && entry.isSymbolicLink()) continue;
+        if (entry.isSymbolicLink() || entry.isShortcut() || entry.isFile()) QFile::remove(entry.filePath());
     }
 }
 

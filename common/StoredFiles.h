@@ -100,7 +100,9 @@ void requireStoredFile(const db::Recordset& recordset);
 // the end of the path followed in turn (relative ones from the link's own
 // folder), and links to folders on the way, whether a file is there yet or
 // not. The copy is written there, so a link stays a link and the file it
-// leads to is replaced.
+// leads to is replaced. A Windows shortcut (.lnk) is no link: the file
+// system would replace it as a file, but the writer would follow it, so a
+// shortcut at the target is refused.
 void download(const db::Recordset& recordset, const QString& column, const QString& targetPath);
 
 // Writes the value as download() does, but straight into `targetPath`, for
