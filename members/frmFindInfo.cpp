@@ -30,6 +30,25 @@ QRadioButton* option(QWidget* frame, const char* group, int index, const QString
     return o;
 }
 
+// The message after a search that could not read some of the files it was
+// to look into: which ones, at most ten by name, and why the first could not.
+QString unreadText(const std::vector<ClsBinaryFunctions::UnreadFile>& files)
+{
+    constexpr std::size_t kNamed = 10;
+    QStringList lines;
+    lines << (files.size() == 1 ? QStringLiteral("The search could not read this file, so it cannot say whether it "
+                                                 "holds the phrase:")
+                                : QStringLiteral("The search could not read these files, so it cannot say whether "
+                                                 "they hold the phrase:"));
+    for (std::size_t i = 0; i < std::min(files.size(), kNamed); ++i) {
+        const ClsBinaryFunctions::UnreadFile& file = files[i];
+        const QString name = QStringLiteral("\"%1\"").arg(file.name);
+        lines << (file.version.isNull() ? name : QStringLiteral("%1 (version %2)").arg(name, file.version.toString()));
+    }
+    if (files.size() > kNamed) lines << QStringLiteral("and %1 more.").arg(files.size() - kNamed);
+    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n") + files.front().reason;
+}
+
 } // namespace
 
 frmFindInfo::frmFindInfo(QWidget* parent) : common::ChildForm(parent)
@@ -220,7 +239,8 @@ std::optional<db::JetSql> frmFindInfo::searchQuery() const
 
 void frmFindInfo::cmdSearch_Click()
 {
-    platform::guarded(this, lcMembers(), QStringLiteral("The search could not be completed."), [this] {
+    std::vector<ClsBinaryFunctions::UnreadFile> unread;
+    platform::guarded(this, lcMembers(), QStringLiteral("The search could not be completed."), [&] {
         const bool content = contentMode();
         // What was typed and chosen is checked before anything is asked; a
         // search it refuses leaves no earlier answer listed as if it were
@@ -257,6 +277,7 @@ void frmFindInfo::cmdSearch_Click()
                 found = search.cmdOpendb(txtSearchString->text(), *sql);
             }
             showResults(found, QStringLiteral("DocumentId"), QStringLiteral("DocumentName"), QStringLiteral("Version"));
+            unread = search.unreadFiles();
         } else {
             CLsDataBaseConnection data;
             db::Recordset rs = data.CreateRecordset(*sql);
@@ -266,6 +287,9 @@ void frmFindInfo::cmdSearch_Click()
             data.DbClose();
         }
     });
+    // Every other file found is listed; those the search could not read are
+    // named once it is done.
+    if (!unread.empty()) platform::warn(this, unreadText(unread));
 }
 
 void frmFindInfo::prepareResults()

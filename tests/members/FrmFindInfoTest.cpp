@@ -347,14 +347,12 @@ TEST_F(FindWindow, AFailedSearchSaysWhyAndLeavesTheListEmpty)
     const QString folder = QDir::toNativeSeparators(search);
     const struct {
         const char* what;
-        // Whether this computer can break it so.
-        bool possible;
         // Breaks what the search needs; returns what undoes it.
         std::function<std::function<void()>()> breakIt;
         // What the message says.
         QStringList says;
     } cases[] = {
-        {"the search folder cannot be made", true,
+        {"the search folder cannot be made",
          [&] {
              QDir(search).removeRecursively();
              writeFile(search, "in the way");
@@ -364,32 +362,11 @@ TEST_F(FindWindow, AFailedSearchSaysWhyAndLeavesTheListEmpty)
              });
          },
          {QStringLiteral("The folder \"%1\" could not be created.").arg(folder)}},
-#if defined(Q_OS_LINUX)
-        // Writing there fails as on a full disk.
-        {"the disk is full",
-         QDir().mkpath(env.path(QStringLiteral("probe"))) && mountSmallDisk(env.path(QStringLiteral("probe")))
-             && (unmount(env.path(QStringLiteral("probe"))), true),
-         [&] {
-             mountSmallDisk(search);
-             return std::function<void()>([&] { unmount(search); });
-         },
-         {QStringLiteral("The disk that holds the folder \"%1\" is full").arg(folder),
-          QStringLiteral("\"big.txt\"")}},
-#endif
-#if defined(Q_OS_UNIX)
-        {"the disk fills up part way through a copy", true,
-         [&] {
-             auto limit = std::make_shared<FileSizeLimit>(100000);
-             return std::function<void()>([limit]() mutable { limit.reset(); });
-         },
-         {folder, QStringLiteral("big.txt")}},
-#endif
     };
     attach(1, QStringLiteral("big.txt"), QByteArray(1000000, 'x') + "needle");
     frmFindInfo* w = open();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (!c.possible) continue;
         contentFind(w, QStringLiteral("needle"));
         ASSERT_EQ(w->lstViewResults->topLevelItemCount(), 1);
         env.desktop.messages.clear();
@@ -410,6 +387,76 @@ TEST_F(FindWindow, AFailedSearchSaysWhyAndLeavesTheListEmpty)
     // The window goes on searching.
     contentFind(w, QStringLiteral("needle"));
     EXPECT_EQ(w->lstViewResults->topLevelItemCount(), 1);
+}
+
+// A file that cannot be copied does not stop the search: every other file
+// found is listed, and the files it could not read are named, with why, in
+// one message once it is done.
+TEST_F(FindWindow, AFileThatCannotBeCopiedIsNamedAfterTheSearchAndTheOthersAreListed)
+{
+    const QString search = env.path(QStringLiteral("temp/Search"));
+    const QString folder = QDir::toNativeSeparators(search);
+    const struct {
+        const char* what;
+        // Whether this computer can break it so.
+        bool possible;
+        // Breaks what the search needs; returns what undoes it.
+        std::function<std::function<void()>()> breakIt;
+        // Why the message says it could not be read.
+        QString says;
+    } cases[] = {
+#if defined(Q_OS_LINUX)
+        // Writing there fails as on a full disk.
+        {"the disk is full",
+         QDir().mkpath(env.path(QStringLiteral("probe"))) && mountSmallDisk(env.path(QStringLiteral("probe")))
+             && (unmount(env.path(QStringLiteral("probe"))), true),
+         [&] {
+             mountSmallDisk(search);
+             return std::function<void()>([&] { unmount(search); });
+         },
+         QStringLiteral("The disk that holds the folder \"%1\" is full: the copy of \"big.txt\" could not be "
+                        "written there.").arg(folder)},
+#endif
+#if defined(Q_OS_UNIX)
+        {"the disk fills up part way through a copy", true,
+         [&] {
+             auto limit = std::make_shared<FileSizeLimit>(100000);
+             return std::function<void()>([limit]() mutable { limit.reset(); });
+         },
+         QStringLiteral("The file \"%1\" could not be written")
+             .arg(QDir::toNativeSeparators(QDir(search).filePath(QStringLiteral("big.txt"))))},
+#endif
+    };
+    const qint64 a = attach(1, QStringLiteral("a.txt"), "a needle");
+    attach(1, QStringLiteral("big.txt"), QByteArray(1000000, 'x') + "needle", 3);
+    const qint64 c = attach(1, QStringLiteral("c.txt"), "needle at the end");
+    frmFindInfo* w = open();
+    int tried = 0;
+    for (const auto& c2 : cases) {
+        SCOPED_TRACE(c2.what);
+        if (!c2.possible) continue;
+        ++tried;
+        env.desktop.messages.clear();
+        std::function<void()> undo = c2.breakIt();
+        contentFind(w, QStringLiteral("needle"));
+        undo();
+
+        EXPECT_EQ(rows(w->lstViewResults), (QList<QStringList>{{QString::number(a), "a.txt", "1"},
+                                                               {QString::number(c), "c.txt", "1"}}));
+        ASSERT_EQ(env.desktop.messages.size(), 2u); // the warning, then the files not read
+        const auto shown = env.desktop.lastMessage();
+        EXPECT_EQ(shown.icon, platform::Icon::Warning);
+        EXPECT_TRUE(shown.text.startsWith(QStringLiteral(
+            "The search could not read this file, so it cannot say whether it holds the phrase:\r\n"
+            "\"big.txt\" (version 3)\r\n\r\n")))
+            << shown.text.toStdString();
+        EXPECT_TRUE(shown.text.contains(c2.says)) << shown.text.toStdString();
+        EXPECT_TRUE(QDir(search).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty());
+    }
+    EXPECT_GT(tried, 0);
+    // With room again, the file is found too.
+    contentFind(w, QStringLiteral("needle"));
+    EXPECT_EQ(w->lstViewResults->topLevelItemCount(), 3);
 }
 
 // A version that is no whole number is said at once, before the question
