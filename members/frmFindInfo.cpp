@@ -5,6 +5,7 @@
 #include "common/Controls.h"
 #include "common/ListTabs.h"
 #include "common/StoredFiles.h"
+#include "db/Error.h"
 #include "db/Recordset.h"
 #include "db/Sql.h"
 #include "members/ClsBinaryFunctions.h"
@@ -28,6 +29,23 @@ QRadioButton* option(QWidget* frame, const char* group, int index, const QString
     o->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(group)).arg(index));
     platform::placeTwips(o, left, top, width, height);
     return o;
+}
+
+// A handler body of this window, as its guard runs it. The database's own
+// words for a failure ("no such rowid: 3") tell the user nothing: the log
+// keeps them, and the user is told in plain words what could not be read.
+std::function<void()> inPlainWords(std::function<void()> body)
+{
+    return [body = std::move(body)] {
+        try {
+            body();
+        } catch (const db::Error& e) {
+            if (!e.databaseWording()) throw;
+            qCInfo(lcMembers).noquote() << "The database reported:" << e.message();
+            throw db::Error(QStringLiteral("The database could not be read. It may be damaged, or have been changed "
+                                           "by another program."));
+        }
+    };
 }
 
 // The message after a search that could not read some of the files it was
@@ -240,7 +258,7 @@ std::optional<db::JetSql> frmFindInfo::searchQuery() const
 void frmFindInfo::cmdSearch_Click()
 {
     std::vector<ClsBinaryFunctions::UnreadFile> unread;
-    platform::guarded(this, lcMembers(), QStringLiteral("The search could not be completed."), [&] {
+    platform::guarded(this, lcMembers(), QStringLiteral("The search could not be completed."), inPlainWords([&] {
         const bool content = contentMode();
         // What was typed and chosen is checked before anything is asked; a
         // search it refuses leaves no earlier answer listed as if it were
@@ -286,7 +304,7 @@ void frmFindInfo::cmdSearch_Click()
             rs.close();
             data.DbClose();
         }
-    });
+    }));
     // Every other file found is listed; those the search could not read are
     // named once it is done.
     if (!unread.empty()) platform::warn(this, unreadText(unread));
@@ -313,11 +331,11 @@ void frmFindInfo::showResults(db::Recordset& rows, const QString& id, const QStr
 void frmFindInfo::lstViewResults_DblClick(QTreeWidgetItem* row)
 {
     bool gone = false;
-    platform::guarded(this, lcMembers(), QStringLiteral("The file could not be opened."), [&] {
+    platform::guarded(this, lcMembers(), QStringLiteral("The file could not be opened."), inPlainWords([&] {
         const qint64 file = db::wholeNumber(row->text(0), QStringLiteral("The file id")).toLongLong();
         gone = !storedfiles::viewQueried(this, members::statements::attachment(file), QStringLiteral("Attachments"),
                                          QStringLiteral("AttachmentsName"));
-    });
+    }));
     if (!gone) return;
     // The answer no longer holds that file: it leaves the list, which
     // otherwise stays as the search found it.

@@ -2,6 +2,7 @@
 #include "members/frmFindInfo.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/Layout.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestEnv.h"
 
 #include <QAction>
@@ -459,6 +460,57 @@ TEST_F(FindWindow, AFileThatCannotBeCopiedIsNamedAfterTheSearchAndTheOthersAreLi
     EXPECT_EQ(w->lstViewResults->topLevelItemCount(), 3);
 }
 
+// The database's own words for a failure ("no such table") are for the
+// log: the user is told in plain words, in every handler of the window.
+TEST_F(FindWindow, NoMessageShowsTheDatabasesOwnWords)
+{
+    const struct {
+        const char* what;
+        std::function<void(frmFindInfo*)> act;
+        const char* failed;
+    } cases[] = {
+        {"a content search", [&](frmFindInfo* w) { contentFind(w, QStringLiteral("phrase")); },
+         "The search could not be completed."},
+        {"a summary search",
+         [&](frmFindInfo* w) {
+             click(w->optSearchSummary[0]);
+             click(w->cmdSearch);
+         },
+         "The search could not be completed."},
+        {"a double-click",
+         [&](frmFindInfo* w) {
+             emit w->lstViewResults->itemDoubleClicked(w->lstViewResults->topLevelItem(0), 0);
+             settle();
+         },
+         "The file could not be opened."},
+    };
+    attach(1, QStringLiteral("a.txt"), "phrase");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        frmFindInfo* w = open();
+        contentFind(w, QStringLiteral("phrase"));
+        ASSERT_EQ(w->lstViewResults->topLevelItemCount(), 1);
+        // Another program takes the table away.
+        env.exec(QStringLiteral("ALTER TABLE Attachments RENAME TO Kept"));
+        env.desktop.messages.clear();
+        LogCapture log;
+        c.act(w);
+        env.exec(QStringLiteral("ALTER TABLE Kept RENAME TO Attachments"));
+        for (const QString& said : env.desktop.messageTexts())
+            EXPECT_FALSE(said.contains(QStringLiteral("no such"))) << said.toStdString();
+        ASSERT_FALSE(env.desktop.messages.empty());
+        EXPECT_EQ(env.desktop.lastMessage().text,
+                  QLatin1String(c.failed)
+                      + QStringLiteral("\n\nThe database could not be read. It may be damaged, or have been "
+                                       "changed by another program."));
+        EXPECT_EQ(env.desktop.lastMessage().icon, platform::Icon::Critical);
+        EXPECT_TRUE(log.of(QStringLiteral("corvane.members")).contains(QStringLiteral("no such table")))
+            << log.of(QStringLiteral("corvane.members")).toStdString();
+        EXPECT_TRUE(env.desktop.opened.isEmpty());
+        w->close();
+        settle();
+    }
+}
 // A version that is no whole number is said at once, before the question
 // that a content search asks, and no earlier answer stays listed as if it
 // were this search's.
