@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStorageInfo>
+#include <QTextBoundaryFinder>
 
 #include <optional>
 
@@ -28,8 +29,8 @@ namespace storedfiles {
 
 namespace {
 
-// The longest file name that every file system we run on takes (Linux
-// counts bytes of UTF-8, Windows UTF-16 units; 255 of either).
+// The longest file name that every file system we run on takes: 255 bytes
+// where names are kept in bytes (Linux, macOS), 255 UTF-16 units on Windows.
 constexpr qsizetype kMaxNameBytes = 255;
 
 QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
@@ -42,19 +43,46 @@ QString folderUnderProgram(const QString& relative)
     return path;
 }
 
-// Shortens a name to the longest any file system takes, keeping its
-// extension and never cutting a character in two.
-QString shortened(QString name)
+// How long a name is for the file system: the bytes of the encoding that
+// names are handed to it in (UTF-8, decomposed on macOS), and never less
+// than UTF-8 counts, which is more than the UTF-16 units Windows counts.
+qsizetype nameLength(const QString& name)
 {
-    if (name.toUtf8().size() <= kMaxNameBytes) return name;
+    return std::max(name.toUtf8().size(), QFile::encodeName(name).size());
+}
+
+// A name as its stem and its extension ("report" and ".pdf"). A name that
+// begins with its only dot (".profile") has none, and neither has one whose
+// last dot is followed by more than a short word: that is no extension a
+// program is chosen by.
+std::pair<QString, QString> stemAndExtension(const QString& name)
+{
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    QString extension = dot > 0 && name.size() - dot <= 16 ? name.mid(dot) : QString();
-    QString base = name.left(name.size() - extension.size());
-    while (!base.isEmpty() && (base + extension).toUtf8().size() > kMaxNameBytes) {
-        base.chop(1);
-        if (!base.isEmpty() && base.back().isHighSurrogate()) base.chop(1);
+    if (dot <= 0 || name.size() - dot > 16) return {name, QString()};
+    return {name.left(dot), name.mid(dot)};
+}
+
+// The name `stem` + `marker` + `extension`, the stem shortened as far as
+// the whole must be to fit the file system's limit. The stem loses whole
+// characters from its end, never part of one (an accented letter, an emoji).
+QString fitted(QString stem, const QString& marker, const QString& extension)
+{
+    if (nameLength(stem + marker + extension) <= kMaxNameBytes) return stem + marker + extension;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, stem);
+    characters.toEnd();
+    while (characters.toPreviousBoundary() > 0) {
+        stem.truncate(characters.position());
+        if (nameLength(stem + marker + extension) <= kMaxNameBytes) return stem + marker + extension;
     }
-    return base + extension;
+    return marker + extension;
+}
+
+// Shortens a name to the longest any file system takes, keeping its
+// extension.
+QString shortened(const QString& name)
+{
+    const auto [stem, extension] = stemAndExtension(name);
+    return fitted(stem, QString(), extension);
 }
 
 } // namespace
@@ -93,19 +121,45 @@ QString copyPath(const QString& folder, const QString& storedName)
     return QDir(folder).filePath(plainFileName(storedName));
 }
 
-QString freeCopyPath(const QString& folder, const QString& storedName)
+namespace {
+
+// Whether anything stands at `path`: a file, a folder, a link (one that
+// leads nowhere too) or a Windows shortcut (one that leads nowhere too).
+bool taken(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymbolicLink() || info.isShortcut();
+}
+
+// Whether what stands at `path` is an earlier copy that a new copy of the
+// same name may take the place of: a plain file. A link would have the copy
+// written where it leads, and so would a Windows shortcut, which Qt's
+// writers follow like a link.
+bool earlierCopy(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && !info.isSymbolicLink() && !info.isShortcut() && !info.isJunction();
+}
+
+// The copy path of a stored name in `folder` when `usable`, otherwise the
+// first usable of "name (2).ext", "name (3).ext", ...: the copy steps aside.
+// A name that steps aside keeps its extension and is shortened to fit.
+QString firstUsable(const QString& folder, const QString& storedName, const std::function<bool(const QString&)>& usable)
 {
     const QString path = copyPath(folder, storedName);
-    // Something there, a link to nothing included.
-    const auto taken = [](const QString& p) { return QFileInfo::exists(p) || QFileInfo(p).isSymLink(); };
-    if (!taken(path)) return path;
-    const QFileInfo info(path);
-    const QString base = info.completeBaseName();
-    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    if (usable(path)) return path;
+    const auto [stem, extension] = stemAndExtension(QFileInfo(path).fileName());
     for (int n = 2;; ++n) {
-        const QString other = QDir(folder).filePath(QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(suffix));
-        if (!taken(other)) return other;
+        const QString other = QDir(folder).filePath(fitted(stem, QStringLiteral(" (%1)").arg(n), extension));
+        if (usable(other)) return other;
     }
+}
+
+} // namespace
+
+QString freeCopyPath(const QString& folder, const QString& storedName)
+{
+    return firstUsable(folder, storedName, [](const QString& path) { return !taken(path); });
 }
 
 void upload(db::Recordset& recordset, const QString& column, const QString& filePath)
@@ -199,6 +253,17 @@ QString linkTarget(const QString& link)
 #endif
 }
 
+// The folder of a path whose last "/" is at `cut`: a root keeps its "/"
+// ("/name" is in "/", "C:/name" in "C:/", whereas "C:" alone is the
+// folder that is current on that drive), and a path without a folder is in
+// the current one.
+QString folderPart(const QString& path, qsizetype cut)
+{
+    if (cut < 0) return QStringLiteral(".");
+    const QString folder = path.left(cut);
+    return folder.isEmpty() || folder.endsWith(QLatin1Char(':')) ? path.left(cut + 1) : folder;
+}
+
 // Where a file written at `path` lands: each link at its end followed in
 // turn, whether what it leads to exists or not, and the folder found as the
 // system finds it, every link and ".." on the way resolved. Both kinds of
@@ -208,7 +273,9 @@ QString linkTarget(const QString& link)
 QString landing(const QString& path, const Failure& failed)
 {
     QString current = QDir::fromNativeSeparators(path);
-    for (int links = 0; QFileInfo(current).isSymLink(); ++links) {
+    // Only a symbolic link is followed: the file system opens a Windows
+    // shortcut (.lnk) as the file it is.
+    for (int links = 0; QFileInfo(current).isSymbolicLink(); ++links) {
         const QString target = QDir::fromNativeSeparators(linkTarget(current));
         if (links == kMaxLinks || target.isEmpty())
             throw failed(QStringLiteral("it is a link that leads round in a circle, or through too many others."));
@@ -223,8 +290,7 @@ QString landing(const QString& path, const Failure& failed)
     const QString name = current.mid(cut + 1);
     // A folder: nothing is written there, whatever leads to it.
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return current;
-    const QString folder = QFileInfo(cut < 0 ? QStringLiteral(".") : cut == 0 ? QStringLiteral("/") : current.left(cut))
-                               .canonicalFilePath();
+    const QString folder = QFileInfo(folderPart(current, cut)).canonicalFilePath();
     if (folder.isEmpty()) throw failed(QStringLiteral("the folder it would be in was not found."));
     return QDir(folder).filePath(name);
 }
@@ -333,7 +399,7 @@ QString linkAmong(const QStringList& folders)
 {
     for (const QString& path : folders) {
         const QFileInfo folder(path);
-        if (folder.isSymLink() || folder.isJunction()) return path;
+        if (folder.isSymbolicLink() || folder.isJunction()) return path;
     }
     return {};
 }
@@ -359,8 +425,15 @@ void download(const db::Recordset& recordset, const QString& column, const QStri
     };
     if (QFileInfo(targetPath).isDir()) throw failed(QStringLiteral("a folder of that name is in the way."));
 
+    const QString landed = copyTarget(targetPath, failed);
+    // The file system replaces a Windows shortcut (.lnk) as the file it is,
+    // but QSaveFile would write where it leads, over a file the user did
+    // not choose.
+    if (QFileInfo(landed).isShortcut())
+        throw failed(QStringLiteral("it is a shortcut, and writing there would change the file it leads to. "
+                                    "Delete it or choose another name."));
     // Written beside the target and renamed over it only when complete.
-    QSaveFile out(copyTarget(targetPath, failed));
+    QSaveFile out(landed);
     openCopy(out, {}, failed);
     const QString what = QStringLiteral("\"%1\"").arg(QFileInfo(targetPath).fileName());
     writeCopy(out, recordset, column, what, failed, {});
@@ -388,11 +461,16 @@ void downloadScratch(const db::Recordset& recordset, const QString& column, cons
 
 QString view(QWidget* parent, const db::Recordset& recordset, const QString& column, const QString& storedName)
 {
-    // A copy in "temp" takes the place of the earlier copy of that name; in
-    // a "temp" that is a link, what stands there may be the user's own.
+    // A copy in "temp" takes the place of the earlier copy of that name, and
+    // steps aside from anything else standing there: a folder (the search's
+    // own "Search" among them), or a link, through which it would write over
+    // the file the link leads to. In a "temp" that is a link, even a plain
+    // file there may be the user's own: the copy steps aside from all.
     const QString folder = tempFolder();
-    const QString path = linkAmong(scratchFolders(Scratch::Temp)).isEmpty() ? copyPath(folder, storedName)
-                                                                           : freeCopyPath(folder, storedName);
+    const QString path =
+        linkAmong(scratchFolders(Scratch::Temp)).isEmpty()
+            ? firstUsable(folder, storedName, [](const QString& p) { return !taken(p) || earlierCopy(p); })
+            : freeCopyPath(folder, storedName);
     download(recordset, column, path);
     if (!platform::desktop().shellOpen(parent, path))
         throw db::Error(QStringLiteral("No program on this computer opens files like \"%1\".\r\n"
@@ -428,14 +506,15 @@ void emptyScratchFolder(Scratch which, const QLoggingCategory& log)
     for (const QString& path : folders)
         if (!QFileInfo(path).isDir()) return;
     // Only plain files and links are removed, a link as a link, never what
-    // it leads to. "temp" keeps its hidden files; in "Search" a hidden file
-    // is a scratch copy like any other.
+    // it leads to; a Windows shortcut is a plain file, whatever it leads to.
+    // "temp" keeps its hidden files; in "Search" a hidden file is a scratch
+    // copy like any other.
     const QDir::Filters kinds = QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot
                                 | (which == Scratch::Search ? QDir::Hidden : QDir::Filters());
     for (const QFileInfo& entry : QDir(folders.back()).entryInfoList(kinds)) {
         // The search's own folder stays in "temp", a link to one as well.
-        if (which == Scratch::Temp && entry.fileName() == QLatin1String("Search") && entry.isSymLink()) continue;
-        if (entry.isSymLink() || entry.isFile()) QFile::remove(entry.filePath());
+        if (which == Scratch::Temp && entry.fileName() == QLatin1String("Search") && entry.isSymbolicLink()) continue;
+        if (entry.isSymbolicLink() || entry.isShortcut() || entry.isFile()) QFile::remove(entry.filePath());
     }
 }
 

@@ -46,10 +46,13 @@ QString copyPath(const QString& folder, const QString& storedName);
 
 // Where a copy of a stored name goes inside `folder` when it must not take
 // the place of anything: its copy path while nothing is there, otherwise
-// the first free "name (2).ext", "name (3).ext", ... The search's scratch
-// copies always go so, and so do the copies for viewing in a "temp" that is
-// a link: such a folder leads to a folder of the user's, and what stands
-// there is not the program's to replace.
+// the first free "name (2).ext", "name (3).ext", ...: the copy steps aside
+// from a file, a folder, a link (one that leads nowhere too) or a shortcut.
+// A name that steps aside keeps its extension; its stem is shortened as far
+// as the whole name must be to fit the file system's limit (255 bytes).
+// The search's scratch copies always go so, and so do the copies for
+// viewing in a "temp" that is a link: such a folder leads to a folder of
+// the user's, and what stands there is not the program's to replace.
 QString freeCopyPath(const QString& folder, const QString& storedName);
 
 // Makes the file's bytes the value of `column` in the recordset's pending
@@ -97,7 +100,9 @@ void requireStoredFile(const db::Recordset& recordset);
 // the end of the path followed in turn (relative ones from the link's own
 // folder), and links to folders on the way, whether a file is there yet or
 // not. The copy is written there, so a link stays a link and the file it
-// leads to is replaced.
+// leads to is replaced. A Windows shortcut (.lnk) is no link: the file
+// system would replace it as a file, but the writer would follow it, so a
+// shortcut at the target is refused.
 void download(const db::Recordset& recordset, const QString& column, const QString& targetPath);
 
 // Writes the value as download() does, but straight into `targetPath`, for
@@ -110,10 +115,12 @@ void downloadScratch(const db::Recordset& recordset, const QString& column, cons
                      const std::function<void(QByteArrayView)>& written);
 
 // Writes the value into "temp" under the stored name (made plain) and asks
-// the desktop to open that copy with its associated program; in a "temp"
-// that is a link, beside what stands there under that name
-// (freeCopyPath()). Returns the copy's path. When no program opens it, the copy stays and the error says
-// where it is.
+// the desktop to open that copy with its associated program. The copy takes
+// the place of an earlier copy there, a plain file; it steps aside
+// (freeCopyPath()) from a folder or a link standing there, so that it
+// never writes through a link, and, in a "temp" that is a link, from
+// whatever stands there. Returns the copy's path. When no program opens it,
+// the copy stays and the error says where it is.
 QString view(QWidget* parent, const db::Recordset& recordset, const QString& column, const QString& storedName);
 
 // The same for the row that `query` selects, read on a connection of its

@@ -182,7 +182,7 @@ void Catalog::addColumn(const QString& tableName, const ColumnDescription& colum
         c.run(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoteIdentifier(table->name), columnDefinition(column)));
     } catch (const Error& e) {
         throw Error(QStringLiteral("The column \"%1\" could not be added to \"%2\": %3").arg(column.name, table->name, e.message()),
-                    e.code());
+                    e.code(), e.databaseWording());
     }
 }
 

@@ -138,7 +138,7 @@ void ConnectionData::fail(const QString& statement) const
     // The statement's text, never its bound values: those are not in it.
     qCDebug(lcDb).noquote() << "Failed:" << message << "| statement:" << statement;
     if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED) throw BusyError(message, code);
-    throw Error(message, code);
+    throw Error(message, code, db && code != SQLITE_TOOBIG);
 }
 
 void ConnectionData::check(int rc, const QString& statement) const
@@ -338,7 +338,8 @@ void Connection::open(const QString& databasePath)
     if (rc != SQLITE_OK) {
         const QString why = handle ? detail::utf8Text(sqlite3_errmsg(handle)) : detail::utf8Text(sqlite3_errstr(rc));
         sqlite3_close_v2(handle);
-        throw Error(QStringLiteral("The database file \"%1\" cannot be opened: %2.").arg(nativePath(databasePath), why), rc);
+        throw Error(QStringLiteral("The database file \"%1\" cannot be opened: %2.").arg(nativePath(databasePath), why),
+                    rc, true);
     }
     sqlite3_extended_result_codes(handle, 1);
     sqlite3_busy_handler(handle, waitForLock, d.get());
@@ -348,7 +349,8 @@ void Connection::open(const QString& databasePath)
         const QString why = detail::utf8Text(sqlite3_errmsg(handle));
         sqlite3_close_v2(handle);
         if ((check & 0xff) == SQLITE_BUSY || (check & 0xff) == SQLITE_LOCKED) throw BusyError(busyMessage(), check);
-        throw Error(QStringLiteral("The file \"%1\" cannot be read as a database: %2.").arg(nativePath(databasePath), why), check);
+        throw Error(QStringLiteral("The file \"%1\" cannot be read as a database: %2.").arg(nativePath(databasePath), why),
+                    check, true);
     }
     try {
         detail::addFoldingFunction(handle);

@@ -88,6 +88,7 @@ db::Recordset ClsBinaryFunctions::cmdOpendb(const QString& phrase, const db::Jet
     found.appendField(QStringLiteral("DocumentId"), db::FieldType::Integer);
     found.appendField(QStringLiteral("DocumentName"), db::FieldType::Text);
     found.appendField(QStringLiteral("Version"), db::FieldType::Integer);
+    m_unread.clear();
 
     CLsDataBaseConnection data;
     db::Recordset rs = data.CreateRecordset(sql);
@@ -96,17 +97,55 @@ db::Recordset ClsBinaryFunctions::cmdOpendb(const QString& phrase, const db::Jet
     const QString folder = storedfiles::searchFolder();
     storedfiles::emptyScratchFolder(storedfiles::Scratch::Search, lcMembers());
     for (; !rs.eof(); rs.moveNext()) {
-        // One scratch copy at a time, under the stored name made plain.
-        m_path = storedfiles::freeCopyPath(folder, rs.text(QStringLiteral("AttachmentsName")));
-        if (SearchFile(rs)) {
+        const QVariant id = rs.value(QStringLiteral("AttachmentsId"));
+        const QString name = rs.text(QStringLiteral("AttachmentsName"));
+        // One scratch copy at a time, made new: under the stored name made
+        // plain while nothing stands there, beside it otherwise, never in
+        // the place of a file, folder or link the search did not make.
+        m_path = storedfiles::freeCopyPath(folder, name);
+        if (beforeReading) beforeReading(id);
+        bool hit = false;
+        try {
+            hit = SearchFile(rs);
+        } catch (const db::BusyError&) {
+            // Every file after it would wait as long again: the search stops.
+            throw;
+        } catch (const db::Error& e) {
+            // The query's rows are a snapshot: the file may have been deleted
+            // since. Such a file is not the answer's; any other is named.
+            qCInfo(lcMembers).noquote()
+                << QStringLiteral("The search could not read the stored file %1: %2").arg(id.toString(), e.message());
+            if (!stillStored(id)) continue;
+            m_unread.push_back({id, name, rs.value(QStringLiteral("AttachmentVersion")),
+                                e.databaseWording() ? QStringLiteral("The database could not give the stored file.")
+                                                    : e.message()});
+            continue;
+        }
+        if (hit) {
             found.addNew();
-            found.setValue(QStringLiteral("DocumentId"), rs.value(QStringLiteral("AttachmentsId")));
+            found.setValue(QStringLiteral("DocumentId"), id);
             found.setValue(QStringLiteral("DocumentName"), rs.value(QStringLiteral("AttachmentsName")));
             found.setValue(QStringLiteral("Version"), rs.value(QStringLiteral("AttachmentVersion")));
             found.update();
         }
     }
     return found;
+}
+
+bool ClsBinaryFunctions::stillStored(const QVariant& attachmentsId) const
+{
+    try {
+        db::Connection connection = common::openConnection();
+        const bool stored =
+            connection.countRows(members::statements::attachment(attachmentsId.toLongLong())) > 0;
+        connection.close();
+        return stored;
+    } catch (...) {
+        // Not known to be gone: it counts as a file that could not be read.
+        qCInfo(lcMembers).noquote() << QStringLiteral("Whether the stored file %1 is still there could not be read: %2")
+                                           .arg(attachmentsId.toString(), platform::describeCurrentException());
+        return true;
+    }
 }
 
 bool ClsBinaryFunctions::SearchFile(const db::Recordset& row)

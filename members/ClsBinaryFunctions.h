@@ -2,6 +2,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <vector>
 
 namespace db {
 class JetSql;
@@ -16,6 +20,16 @@ class Recordset;
 // The search window makes one instance per search and calls cmdOpendb once.
 class ClsBinaryFunctions {
 public:
+    // A queried file that the search could not copy or read, so that it
+    // cannot say whether the file holds the phrase.
+    struct UnreadFile {
+        QVariant id;      // AttachmentsId
+        QString name;     // AttachmentsName
+        QVariant version; // AttachmentVersion
+        // Why, in words for the user: never the database's own.
+        QString reason;
+    };
+
     // The phrase as handed to cmdOpendb.
     QString Text2Text;
     // 1 looks for the phrase with regard to case; cmdOpendb sets it to 0.
@@ -42,9 +56,23 @@ public:
     // (AttachmentVersion) and one row per file that holds the phrase, in the
     // query's order, standing on its last row.
     //
+    // One file does not stop the search: a file deleted meanwhile (by
+    // another window or program) is passed over, and a file that cannot be
+    // copied or read is passed over and kept in unreadFiles(); the log says
+    // why of each. A failure of the search as a whole (the query, the
+    // folder, a busy database) is thrown.
+    //
     // "temp/Search" is created when missing; it holds one scratch copy at a
     // time, and none once the search has ended, however it ended.
     db::Recordset cmdOpendb(const QString& phrase, const db::JetSql& sql);
+
+    // The files the last cmdOpendb could not read, in the query's order.
+    const std::vector<UnreadFile>& unreadFiles() const { return m_unread; }
+
+    // Called with each queried file's AttachmentsId just before the file is
+    // read; the program leaves it empty. It is the moment at which another
+    // window or program may delete the file, and tests do so there.
+    std::function<void(const QVariant& attachmentsId)> beforeReading;
 
     // Opens the stored file with this AttachmentsId as a viewed copy in "temp".
     void ViewDocument(const QString& attachmentsId);
@@ -58,7 +86,11 @@ private:
     // quotes when it is longer than two characters.
     void PrepareSearchText();
 
+    // Whether the file with this AttachmentsId is still stored.
+    bool stillStored(const QVariant& attachmentsId) const;
+
     QString m_path;
     QString m_prepared;
     bool m_hit = false;
+    std::vector<UnreadFile> m_unread;
 };

@@ -5,6 +5,7 @@
 #include "common/Controls.h"
 #include "common/ListTabs.h"
 #include "common/StoredFiles.h"
+#include "db/Error.h"
 #include "db/Recordset.h"
 #include "db/Sql.h"
 #include "members/ClsBinaryFunctions.h"
@@ -28,6 +29,42 @@ QRadioButton* option(QWidget* frame, const char* group, int index, const QString
     o->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(group)).arg(index));
     platform::placeTwips(o, left, top, width, height);
     return o;
+}
+
+// A handler body of this window, as its guard runs it. The database's own
+// words for a failure ("no such rowid: 3") tell the user nothing: the log
+// keeps them, and the user is told in plain words what could not be read.
+std::function<void()> inPlainWords(std::function<void()> body)
+{
+    return [body = std::move(body)] {
+        try {
+            body();
+        } catch (const db::Error& e) {
+            if (!e.databaseWording()) throw;
+            qCInfo(lcMembers).noquote() << "The database reported:" << e.message();
+            throw db::Error(QStringLiteral("The database could not be read. It may be damaged, or have been changed "
+                                           "by another program."));
+        }
+    };
+}
+
+// The message after a search that could not read some of the files it was
+// to look into: which ones, at most ten by name, and why the first could not.
+QString unreadText(const std::vector<ClsBinaryFunctions::UnreadFile>& files)
+{
+    constexpr std::size_t kNamed = 10;
+    QStringList lines;
+    lines << (files.size() == 1 ? QStringLiteral("The search could not read this file, so it cannot say whether it "
+                                                 "holds the phrase:")
+                                : QStringLiteral("The search could not read these files, so it cannot say whether "
+                                                 "they hold the phrase:"));
+    for (std::size_t i = 0; i < std::min(files.size(), kNamed); ++i) {
+        const ClsBinaryFunctions::UnreadFile& file = files[i];
+        const QString name = QStringLiteral("\"%1\"").arg(file.name);
+        lines << (file.version.isNull() ? name : QStringLiteral("%1 (version %2)").arg(name, file.version.toString()));
+    }
+    if (files.size() > kNamed) lines << QStringLiteral("and %1 more.").arg(files.size() - kNamed);
+    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n") + files.front().reason;
 }
 
 } // namespace
@@ -220,7 +257,8 @@ std::optional<db::JetSql> frmFindInfo::searchQuery() const
 
 void frmFindInfo::cmdSearch_Click()
 {
-    platform::guarded(this, lcMembers(), QStringLiteral("The search could not be completed."), [this] {
+    std::vector<ClsBinaryFunctions::UnreadFile> unread;
+    platform::guarded(this, lcMembers(), QStringLiteral("The search could not be completed."), inPlainWords([&] {
         const bool content = contentMode();
         // What was typed and chosen is checked before anything is asked; a
         // search it refuses leaves no earlier answer listed as if it were
@@ -257,6 +295,7 @@ void frmFindInfo::cmdSearch_Click()
                 found = search.cmdOpendb(txtSearchString->text(), *sql);
             }
             showResults(found, QStringLiteral("DocumentId"), QStringLiteral("DocumentName"), QStringLiteral("Version"));
+            unread = search.unreadFiles();
         } else {
             CLsDataBaseConnection data;
             db::Recordset rs = data.CreateRecordset(*sql);
@@ -265,7 +304,10 @@ void frmFindInfo::cmdSearch_Click()
             rs.close();
             data.DbClose();
         }
-    });
+    }));
+    // Every other file found is listed; those the search could not read are
+    // named once it is done.
+    if (!unread.empty()) platform::warn(this, unreadText(unread));
 }
 
 void frmFindInfo::prepareResults()
@@ -289,11 +331,11 @@ void frmFindInfo::showResults(db::Recordset& rows, const QString& id, const QStr
 void frmFindInfo::lstViewResults_DblClick(QTreeWidgetItem* row)
 {
     bool gone = false;
-    platform::guarded(this, lcMembers(), QStringLiteral("The file could not be opened."), [&] {
+    platform::guarded(this, lcMembers(), QStringLiteral("The file could not be opened."), inPlainWords([&] {
         const qint64 file = db::wholeNumber(row->text(0), QStringLiteral("The file id")).toLongLong();
         gone = !storedfiles::viewQueried(this, members::statements::attachment(file), QStringLiteral("Attachments"),
                                          QStringLiteral("AttachmentsName"));
-    });
+    }));
     if (!gone) return;
     // The answer no longer holds that file: it leaves the list, which
     // otherwise stays as the search found it.

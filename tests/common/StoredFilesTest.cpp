@@ -80,6 +80,62 @@ TEST(StoredFileNames, LongNamesAreShortenedKeepingTheExtension)
     EXPECT_FALSE(plainEmoji.back().isHighSurrogate());
 }
 
+// A copy that must not take the place of what stands under its name steps
+// aside to "name (2).ext"; a name that already fills the file system's limit
+// is shortened for it, by whole characters, keeping its extension.
+TEST(StoredFileNames, ANameThatStepsAsideFitsTheFileSystem)
+{
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");  // four bytes in UTF-8
+    const QString accented = QString::fromUtf8("e\xCC\x81");     // "e" and a combining accent, three bytes
+    const struct {
+        QString stored;
+        int taken;            // copies already there: the name, "(2)", "(3)", ...
+        const char* extension;
+        const char* marker;
+    } cases[] = {
+        {QString(251, QLatin1Char('a')) + QStringLiteral(".txt"), 1, ".txt", " (2)"},
+        {QString(125, QChar(0x00e9)) + QStringLiteral(".pdf"), 1, ".pdf", " (2)"},
+        {emoji.repeated(63) + QStringLiteral(".doc"), 1, ".doc", " (2)"},
+        {accented.repeated(84) + QStringLiteral(".txt"), 1, ".txt", " (2)"},
+        {QString(255, QLatin1Char('x')), 1, "", " (2)"},
+        {QString(230, QLatin1Char('r')) + QLatin1Char('.') + QString(24, QLatin1Char('e')), 1, "", " (2)"},
+        {QString(251, QLatin1Char('b')) + QStringLiteral(".txt"), 9, ".txt", " (10)"},
+        {QStringLiteral("short.txt"), 1, ".txt", " (2)"},
+    };
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        QStringList made;
+        for (int i = 0; i < c.taken; ++i) {
+            const QString path = storedfiles::freeCopyPath(folder.path(), c.stored);
+            QFile copy(path);
+            ASSERT_TRUE(copy.open(QIODevice::NewOnly | QIODevice::WriteOnly)) << copy.errorString().toStdString();
+            made << path;
+        }
+        const QString path = storedfiles::freeCopyPath(folder.path(), c.stored);
+        const QString name = QFileInfo(path).fileName();
+        EXPECT_LE(QFile::encodeName(name).size(), 255);
+        EXPECT_TRUE(name.endsWith(QLatin1String(c.marker) + QLatin1String(c.extension))) << name.toStdString();
+        EXPECT_FALSE(made.contains(path));
+        // The stem lost whole characters only.
+        const QString stem = name.left(name.size() - qsizetype(strlen(c.marker) + strlen(c.extension)));
+        EXPECT_TRUE(c.stored.startsWith(stem)) << name.toStdString();
+        EXPECT_FALSE(stem.isEmpty());
+        if (c.stored.startsWith(accented)) {
+            EXPECT_TRUE(stem.endsWith(accented)) << "an accent cut off its letter";
+        }
+        if (c.stored.startsWith(emoji)) {
+            EXPECT_FALSE(stem.back().isHighSurrogate());
+        }
+        // The file system takes it.
+        QFile copy(path);
+        EXPECT_TRUE(copy.open(QIODevice::NewOnly | QIODevice::WriteOnly)) << copy.errorString().toStdString();
+        copy.remove();
+        for (const QString& m : made) QFile::remove(m);
+    }
+}
+
 class StoredFilesTest : public EnvTest {
 protected:
     // Stores bytes as a new Attachments row and returns a recordset standing on it.
@@ -131,6 +187,80 @@ TEST_F(StoredFilesTest, AViewNeverReplacesAFileOfTheUsersInATempThatIsALink)
     EXPECT_EQ(readFile(copy), QByteArray("the stored thesis"));
     EXPECT_EQ(env.desktop.opened, QStringList{copy});
     EXPECT_EQ(readFile(theirs), QByteArray("the user's thesis"));
+}
+
+// In a "temp" of the program's own, a copy for viewing takes the place of
+// an earlier copy of its name, a plain file, and of nothing else: it steps
+// aside from a folder (the search's own "Search" too) and from a link, so
+// that it never writes through a link to a file of the user's.
+TEST_F(StoredFilesTest, AViewStepsAsideFromAnythingButAnEarlierCopy)
+{
+    db::Recordset rs = store(QByteArray("the stored file"));
+    const QString column = QStringLiteral("Attachments");
+    const QDir temp(env.path(QStringLiteral("temp")));
+    QTemporaryDir user;
+    const QDir theirs(user.path());
+    const struct {
+        const char* what;
+        const char* stored;
+        // Puts what stands in "temp" under the name.
+        std::function<void()> make;
+        const char* copy;
+    } cases[] = {
+        {"an earlier copy", "report.doc", [&] { writeFile(temp.filePath(QStringLiteral("report.doc")), "old copy"); },
+         "report.doc"},
+        {"a link to a file of the user's", "thesis.docx",
+         [&] {
+             QFile::link(writeFile(theirs.filePath(QStringLiteral("thesis.docx")), "the user's thesis"),
+                         temp.filePath(QStringLiteral("thesis.docx")));
+         },
+         "thesis (2).docx"},
+        {"a link to where the user has no file yet", "plan.txt",
+         [&] { QFile::link(theirs.filePath(QStringLiteral("plan.txt")), temp.filePath(QStringLiteral("plan.txt"))); },
+         "plan (2).txt"},
+        {"a relative link", "notes.txt",
+         [&] {
+             writeFile(theirs.filePath(QStringLiteral("notes.txt")), "the user's notes");
+             const QString relative = temp.relativeFilePath(theirs.filePath(QStringLiteral("notes.txt")));
+             ::symlink(QFile::encodeName(relative).constData(),
+                       QFile::encodeName(temp.filePath(QStringLiteral("notes.txt"))).constData());
+         },
+         "notes (2).txt"},
+        {"the search's folder", "Search", [] {}, "Search (2)"},
+        {"a folder", "minutes.pdf", [&] { temp.mkpath(QStringLiteral("minutes.pdf/inside")); }, "minutes (2).pdf"},
+        {"a link to a folder of the user's", "letters",
+         [&] { QFile::link(user.path(), temp.filePath(QStringLiteral("letters"))); }, "letters (2)"},
+        {"links under the name and beside it", "budget.xls",
+         [&] {
+             writeFile(theirs.filePath(QStringLiteral("budget.xls")), "the user's budget");
+             QFile::link(theirs.filePath(QStringLiteral("budget.xls")), temp.filePath(QStringLiteral("budget.xls")));
+             QFile::link(theirs.filePath(QStringLiteral("budget.xls")),
+                         temp.filePath(QStringLiteral("budget (2).xls")));
+         },
+         "budget (3).xls"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        const QStringList usersBefore = theirs.entryList(QDir::Files | QDir::Hidden);
+        QStringList contents;
+        for (const QString& f : usersBefore) contents << QString::fromUtf8(readFile(theirs.filePath(f)));
+        env.desktop.opened.clear();
+
+        const QString copy = storedfiles::view(nullptr, rs, column, QString::fromLatin1(c.stored));
+        EXPECT_EQ(copy, temp.filePath(QString::fromLatin1(c.copy)));
+        EXPECT_EQ(readFile(copy), QByteArray("the stored file"));
+        EXPECT_FALSE(QFileInfo(copy).isSymLink());
+        EXPECT_EQ(env.desktop.opened, QStringList{copy});
+        // The user's files are as they were, and none was added.
+        EXPECT_EQ(theirs.entryList(QDir::Files | QDir::Hidden), usersBefore);
+        QStringList after;
+        for (const QString& f : usersBefore) after << QString::fromUtf8(readFile(theirs.filePath(f)));
+        EXPECT_EQ(after, contents);
+    }
+    EXPECT_TRUE(QFileInfo(temp.filePath(QStringLiteral("Search"))).isDir());
+    EXPECT_TRUE(QFileInfo(temp.filePath(QStringLiteral("minutes.pdf/inside"))).isDir());
+    EXPECT_TRUE(QFileInfo(temp.filePath(QStringLiteral("thesis.docx"))).isSymLink());
 }
 
 TEST_F(StoredFilesTest, UploadRefusesWhatIsNotAReadableFileBeforeWriting)
@@ -303,17 +433,21 @@ TEST_F(StoredFilesTest, TheDatabaseAndItsJournalsAreNeverWrittenOver)
         EXPECT_FALSE(QFileInfo::exists(env.path(QString::fromLatin1(journal)))) << journal;
     EXPECT_EQ(env.scalar(QStringLiteral("select count(*) from Attachments")).toInt(), 1);
 
-    // A copy for viewing whose place in "temp" leads to the database.
+    // A copy for viewing whose place in "temp" leads to the database: it
+    // never writes through the link, but beside it.
     QFile::link(database, env.path(QStringLiteral("temp/Corvane.mdb")));
-    EXPECT_THROW(storedfiles::view(nullptr, rs, QStringLiteral("Attachments"), QStringLiteral("Corvane.mdb")), db::Error);
-    EXPECT_TRUE(env.desktop.opened.isEmpty());
+    const QString copy = storedfiles::view(nullptr, rs, QStringLiteral("Attachments"), QStringLiteral("Corvane.mdb"));
+    EXPECT_EQ(copy, env.path(QStringLiteral("temp/Corvane (2).mdb")));
+    EXPECT_EQ(readFile(copy), QByteArray("an attachment"));
     EXPECT_EQ(readFile(database), stored);
+    EXPECT_TRUE(QFileInfo(env.path(QStringLiteral("temp/Corvane.mdb"))).isSymLink());
 }
 
 // A copy is checked where it will land: every link at the end of its path
 // followed, however it is written, whether a file is there yet or not. The
 // database's files are refused there; anything else is written there, and
-// the links stay links.
+// the links stay links. A copy for viewing never writes through a link in
+// "temp": it goes beside it, and what the link leads to stays as it was.
 TEST_F(StoredFilesTest, ACopyIsCheckedWhereItsLinksLead)
 {
     db::Recordset rs = store(QByteArray("an attachment"));
@@ -394,24 +528,33 @@ TEST_F(StoredFilesTest, ACopyIsCheckedWhereItsLinksLead)
                                                         : mine.filePath(QStringLiteral("link.txt"));
                 const QStringList links = kind.make(link, p.place);
                 env.desktop.opened.clear();
-                try {
-                    switch (copy) {
-                    case Copy::SaveAs: storedfiles::download(rs, column, link); break;
-                    case Copy::View: storedfiles::view(nullptr, rs, column, QStringLiteral("link.txt")); break;
-                    case Copy::Scratch: storedfiles::downloadScratch(rs, column, link, [](QByteArrayView) {}); break;
-                    }
-                    EXPECT_FALSE(p.refused) << "written over";
-                    EXPECT_EQ(readFile(p.place), QByteArray("an attachment"));
-                    // A scratch copy is made new, never over a file that is there.
-                    EXPECT_FALSE(copy == Copy::Scratch && existed) << "a scratch copy written over a file";
-                } catch (const db::Error& e) {
-                    EXPECT_TRUE(p.refused || (copy == Copy::Scratch && existed)) << e.message().toStdString();
-                    if (p.refused) {
-                        EXPECT_TRUE(e.message().contains(QLatin1String("the program's own database")))
-                            << e.message().toStdString();
-                    }
-                    EXPECT_TRUE(env.desktop.opened.isEmpty());
+                if (copy == Copy::View) {
+                    const QString beside = storedfiles::view(nullptr, rs, column, QStringLiteral("link.txt"));
+                    EXPECT_EQ(beside, env.path(QStringLiteral("temp/link (2).txt")));
+                    EXPECT_EQ(readFile(beside), QByteArray("an attachment"));
+                    EXPECT_EQ(env.desktop.opened, QStringList{beside});
+                    EXPECT_EQ(QFileInfo::exists(p.place), existed);
                     EXPECT_EQ(existed ? readFile(p.place) : QByteArray(), before);
+                    QFile::remove(beside);
+                } else {
+                    try {
+                        if (copy == Copy::SaveAs)
+                            storedfiles::download(rs, column, link);
+                        else
+                            storedfiles::downloadScratch(rs, column, link, [](QByteArrayView) {});
+                        EXPECT_FALSE(p.refused) << "written over";
+                        EXPECT_EQ(readFile(p.place), QByteArray("an attachment"));
+                        // A scratch copy is made new, never over a file that is there.
+                        EXPECT_FALSE(copy == Copy::Scratch && existed) << "a scratch copy written over a file";
+                    } catch (const db::Error& e) {
+                        EXPECT_TRUE(p.refused || (copy == Copy::Scratch && existed)) << e.message().toStdString();
+                        if (p.refused) {
+                            EXPECT_TRUE(e.message().contains(QLatin1String("the program's own database")))
+                                << e.message().toStdString();
+                        }
+                        EXPECT_TRUE(env.desktop.opened.isEmpty());
+                        EXPECT_EQ(existed ? readFile(p.place) : QByteArray(), before);
+                    }
                 }
                 for (const QString& l : links) {
                     EXPECT_TRUE(QFileInfo(l).isSymLink()) << l.toStdString();

@@ -1,3 +1,5 @@
+#include "common/Database.h"
+#include "db/Connection.h"
 #include "db/Error.h"
 #include "db/Recordset.h"
 #include "members/ClsBinaryFunctions.h"
@@ -6,6 +8,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
+#include <QHash>
+
+#include <optional>
+#include <thread>
 
 using namespace testing_support;
 
@@ -161,19 +168,117 @@ TEST_F(ContentSearch, ScratchCopiesStayPlainNamesInsideTheSearchFolderWhichIsCre
     EXPECT_FALSE(QFile::exists(env.path(QStringLiteral("escape.txt"))));
 }
 
-TEST_F(ContentSearch, AFailureReachesTheCallerAndLeavesNoScratchCopy)
+// A file that cannot be copied is passed over and named, with why; the
+// files after it are still searched. A failure of the search as a whole
+// reaches the caller. Neither leaves a scratch copy.
+TEST_F(ContentSearch, AFailureLeavesNoScratchCopyAndOneFileStopsNothing)
 {
-    store(QStringLiteral("a.txt"), QByteArray(100000, 'x') + "phrase");
+    const qint64 big = store(QStringLiteral("a.txt"), QByteArray(100000, 'x') + "phrase");
+    store(QStringLiteral("b.txt"), "phrase");
     ClsBinaryFunctions scan;
 #if defined(Q_OS_UNIX)
     {
         FileSizeLimit limit(1000); // the disk fills up part way through the copy
-        EXPECT_THROW(scan.cmdOpendb(QStringLiteral("phrase"), db::JetSql(QStringLiteral("SELECT * FROM Attachments"))),
-                     db::Error);
+        const db::Recordset found =
+            scan.cmdOpendb(QStringLiteral("phrase"), db::JetSql(QStringLiteral("SELECT * FROM Attachments")));
+        EXPECT_EQ(found.recordCount(), 1);
+        EXPECT_EQ(found.text(QStringLiteral("DocumentName")), QStringLiteral("b.txt"));
     }
+    ASSERT_EQ(scan.unreadFiles().size(), 1u);
+    EXPECT_EQ(scan.unreadFiles()[0].id, QVariant(big));
+    EXPECT_EQ(scan.unreadFiles()[0].name, QStringLiteral("a.txt"));
+    EXPECT_EQ(scan.unreadFiles()[0].version, QVariant(1));
+    EXPECT_TRUE(scan.unreadFiles()[0].reason.contains(QStringLiteral("a.txt\" could not be written")))
+        << scan.unreadFiles()[0].reason.toStdString();
     EXPECT_TRUE(scratchFiles().isEmpty());
 #endif
     EXPECT_THROW(scan.cmdOpendb(QStringLiteral("phrase"), db::JetSql(QStringLiteral("SELECT * FROM NoSuchTable"))), db::Error);
+    EXPECT_TRUE(scratchFiles().isEmpty());
+
+    // A database that another program holds is no one file's failure: every
+    // file after it would wait as long again, so the search stops at once.
+    struct ShortWaits {
+        ShortWaits() { db::setBusyTimeout(300); }
+        ~ShortWaits()
+        {
+            // Waits that ran out keep later ones short for as long again.
+            std::this_thread::sleep_for(std::chrono::milliseconds(450));
+            db::setBusyTimeout(10000);
+        }
+    } shortWaits;
+    std::optional<ExclusiveLock> otherProgram;
+    scan.beforeReading = [&](const QVariant&) {
+        if (!otherProgram) otherProgram.emplace(env.databasePath());
+    };
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_THROW(scan.cmdOpendb(QStringLiteral("phrase"), db::JetSql(QStringLiteral("SELECT * FROM Attachments"))),
+                 db::BusyError);
+    EXPECT_LT(timer.elapsed(), 1000) << "the search waited once per file";
+    otherProgram.reset();
+    EXPECT_TRUE(scratchFiles().isEmpty());
+}
+
+// The query's rows are read first, the stored files one by one after: a
+// file deleted in between (by another window or program) is passed over
+// without a word, and every other file is searched and listed.
+TEST_F(ContentSearch, AFileDeletedMeanwhileIsPassedOver)
+{
+    const struct {
+        const char* what;
+        const char* deleted;
+        // Before the reading of which file it is deleted.
+        const char* when;
+    } cases[] = {
+        {"the file about to be read", "b.txt", "b.txt"},
+        {"a file still to come", "c.txt", "a.txt"},
+        {"the first file", "a.txt", "a.txt"},
+        {"the last file", "c.txt", "c.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        env.exec(QStringLiteral("DELETE FROM Attachments"));
+        QHash<QString, qint64> ids;
+        for (const char* name : {"a.txt", "b.txt", "c.txt"})
+            ids[QLatin1String(name)] = store(QLatin1String(name), QByteArray(70000, 'x') + "the phrase");
+        ClsBinaryFunctions scan;
+        scan.beforeReading = [&](const QVariant& id) {
+            if (id.toLongLong() != ids[QLatin1String(c.when)]) return;
+            db::Connection other = common::openConnection();
+            other.run(QStringLiteral("DELETE FROM Attachments WHERE AttachmentsId = ?"), {ids[QLatin1String(c.deleted)]});
+            other.close();
+        };
+        db::Recordset found =
+            scan.cmdOpendb(QStringLiteral("phrase"), db::JetSql(QStringLiteral("SELECT * FROM Attachments")));
+        QStringList listed;
+        if (found.recordCount() > 0) found.moveFirst();
+        for (; !found.eof(); found.moveNext()) listed << found.text(QStringLiteral("DocumentName"));
+        QStringList expected{"a.txt", "b.txt", "c.txt"};
+        expected.removeOne(QLatin1String(c.deleted));
+        EXPECT_EQ(listed, expected);
+        EXPECT_TRUE(scan.unreadFiles().empty());
+        EXPECT_TRUE(scratchFiles().isEmpty());
+    }
+}
+
+// A stored name that fills the file system's limit, whose scratch copy must
+// step aside from what stands under it, is shortened to fit.
+TEST_F(ContentSearch, AScratchCopyThatStepsAsideFitsTheFileSystem)
+{
+    const QString longName = QString(251, QLatin1Char('n')) + QStringLiteral(".txt");
+    const QString wideName = QString(125, QChar(0x00e9)) + QStringLiteral(".txt");
+    store(longName, "the phrase");
+    store(wideName, "the phrase");
+    store(QStringLiteral("other.txt"), "the phrase");
+    // Folders stay in the search's folder when it is emptied.
+    QDir(env.path(QStringLiteral("temp/Search"))).mkdir(longName);
+    QDir(env.path(QStringLiteral("temp/Search"))).mkdir(wideName);
+    ClsBinaryFunctions scan;
+    const db::Recordset found =
+        scan.cmdOpendb(QStringLiteral("phrase"), db::JetSql(QStringLiteral("SELECT * FROM Attachments")));
+    EXPECT_EQ(found.recordCount(), 3);
+    EXPECT_TRUE(scan.unreadFiles().empty());
+    EXPECT_TRUE(scratchFiles().isEmpty());
 }
 
 // What stands in the search's folder under a stored name (here a folder)

@@ -18,6 +18,9 @@
 #include <QUrl>
 #include <optional>
 #include <unistd.h>
+#if defined(Q_OS_LINUX)
+#include <sys/mount.h>
+#endif
 
 using namespace testing_support;
 using platform::Answer;
@@ -573,6 +576,45 @@ TEST_F(AttachmentsTab, AStoredNameNeverWritesOutsideTemp)
     EXPECT_EQ(readFile(env.databasePath()), database);
 }
 
+// What stands in "temp" under the name and is no earlier copy (a folder, a
+// link) is left as it is: the copy goes beside it, and a link is never
+// written through to the file it leads to.
+TEST_F(AttachmentsTab, AViewGoesBesideAFolderOrALinkUnderItsName)
+{
+    const QString outside = file(QStringLiteral("mine/report.doc"), "the user's own report");
+    const struct {
+        const char* what;
+        std::function<void(const QString&)> block;
+        std::function<void(const QString&)> unblock;
+    } cases[] = {
+        {"a folder in the way", [](const QString& p) { QDir().mkpath(p + QStringLiteral("/inside")); },
+         [](const QString& p) { QDir(p).removeRecursively(); }},
+        {"a link to the user's file", [&](const QString& p) { QFile::link(outside, p); },
+         [](const QString& p) { QFile::remove(p); }},
+        {"a link to where the user has no file",
+         [&](const QString& p) { QFile::link(outside + QStringLiteral(".new"), p); },
+         [](const QString& p) { QFile::remove(p); }},
+    };
+    DisplayMembers* w = open(memberId);
+    add(w, file(QStringLiteral("report.doc"), "the stored report"));
+    const QString copy = env.path(QStringLiteral("temp/report.doc"));
+    const QString beside = env.path(QStringLiteral("temp/report (2).doc"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.block(copy);
+        env.desktop.messages.clear();
+        env.desktop.opened.clear();
+        choose(w, rowOf(w, QStringLiteral("report.doc"), QStringLiteral("1")), w->MnuView);
+        EXPECT_TRUE(env.desktop.messages.empty()) << env.desktop.lastMessage().text.toStdString();
+        EXPECT_EQ(env.desktop.opened, QStringList{beside});
+        EXPECT_EQ(readFile(beside), QByteArray("the stored report"));
+        EXPECT_EQ(readFile(outside), QByteArray("the user's own report"));
+        EXPECT_FALSE(QFileInfo::exists(outside + QStringLiteral(".new")));
+        c.unblock(copy);
+        QFile::remove(beside);
+    }
+}
+
 TEST_F(AttachmentsTab, ACopyInTempThatCannotBeReplacedIsReportedAndTheStoredFileKept)
 {
     const bool root = geteuid() == 0;
@@ -581,8 +623,6 @@ TEST_F(AttachmentsTab, ACopyInTempThatCannotBeReplacedIsReportedAndTheStoredFile
         std::function<void(const QString&)> block;
         std::function<void(const QString&)> unblock;
     } cases[] = {
-        {"a folder in the way", [](const QString& p) { QDir().mkpath(p); },
-         [](const QString& p) { QDir(p).removeRecursively(); }},
         {"a read-only copy",
          [](const QString& p) {
              writeFile(p, "old copy");
@@ -592,14 +632,41 @@ TEST_F(AttachmentsTab, ACopyInTempThatCannotBeReplacedIsReportedAndTheStoredFile
              QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner);
              QFile::remove(p);
          }},
+#if defined(Q_OS_LINUX)
+        // Another file mounted over the copy: it cannot be replaced, as a
+        // copy open in its program cannot be on Windows.
+        {"a copy held by another program",
+         [this](const QString& p) {
+             writeFile(p, "old copy");
+             const QString other = writeFile(env.path(QStringLiteral("held")), "held");
+             ::mount(QFile::encodeName(other).constData(), QFile::encodeName(p).constData(), nullptr, MS_BIND, nullptr);
+         },
+         [](const QString& p) {
+             ::umount(QFile::encodeName(p).constData());
+             QFile::remove(p);
+         }},
+#endif
     };
     DisplayMembers* w = open(memberId);
     add(w, file(QStringLiteral("report.doc"), "the stored report"));
     const qint64 id = w->lstAttachement->topLevelItem(0)->data(0, Qt::UserRole).toLongLong();
     const QString copy = env.path(QStringLiteral("temp/report.doc"));
+#if defined(Q_OS_LINUX)
+    // Whether this computer lets the test mount a file.
+    const QString probe = writeFile(env.path(QStringLiteral("probe")), "probe");
+    const bool mounts = ::mount(QFile::encodeName(probe).constData(), QFile::encodeName(probe).constData(), nullptr,
+                                MS_BIND, nullptr)
+                        == 0;
+    if (mounts) ::umount(QFile::encodeName(probe).constData());
+#endif
+    int tried = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (root && QLatin1String(c.what) == QLatin1String("a read-only copy")) continue; // root writes anyway
+#if defined(Q_OS_LINUX)
+        if (!mounts && QLatin1String(c.what) == QLatin1String("a copy held by another program")) continue;
+#endif
+        ++tried;
         c.block(copy);
         env.desktop.messages.clear();
         env.desktop.opened.clear();
@@ -617,6 +684,7 @@ TEST_F(AttachmentsTab, ACopyInTempThatCannotBeReplacedIsReportedAndTheStoredFile
         EXPECT_EQ(readFile(copy), QByteArray("the stored report"));
         QFile::remove(copy);
     }
+    if (tried == 0) GTEST_SKIP() << "no copy here can be kept from being replaced";
 }
 
 TEST_F(AttachmentsTab, ASaveAsThatFailsSaysSoAndWhy)

@@ -2,6 +2,7 @@
 #include "members/frmFindInfo.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/Layout.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestEnv.h"
 
 #include <QAction>
@@ -14,6 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -346,14 +348,12 @@ TEST_F(FindWindow, AFailedSearchSaysWhyAndLeavesTheListEmpty)
     const QString folder = QDir::toNativeSeparators(search);
     const struct {
         const char* what;
-        // Whether this computer can break it so.
-        bool possible;
         // Breaks what the search needs; returns what undoes it.
         std::function<std::function<void()>()> breakIt;
         // What the message says.
         QStringList says;
     } cases[] = {
-        {"the search folder cannot be made", true,
+        {"the search folder cannot be made",
          [&] {
              QDir(search).removeRecursively();
              writeFile(search, "in the way");
@@ -363,32 +363,11 @@ TEST_F(FindWindow, AFailedSearchSaysWhyAndLeavesTheListEmpty)
              });
          },
          {QStringLiteral("The folder \"%1\" could not be created.").arg(folder)}},
-#if defined(Q_OS_LINUX)
-        // Writing there fails as on a full disk.
-        {"the disk is full",
-         QDir().mkpath(env.path(QStringLiteral("probe"))) && mountSmallDisk(env.path(QStringLiteral("probe")))
-             && (unmount(env.path(QStringLiteral("probe"))), true),
-         [&] {
-             mountSmallDisk(search);
-             return std::function<void()>([&] { unmount(search); });
-         },
-         {QStringLiteral("The disk that holds the folder \"%1\" is full").arg(folder),
-          QStringLiteral("\"big.txt\"")}},
-#endif
-#if defined(Q_OS_UNIX)
-        {"the disk fills up part way through a copy", true,
-         [&] {
-             auto limit = std::make_shared<FileSizeLimit>(100000);
-             return std::function<void()>([limit]() mutable { limit.reset(); });
-         },
-         {folder, QStringLiteral("big.txt")}},
-#endif
     };
     attach(1, QStringLiteral("big.txt"), QByteArray(1000000, 'x') + "needle");
     frmFindInfo* w = open();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (!c.possible) continue;
         contentFind(w, QStringLiteral("needle"));
         ASSERT_EQ(w->lstViewResults->topLevelItemCount(), 1);
         env.desktop.messages.clear();
@@ -411,6 +390,127 @@ TEST_F(FindWindow, AFailedSearchSaysWhyAndLeavesTheListEmpty)
     EXPECT_EQ(w->lstViewResults->topLevelItemCount(), 1);
 }
 
+// A file that cannot be copied does not stop the search: every other file
+// found is listed, and the files it could not read are named, with why, in
+// one message once it is done.
+TEST_F(FindWindow, AFileThatCannotBeCopiedIsNamedAfterTheSearchAndTheOthersAreListed)
+{
+    const QString search = env.path(QStringLiteral("temp/Search"));
+    const QString folder = QDir::toNativeSeparators(search);
+    const struct {
+        const char* what;
+        // Whether this computer can break it so.
+        bool possible;
+        // Breaks what the search needs; returns what undoes it.
+        std::function<std::function<void()>()> breakIt;
+        // Why the message says it could not be read.
+        QString says;
+    } cases[] = {
+#if defined(Q_OS_LINUX)
+        // Writing there fails as on a full disk.
+        {"the disk is full",
+         QDir().mkpath(env.path(QStringLiteral("probe"))) && mountSmallDisk(env.path(QStringLiteral("probe")))
+             && (unmount(env.path(QStringLiteral("probe"))), true),
+         [&] {
+             mountSmallDisk(search);
+             return std::function<void()>([&] { unmount(search); });
+         },
+         QStringLiteral("The disk that holds the folder \"%1\" is full: the copy of \"big.txt\" could not be "
+                        "written there.").arg(folder)},
+#endif
+#if defined(Q_OS_UNIX)
+        {"the disk fills up part way through a copy", true,
+         [&] {
+             auto limit = std::make_shared<FileSizeLimit>(100000);
+             return std::function<void()>([limit]() mutable { limit.reset(); });
+         },
+         QStringLiteral("The file \"%1\" could not be written")
+             .arg(QDir::toNativeSeparators(QDir(search).filePath(QStringLiteral("big.txt"))))},
+#endif
+    };
+    const qint64 a = attach(1, QStringLiteral("a.txt"), "a needle");
+    attach(1, QStringLiteral("big.txt"), QByteArray(1000000, 'x') + "needle", 3);
+    const qint64 c = attach(1, QStringLiteral("c.txt"), "needle at the end");
+    frmFindInfo* w = open();
+    int tried = 0;
+    for (const auto& c2 : cases) {
+        SCOPED_TRACE(c2.what);
+        if (!c2.possible) continue;
+        ++tried;
+        env.desktop.messages.clear();
+        std::function<void()> undo = c2.breakIt();
+        contentFind(w, QStringLiteral("needle"));
+        undo();
+
+        EXPECT_EQ(rows(w->lstViewResults), (QList<QStringList>{{QString::number(a), "a.txt", "1"},
+                                                               {QString::number(c), "c.txt", "1"}}));
+        ASSERT_EQ(env.desktop.messages.size(), 2u); // the warning, then the files not read
+        const auto shown = env.desktop.lastMessage();
+        EXPECT_EQ(shown.icon, platform::Icon::Warning);
+        EXPECT_TRUE(shown.text.startsWith(QStringLiteral(
+            "The search could not read this file, so it cannot say whether it holds the phrase:\r\n"
+            "\"big.txt\" (version 3)\r\n\r\n")))
+            << shown.text.toStdString();
+        EXPECT_TRUE(shown.text.contains(c2.says)) << shown.text.toStdString();
+        EXPECT_TRUE(QDir(search).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty());
+    }
+    EXPECT_GT(tried, 0);
+    // With room again, the file is found too.
+    contentFind(w, QStringLiteral("needle"));
+    EXPECT_EQ(w->lstViewResults->topLevelItemCount(), 3);
+}
+
+// The database's own words for a failure ("no such table") are for the
+// log: the user is told in plain words, in every handler of the window.
+TEST_F(FindWindow, NoMessageShowsTheDatabasesOwnWords)
+{
+    const struct {
+        const char* what;
+        std::function<void(frmFindInfo*)> act;
+        const char* failed;
+    } cases[] = {
+        {"a content search", [&](frmFindInfo* w) { contentFind(w, QStringLiteral("phrase")); },
+         "The search could not be completed."},
+        {"a summary search",
+         [&](frmFindInfo* w) {
+             click(w->optSearchSummary[0]);
+             click(w->cmdSearch);
+         },
+         "The search could not be completed."},
+        {"a double-click",
+         [&](frmFindInfo* w) {
+             emit w->lstViewResults->itemDoubleClicked(w->lstViewResults->topLevelItem(0), 0);
+             settle();
+         },
+         "The file could not be opened."},
+    };
+    attach(1, QStringLiteral("a.txt"), "phrase");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        frmFindInfo* w = open();
+        contentFind(w, QStringLiteral("phrase"));
+        ASSERT_EQ(w->lstViewResults->topLevelItemCount(), 1);
+        // Another program takes the table away.
+        env.exec(QStringLiteral("ALTER TABLE Attachments RENAME TO Kept"));
+        env.desktop.messages.clear();
+        LogCapture log;
+        c.act(w);
+        env.exec(QStringLiteral("ALTER TABLE Kept RENAME TO Attachments"));
+        for (const QString& said : env.desktop.messageTexts())
+            EXPECT_FALSE(said.contains(QStringLiteral("no such"))) << said.toStdString();
+        ASSERT_FALSE(env.desktop.messages.empty());
+        EXPECT_EQ(env.desktop.lastMessage().text,
+                  QLatin1String(c.failed)
+                      + QStringLiteral("\n\nThe database could not be read. It may be damaged, or have been "
+                                       "changed by another program."));
+        EXPECT_EQ(env.desktop.lastMessage().icon, platform::Icon::Critical);
+        EXPECT_TRUE(log.of(QStringLiteral("corvane.members")).contains(QStringLiteral("no such table")))
+            << log.of(QStringLiteral("corvane.members")).toStdString();
+        EXPECT_TRUE(env.desktop.opened.isEmpty());
+        w->close();
+        settle();
+    }
+}
 // A version that is no whole number is said at once, before the question
 // that a content search asks, and no earlier answer stays listed as if it
 // were this search's.
@@ -508,6 +608,41 @@ TEST_F(FindWindow, DoubleClickOnAFileDeletedMeanwhileSaysSoAndTakesItOffTheList)
                              "It has been taken off the list."));
     EXPECT_TRUE(env.desktop.opened.isEmpty());
     EXPECT_EQ(rows(w->lstViewResults), (QList<QStringList>{{QString::number(b), "b.txt", "1"}}));
+}
+
+// The copy a double-click writes into "temp" never writes through a link
+// standing under its name, and steps aside from the search's own folder
+// "Search" for an attachment of that name.
+TEST_F(FindWindow, DoubleClickNeverWritesThroughALinkAndStepsAsideFromTheSearchFolder)
+{
+    QTemporaryDir user;
+    const QString theirs = writeFile(QDir(user.path()).filePath(QStringLiteral("thesis.docx")), "the user's thesis");
+    QFile::link(theirs, env.path(QStringLiteral("temp/thesis.docx")));
+    const struct {
+        const char* stored;
+        const char* copy;
+    } cases[] = {
+        {"thesis.docx", "temp/thesis (2).docx"},
+        {"Search", "temp/Search (2)"},
+    };
+    for (const auto& c : cases) attach(1, QString::fromLatin1(c.stored), "the stored phrase");
+    frmFindInfo* w = open();
+    contentFind(w, QStringLiteral("phrase"));
+    ASSERT_EQ(w->lstViewResults->topLevelItemCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(cases[i].stored);
+        env.desktop.messages.clear();
+        env.desktop.opened.clear();
+        emit w->lstViewResults->itemDoubleClicked(w->lstViewResults->topLevelItem(i), 0);
+        settle();
+        EXPECT_TRUE(env.desktop.messages.empty()) << env.desktop.lastMessage().text.toStdString();
+        const QString copy = env.path(QString::fromLatin1(cases[i].copy));
+        EXPECT_EQ(env.desktop.opened, QStringList{copy});
+        EXPECT_EQ(readFile(copy), QByteArray("the stored phrase"));
+    }
+    EXPECT_EQ(readFile(theirs), QByteArray("the user's thesis"));
+    EXPECT_TRUE(QFileInfo(env.path(QStringLiteral("temp/thesis.docx"))).isSymLink());
+    EXPECT_TRUE(QFileInfo(env.path(QStringLiteral("temp/Search"))).isDir());
 }
 
 TEST_F(FindWindow, CancelCloses)
