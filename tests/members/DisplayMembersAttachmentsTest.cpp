@@ -2,6 +2,7 @@
 #include "db/Folding.h"
 #include "tests/members/ListTabFixture.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/Mounts.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -18,9 +19,6 @@
 #include <QUrl>
 #include <optional>
 #include <unistd.h>
-#if defined(Q_OS_LINUX)
-#include <sys/mount.h>
-#endif
 
 using namespace testing_support;
 using platform::Answer;
@@ -615,77 +613,74 @@ TEST_F(AttachmentsTab, AViewGoesBesideAFolderOrALinkUnderItsName)
     }
 }
 
-TEST_F(AttachmentsTab, ACopyInTempThatCannotBeReplacedIsReportedAndTheStoredFileKept)
-{
-    const bool root = geteuid() == 0;
-    const struct {
-        const char* what;
-        std::function<void(const QString&)> block;
-        std::function<void(const QString&)> unblock;
-    } cases[] = {
-        {"a read-only copy",
-         [](const QString& p) {
-             writeFile(p, "old copy");
-             QFile::setPermissions(p, QFile::ReadOwner);
-         },
-         [](const QString& p) {
+// A way to keep the copy in "temp" from being replaced: it blocks the copy
+// at `copy` until what it returns is let go, which frees the copy and
+// removes it. When this computer cannot block it so, it says why in `whyNot`.
+struct CopyBlock {
+    const char* name;
+    std::function<std::shared_ptr<void>(const QString& copy, const QString& folder, QString& whyNot)> block;
+};
+
+std::ostream& operator<<(std::ostream& os, const CopyBlock& c) { return os << c.name; }
+
+const CopyBlock kCopyBlocks[] = {
+    {"ReadOnly",
+     [](const QString& p, const QString&, QString& whyNot) {
+         if (geteuid() == 0) whyNot = QStringLiteral("root writes over a read-only file all the same");
+         writeFile(p, "old copy");
+         QFile::setPermissions(p, QFile::ReadOwner);
+         return std::shared_ptr<void>(nullptr, [p](void*) {
              QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner);
              QFile::remove(p);
-         }},
+         });
+     }},
 #if defined(Q_OS_LINUX)
-        // Another file mounted over the copy: it cannot be replaced, as a
-        // copy open in its program cannot be on Windows.
-        {"a copy held by another program",
-         [this](const QString& p) {
-             writeFile(p, "old copy");
-             const QString other = writeFile(env.path(QStringLiteral("held")), "held");
-             ::mount(QFile::encodeName(other).constData(), QFile::encodeName(p).constData(), nullptr, MS_BIND, nullptr);
-         },
-         [](const QString& p) {
-             ::umount(QFile::encodeName(p).constData());
+    // Another file mounted over the copy: it cannot be replaced, as a copy
+    // open in its program cannot be on Windows.
+    {"HeldByAnotherProgram",
+     [](const QString& p, const QString& folder, QString& whyNot) {
+         writeFile(p, "old copy");
+         auto held = std::make_shared<ScopedMount>(
+             ScopedMount::bind(writeFile(QDir(folder).filePath(QStringLiteral("held")), "held"), p));
+         if (!held->mounted()) whyNot = held->why();
+         return std::shared_ptr<void>(nullptr, [p, held](void*) {
+             held->unmount();
              QFile::remove(p);
-         }},
+         });
+     }},
 #endif
-    };
+};
+
+class ACopyInTempThatCannotBeReplaced : public AttachmentsTab, public ::testing::WithParamInterface<CopyBlock> {};
+
+TEST_P(ACopyInTempThatCannotBeReplaced, IsReportedAndTheStoredFileKept)
+{
     DisplayMembers* w = open(memberId);
     add(w, file(QStringLiteral("report.doc"), "the stored report"));
     const qint64 id = w->lstAttachement->topLevelItem(0)->data(0, Qt::UserRole).toLongLong();
     const QString copy = env.path(QStringLiteral("temp/report.doc"));
-#if defined(Q_OS_LINUX)
-    // Whether this computer lets the test mount a file.
-    const QString probe = writeFile(env.path(QStringLiteral("probe")), "probe");
-    const bool mounts = ::mount(QFile::encodeName(probe).constData(), QFile::encodeName(probe).constData(), nullptr,
-                                MS_BIND, nullptr)
-                        == 0;
-    if (mounts) ::umount(QFile::encodeName(probe).constData());
-#endif
-    int tried = 0;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        if (root && QLatin1String(c.what) == QLatin1String("a read-only copy")) continue; // root writes anyway
-#if defined(Q_OS_LINUX)
-        if (!mounts && QLatin1String(c.what) == QLatin1String("a copy held by another program")) continue;
-#endif
-        ++tried;
-        c.block(copy);
-        env.desktop.messages.clear();
-        env.desktop.opened.clear();
-        choose(w, rowOf(w, QStringLiteral("report.doc"), QStringLiteral("1")), w->MnuView);
-        ASSERT_EQ(env.desktop.messages.size(), 1u);
-        EXPECT_TRUE(env.desktop.lastMessage().text.contains(QLatin1String("could not be replaced")))
-            << env.desktop.lastMessage().text.toStdString();
-        EXPECT_EQ(env.desktop.lastMessage().icon, Icon::Critical);
-        EXPECT_TRUE(env.desktop.opened.isEmpty());
-        EXPECT_EQ(storedBytes(id), QByteArray("the stored report"));
+    QString whyNot;
+    std::shared_ptr<void> blocked = GetParam().block(copy, env.folder(), whyNot);
+    if (!whyNot.isEmpty()) GTEST_SKIP() << "not possible on this computer: " << whyNot.toStdString();
 
-        // Once the copy is free again, the same window views it.
-        c.unblock(copy);
-        choose(w, rowOf(w, QStringLiteral("report.doc"), QStringLiteral("1")), w->MnuView);
-        EXPECT_EQ(readFile(copy), QByteArray("the stored report"));
-        QFile::remove(copy);
-    }
-    if (tried == 0) GTEST_SKIP() << "no copy here can be kept from being replaced";
+    env.desktop.messages.clear();
+    env.desktop.opened.clear();
+    choose(w, rowOf(w, QStringLiteral("report.doc"), QStringLiteral("1")), w->MnuView);
+    ASSERT_EQ(env.desktop.messages.size(), 1u);
+    EXPECT_TRUE(env.desktop.lastMessage().text.contains(QLatin1String("could not be replaced")))
+        << env.desktop.lastMessage().text.toStdString();
+    EXPECT_EQ(env.desktop.lastMessage().icon, Icon::Critical);
+    EXPECT_TRUE(env.desktop.opened.isEmpty());
+    EXPECT_EQ(storedBytes(id), QByteArray("the stored report"));
+
+    // Once the copy is free again, the same window views it.
+    blocked.reset();
+    choose(w, rowOf(w, QStringLiteral("report.doc"), QStringLiteral("1")), w->MnuView);
+    EXPECT_EQ(readFile(copy), QByteArray("the stored report"));
 }
+
+INSTANTIATE_TEST_SUITE_P(AttachmentsTab, ACopyInTempThatCannotBeReplaced, ::testing::ValuesIn(kCopyBlocks),
+                         [](const ::testing::TestParamInfo<CopyBlock>& info) { return std::string(info.param.name); });
 
 TEST_F(AttachmentsTab, ASaveAsThatFailsSaysSoAndWhy)
 {

@@ -3,6 +3,7 @@
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/Layout.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/Mounts.h"
 #include "tests/support/TestEnv.h"
 
 #include <QAction>
@@ -20,26 +21,11 @@
 #include <QTreeWidget>
 
 #include <memory>
-#if defined(Q_OS_LINUX)
-#if defined(Q_OS_LINUX)
-#include <sys/mount.h>
-#endif
-#endif
 
 using namespace testing_support;
 using platform::Answer;
 
 namespace {
-
-#if defined(Q_OS_LINUX)
-// Puts a disk of 64 KB over the folder at `path`, where the tests may
-// (true), so that a copy written there fills it up as a real disk fills.
-bool mountSmallDisk(const QString& path)
-{
-    return ::mount("tmpfs", QFile::encodeName(path).constData(), "tmpfs", 0, "size=64k") == 0;
-}
-void unmount(const QString& path) { ::umount(QFile::encodeName(path).constData()); }
-#endif
 
 class FindWindow : public EnvTest {
 protected:
@@ -390,75 +376,80 @@ TEST_F(FindWindow, AFailedSearchSaysWhyAndLeavesTheListEmpty)
     EXPECT_EQ(w->lstViewResults->topLevelItemCount(), 1);
 }
 
+// A way to make copying into the search folder fail: broken until what it
+// returns is let go; when this computer cannot break it so, it says why in
+// `whyNot`. `says` is why the message gives, for the folder `search`.
+struct CopyFailure {
+    const char* name;
+    std::function<std::shared_ptr<void>(const QString& search, QString& whyNot)> breakIt;
+    std::function<QString(const QString& search)> says;
+};
+
+std::ostream& operator<<(std::ostream& os, const CopyFailure& c) { return os << c.name; }
+
+const CopyFailure kCopyFailures[] = {
+#if defined(Q_OS_LINUX)
+    // Writing there fails as on a full disk: a disk of 64 KB over it.
+    {"DiskFull",
+     [](const QString& search, QString& whyNot) {
+         auto disk = std::make_shared<ScopedMount>(ScopedMount::smallDisk(search, "64k"));
+         if (!disk->mounted()) whyNot = disk->why();
+         return std::shared_ptr<void>(disk);
+     },
+     [](const QString& search) {
+         return QStringLiteral("The disk that holds the folder \"%1\" is full: the copy of \"big.txt\" could not "
+                               "be written there.")
+             .arg(QDir::toNativeSeparators(search));
+     }},
+#endif
+#if defined(Q_OS_UNIX)
+    {"DiskFillsPartWay",
+     [](const QString&, QString&) { return std::shared_ptr<void>(std::make_shared<FileSizeLimit>(100000)); },
+     [](const QString& search) {
+         return QStringLiteral("The file \"%1\" could not be written")
+             .arg(QDir::toNativeSeparators(QDir(search).filePath(QStringLiteral("big.txt"))));
+     }},
+#endif
+};
+
+class AFileThatCannotBeCopied : public FindWindow, public ::testing::WithParamInterface<CopyFailure> {};
+
 // A file that cannot be copied does not stop the search: every other file
 // found is listed, and the files it could not read are named, with why, in
 // one message once it is done.
-TEST_F(FindWindow, AFileThatCannotBeCopiedIsNamedAfterTheSearchAndTheOthersAreListed)
+TEST_P(AFileThatCannotBeCopied, IsNamedAfterTheSearchAndTheOthersAreListed)
 {
     const QString search = env.path(QStringLiteral("temp/Search"));
-    const QString folder = QDir::toNativeSeparators(search);
-    const struct {
-        const char* what;
-        // Whether this computer can break it so.
-        bool possible;
-        // Breaks what the search needs; returns what undoes it.
-        std::function<std::function<void()>()> breakIt;
-        // Why the message says it could not be read.
-        QString says;
-    } cases[] = {
-#if defined(Q_OS_LINUX)
-        // Writing there fails as on a full disk.
-        {"the disk is full",
-         QDir().mkpath(env.path(QStringLiteral("probe"))) && mountSmallDisk(env.path(QStringLiteral("probe")))
-             && (unmount(env.path(QStringLiteral("probe"))), true),
-         [&] {
-             mountSmallDisk(search);
-             return std::function<void()>([&] { unmount(search); });
-         },
-         QStringLiteral("The disk that holds the folder \"%1\" is full: the copy of \"big.txt\" could not be "
-                        "written there.").arg(folder)},
-#endif
-#if defined(Q_OS_UNIX)
-        {"the disk fills up part way through a copy", true,
-         [&] {
-             auto limit = std::make_shared<FileSizeLimit>(100000);
-             return std::function<void()>([limit]() mutable { limit.reset(); });
-         },
-         QStringLiteral("The file \"%1\" could not be written")
-             .arg(QDir::toNativeSeparators(QDir(search).filePath(QStringLiteral("big.txt"))))},
-#endif
-    };
     const qint64 a = attach(1, QStringLiteral("a.txt"), "a needle");
     attach(1, QStringLiteral("big.txt"), QByteArray(1000000, 'x') + "needle", 3);
     const qint64 c = attach(1, QStringLiteral("c.txt"), "needle at the end");
     frmFindInfo* w = open();
-    int tried = 0;
-    for (const auto& c2 : cases) {
-        SCOPED_TRACE(c2.what);
-        if (!c2.possible) continue;
-        ++tried;
-        env.desktop.messages.clear();
-        std::function<void()> undo = c2.breakIt();
-        contentFind(w, QStringLiteral("needle"));
-        undo();
+    env.desktop.messages.clear();
+    QString whyNot;
+    std::shared_ptr<void> broken = GetParam().breakIt(search, whyNot);
+    if (!whyNot.isEmpty()) GTEST_SKIP() << "not possible on this computer: " << whyNot.toStdString();
+    contentFind(w, QStringLiteral("needle"));
+    broken.reset();
 
-        EXPECT_EQ(rows(w->lstViewResults), (QList<QStringList>{{QString::number(a), "a.txt", "1"},
-                                                               {QString::number(c), "c.txt", "1"}}));
-        ASSERT_EQ(env.desktop.messages.size(), 2u); // the warning, then the files not read
-        const auto shown = env.desktop.lastMessage();
-        EXPECT_EQ(shown.icon, platform::Icon::Warning);
-        EXPECT_TRUE(shown.text.startsWith(QStringLiteral(
-            "The search could not read this file, so it cannot say whether it holds the phrase:\r\n"
-            "\"big.txt\" (version 3)\r\n\r\n")))
-            << shown.text.toStdString();
-        EXPECT_TRUE(shown.text.contains(c2.says)) << shown.text.toStdString();
-        EXPECT_TRUE(QDir(search).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty());
-    }
-    EXPECT_GT(tried, 0);
+    EXPECT_EQ(rows(w->lstViewResults), (QList<QStringList>{{QString::number(a), "a.txt", "1"},
+                                                           {QString::number(c), "c.txt", "1"}}));
+    ASSERT_EQ(env.desktop.messages.size(), 2u); // the warning, then the files not read
+    const auto shown = env.desktop.lastMessage();
+    EXPECT_EQ(shown.icon, platform::Icon::Warning);
+    EXPECT_TRUE(shown.text.startsWith(QStringLiteral(
+        "The search could not read this file, so it cannot say whether it holds the phrase:\r\n"
+        "\"big.txt\" (version 3)\r\n\r\n")))
+        << shown.text.toStdString();
+    EXPECT_TRUE(shown.text.contains(GetParam().says(search))) << shown.text.toStdString();
+    EXPECT_TRUE(QDir(search).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty());
+
     // With room again, the file is found too.
     contentFind(w, QStringLiteral("needle"));
     EXPECT_EQ(w->lstViewResults->topLevelItemCount(), 3);
 }
+
+INSTANTIATE_TEST_SUITE_P(FindWindow, AFileThatCannotBeCopied, ::testing::ValuesIn(kCopyFailures),
+                         [](const ::testing::TestParamInfo<CopyFailure>& info) { return std::string(info.param.name); });
 
 // The database's own words for a failure ("no such table") are for the
 // log: the user is told in plain words, in every handler of the window.
