@@ -313,10 +313,17 @@ void fillList(QTreeWidget* list, db::Recordset& rows, std::span<const Column> co
             if (rows.fieldName(f).compare(QLatin1String(columns[i].field), Qt::CaseInsensitive) == 0) fields[i] = f;
         if (fields[i] < 0) throw db::Error(QStringLiteral("The list has no column %1.").arg(columns[i].field));
     }
+    // Every row is read (a recordset reads them all when asked for their
+    // number) before the rows shown go. They go before the new ones are
+    // built, so that the new rows take the memory the old ones leave: built
+    // beside them, the list's rows grow further apart in memory with every
+    // load, and each load of a long list takes longer than the one before.
+    QList<QTreeWidgetItem*> items;
+    items.reserve(qsizetype(rows.recordCount()));
+    list->clear();
     // The rows are built apart from the list and go in at once, so the list
     // lays itself out once however many rows there are.
     const QLocale locale;
-    QList<QTreeWidgetItem*> items;
     try {
         for (; !rows.eof(); rows.moveNext()) {
             QStringList cells;
@@ -330,7 +337,6 @@ void fillList(QTreeWidget* list, db::Recordset& rows, std::span<const Column> co
         qDeleteAll(items);
         throw;
     }
-    list->clear();
     list->insertTopLevelItems(0, items);
 }
 

@@ -314,6 +314,36 @@ void Statement::bind(int index, const QVariant& value)
     m_conn.check(rc, m_sql);
 }
 
+// ---------------------------------------------------------------- ReadingCache
+
+namespace {
+
+// Sets the page cache's size; a failure costs only speed, so it is logged.
+void setCacheSize(sqlite3* db, int size)
+{
+    const QByteArray pragma = "PRAGMA cache_size = " + QByteArray::number(size);
+    if (sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        qCDebug(lcDb).noquote() << "Failed:" << detail::utf8Text(sqlite3_errmsg(db)) << "| statement:" << pragma;
+}
+
+} // namespace
+
+ReadingCache::ReadingCache(sqlite3* db) : m_db(db)
+{
+    if (!m_db) return;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(m_db, "PRAGMA cache_size", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        m_before = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    // A negative size counts KiB, a positive one pages.
+    if (m_before) setCacheSize(m_db, -kSizeKiB);
+}
+
+ReadingCache::~ReadingCache()
+{
+    if (m_before) setCacheSize(m_db, *m_before);
+}
+
 // ---------------------------------------------------------------- Connection
 
 Connection::Connection() : d(std::make_shared<ConnectionData>()) {}
@@ -359,7 +389,8 @@ void Connection::open(const QString& databasePath)
         throw;
     }
     // SQLite's default page cache (2 MB) serves best: stored files stream through
-    // it, and a larger cache only costs fresh memory on every connection.
+    // it, and a larger cache only costs fresh memory on every connection. Only
+    // while a recordset reads its rows may the cache grow (ReadingCache).
     //
     // What is deleted is overwritten wherever that costs no extra writes, so
     // that a deleted file or row does not stay readable in the file. Where

@@ -75,14 +75,15 @@ QString unmarkedFolded(const QString& text)
 {
     // The compatibility decomposition splits "é" into "e" and its accent,
     // and ligatures and wide forms into their plain letters; with the
-    // accents gone, the program's one case folding does the rest.
+    // accents gone, and the characters that show nothing (a soft hyphen, a
+    // joiner), the program's one case folding does the rest.
     const QString decomposed = text.normalized(QString::NormalizationForm_KD);
     QString unmarked;
     unmarked.reserve(decomposed.size());
     for (const char32_t c : decomposed.toUcs4()) {
         const QChar::Category category = QChar::category(c);
         if (category != QChar::Mark_NonSpacing && category != QChar::Mark_SpacingCombining
-            && category != QChar::Mark_Enclosing)
+            && category != QChar::Mark_Enclosing && !isDefaultIgnorable(c))
             unmarked += QChar::fromUcs4(c);
     }
     QString form;

@@ -23,8 +23,10 @@ inline constexpr const char* kFoldedFunction = "folded";
 
 // The form in which names are filed under letters and put in order as
 // users read them: leading blanks dropped, accents and other marks taken
-// off, then case folded as above, letters such as ß, æ or ø spelled out
-// plainly. "Ábrahám" and "abraham", " olsen" and "Olsen" have one form.
+// off, and the characters that show nothing (isDefaultIgnorable), then case
+// folded as above, letters such as ß, æ or ø spelled out plainly.
+// "Ábrahám" and "abraham", " olsen" and "Olsen", "Ad\u00ADler" (with a soft
+// hyphen) and "Adler" have one form.
 QString comparisonForm(const QString& text);
 
 // Whether a character is one that a text shows nothing of unless a font

@@ -169,6 +169,30 @@ private:
     bool m_cached = false;
 };
 
+// While it lives, the connection's page cache may grow to kSizeKiB: for
+// reading a snapshot's rows, which go in one pass and, taken in the order of
+// an index or a sort, visit the pages of a table many times over. A cache
+// that holds the table reads each page from the file once. Afterwards the
+// cache is back at its size before, SQLite's own 2 MB, through which stored
+// files stream best, and the pages beyond that are given back.
+//
+// A sort keeps as many bytes in memory as the cache may hold before it
+// writes to temporary files, so a read that sorts takes at most twice
+// kSizeKiB: under 48 MB for one connection. The pages are taken as they are read: a
+// small table costs no more than its size.
+class ReadingCache {
+public:
+    static constexpr int kSizeKiB = 20 * 1024;
+    explicit ReadingCache(sqlite3* db);
+    ~ReadingCache();
+    ReadingCache(const ReadingCache&) = delete;
+    ReadingCache& operator=(const ReadingCache&) = delete;
+
+private:
+    sqlite3* m_db;
+    std::optional<int> m_before;
+};
+
 struct Column {
     QString name;
     ColumnKind kind;

@@ -177,6 +177,7 @@ void materialize(RecordsetData& d)
     for (const Row& row : added) addedIds.insert(row.rowid);
     d.rows.clear();
     {
+        const ReadingCache cache(d.conn->db);
         Statement st(*d.conn, d.readSql);
         for (int i = 0; i < d.values.size(); ++i) st.bind(i + 1, d.values[i]);
         const int offset = d.table ? 1 : 0;

@@ -41,6 +41,13 @@ TEST(Letters, ANameFallsUnderAPrefixWithoutRegardToCaseAccentsOrLeadingBlanks)
         {"Smith", "", true},
         {"Борис", "б", true},
         {"Σοφία", "ς", true},           // a final sigma is a sigma
+        // Characters that show nothing count for nothing, in names and prefixes.
+        {"S\u00ADmith", "Sm", true},     // a soft hyphen
+        {"\uFEFFOlsen", "o", true},      // a byte order mark in front
+        {"\u00AD\u00D6zdemir", "O", true},
+        {"Mc\u200DKay", "McK", true},    // a joiner
+        {"Smith", "S\u00ADm", true},
+        {"\u00AD", "S", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " under " + c.prefix);
@@ -65,7 +72,7 @@ TEST(Letters, EachExplorersNamesAreSelectedUnderExactlyThePrefixesTheyFallUnder)
     const char* const names[] = {
         "Olsen", " olsen", "\u00d6zdemir", "\u00d8rsted", "O'Brien", "\u00c9t\u00e9 Festival", "evans", " gala",
         "Gala", "\tGrand Ball", "M\u010dkay", "McKay", "Macy", "\u00c6bel\u00f8", "aegis", "'t Hooft", "Stra\u00dfe",
-        "\u015apring Fair", "spa day", "100% Club", "100 Club", "_under", "\u0411\u043e\u0440\u0438\u0441", "",
+        "\u015apring Fair", "spa day", "S\u00ADpa", "\uFEFFOlsen", "M\u200Dc Kay", "100% Club", "100 Club", "_under", "\u0411\u043e\u0440\u0438\u0441", "",
     };
     const QStringList prefixes = {"O", "o'", "E", "\u00c9", "G", "M", "Mc", "Ae", "'", "S", "Sp", "Str",
                                   "100%", "_", "\u0431", "Z"};

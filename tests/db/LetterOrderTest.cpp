@@ -71,6 +71,11 @@ TEST_F(LetterOrderTest, TextsAreListedAsTheyAreFiledUnderLetters)
          {t(u"Strasse"), t(u"Straße"), t(u"Strat"), t(u"Strauss"), t(u"Strauß")}},
         {"LastName", "ASC", {t(u"Zulu"), t(u"Øster"), t(u"Æsir"), t(u"Oster"), t(u"Aesop"), t(u"Osborne")},
          {t(u"Æsir"), t(u"Aesop"), t(u"Osborne"), t(u"Oster"), t(u"Øster"), t(u"Zulu")}},
+        // Characters that show nothing count for nothing: a soft hyphen, a
+        // joiner, a byte order mark in front, a variation selector.
+        {"LastName", "ASC", {t(u"Adzic"), t(u"Ad\u00ADler"), t(u"Adams"), t(u"\uFEFFAdkins"), t(u"Ad\u200Dz")},
+         {t(u"Adams"), t(u"\uFEFFAdkins"), t(u"Ad\u00ADler"), t(u"Ad\u200Dz"), t(u"Adzic")}},
+        {"LastName", "DESC", {t(u"Bo\uFE0Fb"), t(u"Boa"), t(u"Boc")}, {t(u"Boc"), t(u"Bo\uFE0Fb"), t(u"Boa")}},
         // Quotes and blanks inside count as themselves.
         {"LastName", "ASC", {t(u"Obrien"), t(u"O'Brien"), t(u"OBrien"), t(u"O Brien")},
          {t(u"O Brien"), t(u"O'Brien"), t(u"OBrien"), t(u"Obrien")}},
@@ -137,6 +142,49 @@ TEST_F(LetterOrderTest, TextsOfOneFormLeaveTheDecisionToTheNextTerm)
     }
 }
 
+// Texts take one of three ways through the letters order: plain ASCII is
+// compared in place, Latin letters through a table of their forms, anything
+// else through the form function. Whichever way a pair takes, it is ordered
+// as its comparison forms are. Each group below is one form, the groups in
+// ascending order.
+TEST_F(LetterOrderTest, EveryWayThroughTheOrderGivesTheOrderOfTheForms)
+{
+    const std::vector<std::vector<const char16_t*>> groups = {
+        {u"", u" ", u"\t", u"\u00a0", u"\u00AD", u"\uFEFF", u" \u200D "},
+        {u"1", u" 1", u"\u00AD1"},
+        {u"Adler", u"adler", u"ADLER", u"Ad\u00ADler", u"Ad\u200Dler", u"\uFEFFAdler", u" \u00ADAdler", u"\u00c1dler",
+         u"A\u0301dler", u"Adle\u00ADr\u00AD"},
+        {u"Adzic", u"Ad\u017ei\u0107", u"ADZIC"},
+        {u"Aesir", u"\u00c6sir", u"\u00e6\u00ADsir"},
+        {u"Bob", u"B\uFE0Fob", u"Bob\U000E0067", u"Bo\u3164b", u"\u00a0Bob"},
+        {u"Strasse", u"Stra\u00dfe", u"STRA\u00ADSSE"},
+        {u"Zoe", u"Zo\u00eb", u"Zoe\u0308", u"zo\u034Fe"},
+        {u"\u03a9\u03bc\u03ad\u03b3\u03b1", u"\u03c9\u03bc\u03b5\u03b3\u03b1", u"\u03a9\u00AD\u03bc\u03ad\u03b3\u03b1"},
+        {u"\u540d\u524d", u"\u540d\u200B\u524d"},
+        {u"\U0001F600", u"\U0001F600\uFE0F"},
+    };
+    const auto sign = [](qint64 n) { return n < 0 ? -1 : (n > 0 ? 1 : 0); };
+    for (size_t i = 0; i < groups.size(); ++i) {
+        for (size_t j = 0; j < groups.size(); ++j) {
+            for (const char16_t* a : groups[i]) {
+                for (const char16_t* b : groups[j]) {
+                    const QString x = QStringView(a).toString();
+                    const QString y = QStringView(b).toString();
+                    SCOPED_TRACE((x + QStringLiteral(" | ") + y).toStdString());
+                    const int expected = sign(qint64(i) - qint64(j));
+                    EXPECT_EQ(sign(db::comparisonForm(x).compare(db::comparisonForm(y))), expected);
+                    const QVariant order = connection
+                                               .query(QStringLiteral("SELECT CASE WHEN ?1 = ?2 COLLATE letters THEN 0 "
+                                                                     "WHEN ?1 < ?2 COLLATE letters THEN -1 ELSE 1 END"),
+                                                      {x, y})
+                                               .value(0);
+                    EXPECT_EQ(order.toInt(), expected);
+                }
+            }
+        }
+    }
+}
+
 // The database orders any texts exactly as their comparison forms (the
 // letters' form) order them, ties by the stored text: plain ASCII, accents,
 // marks written apart, blanks and invisible characters mixed at random.
@@ -145,7 +193,8 @@ TEST_F(LetterOrderTest, TheOrderIsTheOrderOfTheComparisonForms)
     const char16_t* const pieces[] = {u"a", u"A", u"b", u"Z", u"z", u"e", u"é", u"É", u"e\u0301", u"ß", u"ss", u"ø",
                                       u"Ø", u"o", u"æ", u"ae", u" ", u"\t", u"\u00a0", u"\uFEFF", u"'", u"1",
                                       u"9", u"-", u"ﬁ", u"名", u"ĳ", u"ŉ", u"ǅ", u"¨", u"ſ", u"İ", u"Þ", u"ı",
-                                      u"\u0316", u"Ω", u"\U0001F600", u"\uFFFD"};
+                                      u"\u0316", u"Ω", u"\U0001F600", u"\uFFFD", u"\u00AD",
+                                      u"\u200D", u"\U000E0067"};
     QRandomGenerator random(38);
     QStringList names;
     for (int i = 0; i < 1200; ++i) {

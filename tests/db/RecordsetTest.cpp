@@ -10,6 +10,9 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -661,6 +664,60 @@ TEST_F(RecordsetTest, EscapedValuesChangeNothingElse)
         EXPECT_EQ(column("select * from MemberInterest where MemberId = " + QString::number(target), "Interest").last(), v);
     }
     EXPECT_EQ(env.scalar("select count(*) from MemberInterest"), QVariant(qint64(std::size(hostile))));
+}
+
+
+// ---------------------------------------------------------------- reading
+
+// The bytes this process has read from files so far; -1 where the system
+// does not tell.
+qint64 bytesRead()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:")) return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+// A list of the rows under a letter walks the name index and takes each row
+// from wherever it is stored, in a table far larger than SQLite's own page
+// cache. Its rows are read with each page of the file read once, sorted or
+// not; afterwards the connection's cache is as small as it was, so that
+// stored files keep streaming through a small one.
+TEST_F(RecordsetTest, ReadingRowsTakesEachPageOfTheFileOnce)
+{
+    if (bytesRead() < 0) GTEST_SKIP() << "the system does not count the bytes a process reads";
+    {
+        db::Transaction transaction(connection);
+        QRandomGenerator random(7);
+        const QString padding(400, QLatin1Char('x'));
+        for (int i = 0; i < 12000; ++i) {
+            QString name = QStringLiteral("S");
+            for (int n = 0; n < 8; ++n) name += QChar(u'a' + random.bounded(26));
+            connection.run(QStringLiteral("INSERT INTO MemberInformation (LastName, AddressOne) VALUES (?, ?)"),
+                           {name, padding});
+        }
+        transaction.commit();
+    }
+    connection.close();
+    const qint64 fileSize = QFileInfo(env.databasePath()).size();
+    ASSERT_GT(fileSize, 4 * 1024 * 1024);
+
+    for (const char* order : {"", " ORDER BY LastName", " ORDER BY LastName DESC"}) {
+        SCOPED_TRACE(order);
+        connection.open(env.databasePath());
+        const QVariant cacheBefore = connection.query(QStringLiteral("PRAGMA cache_size")).value(0);
+        const qint64 before = bytesRead();
+        db::Recordset rs = open(QStringLiteral("SELECT * FROM MemberInformation WHERE LastName LIKE 's%'")
+                                + QLatin1String(order));
+        EXPECT_EQ(rs.recordCount(), 12000);
+        const qint64 read = bytesRead() - before;
+        EXPECT_LT(read, fileSize + fileSize / 4) << "the file is " << fileSize << " bytes";
+        EXPECT_EQ(connection.query(QStringLiteral("PRAGMA cache_size")).value(0), cacheBefore);
+        rs.close();
+        connection.close();
+    }
 }
 
 } // namespace
