@@ -69,17 +69,6 @@ QString chosenText(const QComboBox* list)
     return list->currentIndex() < 0 ? QString() : list->itemText(list->currentIndex());
 }
 
-void chooseExactly(QComboBox* list, const QString& text)
-{
-    for (int i = 0; i < list->count(); ++i) {
-        if (list->itemText(i) == text) {
-            list->setCurrentIndex(i);
-            return;
-        }
-    }
-    list->setCurrentIndex(-1);
-}
-
 void chainTabOrder(const QList<QWidget*>& controls)
 {
     for (int i = 1; i < controls.size(); ++i) QWidget::setTabOrder(controls[i - 1], controls[i]);

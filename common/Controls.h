@@ -25,8 +25,6 @@ QGroupBox* frame(QWidget* parent, const QString& name, const QString& caption);
 QComboBox* oneLineList(QWidget* parent, const QString& name, const QStringList& entries);
 // The text of the chosen entry, or the empty text when none is chosen.
 QString chosenText(const QComboBox* list);
-// Chooses the entry whose text equals `text` exactly; none when no entry does.
-void chooseExactly(QComboBox* list, const QString& text);
 
 // Makes Tab move through these controls in this order.
 void chainTabOrder(const QList<QWidget*>& controls);

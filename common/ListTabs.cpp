@@ -26,6 +26,24 @@ namespace {
 constexpr const char* kTagProperty = "tag";
 
 QString noRowSelected(const QString& kind) { return QStringLiteral("No %1 is selected in the list.").arg(kind); }
+
+// The first selected row of `list`; with none, db::InputError saying so.
+QTreeWidgetItem* rowToActOn(const QTreeWidget* list, const QString& kind)
+{
+    QTreeWidgetItem* row = common::controls::selectedRow(list);
+    if (!row) throw db::InputError(noRowSelected(kind));
+    return row;
+}
+
+// A listed row's cells by the column each shows: cell i shows columns[i].
+// An unknown column gives the empty text.
+std::function<QString(const QString& column)> cellsByColumn(const QTreeWidgetItem* row, const QStringList& columns)
+{
+    return [row, columns](const QString& column) {
+        const qsizetype cell = columns.indexOf(column);
+        return cell < 0 ? QString() : row->text(int(cell));
+    };
+}
 } // namespace
 
 QWidget* commandRow(QWidget* parent, std::initializer_list<QPushButton*> buttons)
@@ -65,21 +83,6 @@ QString controlTag(const QObject* control)
 void setControlTag(QObject* control, const QString& tag)
 {
     control->setProperty(kTagProperty, tag);
-}
-
-std::function<QString(const QString& column)> cellsByColumn(const QTreeWidgetItem* row, const QStringList& columns)
-{
-    return [row, columns](const QString& column) {
-        const qsizetype cell = columns.indexOf(column);
-        return cell < 0 ? QString() : row->text(int(cell));
-    };
-}
-
-QTreeWidgetItem* rowToActOn(const QTreeWidget* list, const QString& kind)
-{
-    QTreeWidgetItem* row = common::controls::selectedRow(list);
-    if (!row) throw db::InputError(noRowSelected(kind));
-    return row;
 }
 
 bool anyRowSelected(QWidget* window, const QTreeWidget* list, const QString& kind)

@@ -53,18 +53,12 @@ void setControlTag(QObject* control, const QString& tag);
 // A command that acts on the selected row checks the selection before it
 // reads anything from the row. With none selected it says so and does
 // nothing: "No interest is selected in the list." (`kind` names what a row
-// is). Every list of the program that has such commands uses these two.
-
-// The first selected row of `list`; with none, db::InputError saying so.
-QTreeWidgetItem* rowToActOn(const QTreeWidget* list, const QString& kind);
+// is). Every list of the program that has such commands uses this, or
+// actOnSelectedRow() below.
 
 // Whether a row of `list` is selected; when none is, the user is told so
 // first.
 bool anyRowSelected(QWidget* window, const QTreeWidget* list, const QString& kind);
-
-// A listed row's cells by the column each shows: cell i shows columns[i].
-// An unknown column gives the empty text.
-std::function<QString(const QString& column)> cellsByColumn(const QTreeWidgetItem* row, const QStringList& columns);
 
 // A row's key, which its tag holds; a row without one: InputError.
 qint64 rowKey(const QTreeWidgetItem* row, const QString& kind);

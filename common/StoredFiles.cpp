@@ -404,14 +404,15 @@ QString linkAmong(const QStringList& folders)
     return {};
 }
 
-} // namespace
-
+// Refuses a recordset that stands on no row: the stored file is gone.
 void requireStoredFile(const db::Recordset& recordset)
 {
     if (recordset.eof() || recordset.bof())
         throw db::Error(QStringLiteral("The stored file is no longer in the database: it may have been deleted in "
                                        "another window."));
 }
+
+} // namespace
 
 void download(const db::Recordset& recordset, const QString& column, const QString& targetPath)
 {

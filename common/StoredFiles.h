@@ -85,9 +85,6 @@ void storeVersion(db::Connection& connection, db::Recordset& table, const QStrin
                   const HighestVersion& highest, const QString& versionColumn,
                   const std::function<void(db::Recordset&)>& fill);
 
-// Refuses a recordset that stands on no row: the stored file is gone.
-void requireStoredFile(const db::Recordset& recordset);
-
 // Writes the value of `column` in the recordset's current row to
 // `targetPath`, which then holds exactly those bytes. The file is written
 // beside the target and put in its place only when complete: a failure,

@@ -86,8 +86,7 @@ QString busyMessage()
     return QStringLiteral("The database is busy: another window or program is writing to it. Please try again.");
 }
 
-} // namespace
-
+// How the program reads a column of this declared type.
 ColumnKind kindOfDeclaredType(const char* declaredType)
 {
     if (!declaredType) return ColumnKind::Text;
@@ -100,6 +99,8 @@ ColumnKind kindOfDeclaredType(const char* declaredType)
         return ColumnKind::Number;
     return ColumnKind::Text;
 }
+
+} // namespace
 
 // ---------------------------------------------------------------- ConnectionData
 

@@ -18,6 +18,25 @@ QDate readDate(const QLocale& locale, const QString& text, const QString& format
         date = date.addYears(100);
     return date;
 }
+
+// The regional short date form, always with a four-digit year, and the
+// long time form (with seconds) of the given locale.
+QString shortDateFormat(const QLocale& locale)
+{
+    QString f = locale.dateFormat(QLocale::ShortFormat);
+    // A two-digit year cannot be read back unambiguously.
+    if (!f.contains(QLatin1String("yyyy"))) f.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return f;
+}
+
+QString longTimeFormat(const QLocale& locale)
+{
+    QString f = locale.timeFormat(QLocale::LongFormat);
+    // The long form of some locales carries a time zone; a stored time has none.
+    f.remove(QRegularExpression(QStringLiteral("\\s*t+")));
+    return f.trimmed();
+}
+
 } // namespace
 
 QDate timeOnlyDate() { return QDate(1899, 12, 30); }
@@ -37,22 +56,6 @@ std::optional<QDateTime> parseCanonicalDateTime(const QString& text)
     const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
     if (!date.isValid() || !time.isValid()) return std::nullopt;
     return QDateTime(date, time);
-}
-
-QString shortDateFormat(const QLocale& locale)
-{
-    QString f = locale.dateFormat(QLocale::ShortFormat);
-    // A two-digit year cannot be read back unambiguously.
-    if (!f.contains(QLatin1String("yyyy"))) f.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    return f;
-}
-
-QString longTimeFormat(const QLocale& locale)
-{
-    QString f = locale.timeFormat(QLocale::LongFormat);
-    // The long form of some locales carries a time zone; a stored time has none.
-    f.remove(QRegularExpression(QStringLiteral("\\s*t+")));
-    return f.trimmed();
 }
 
 QString shortDateText(const QDate& date, const QLocale& locale)

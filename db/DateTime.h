@@ -17,10 +17,8 @@ std::optional<QDateTime> parseCanonicalDateTime(const QString& text);
 // The day on which a time without a date is kept.
 QDate timeOnlyDate();
 
-// The regional short date form, always with a four-digit year, and the long
-// time form (with seconds) of the given locale.
-QString shortDateFormat(const QLocale& locale = QLocale());
-QString longTimeFormat(const QLocale& locale = QLocale());
+// A date in the regional short date form, always with a four-digit year,
+// and a time in the long time form (with seconds) of the given locale.
 QString shortDateText(const QDate& date, const QLocale& locale = QLocale());
 QString longTimeText(const QTime& time, const QLocale& locale = QLocale());
 

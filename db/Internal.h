@@ -25,12 +25,6 @@ struct Token {
     bool dropped = false;
 };
 std::vector<Token> tokenize(const QString& sql);
-bool isWord(const Token& t, const char* word);
-bool isPunct(const Token& t, const char* p);
-bool isName(const Token& t);
-bool isComparison(const Token& t);
-// A name token without its brackets or quotes.
-QString nameOf(const Token& t);
 // The text of a single-quoted token without its quotes.
 QString textOf(const Token& t);
 
@@ -72,7 +66,6 @@ QString utf8Text(const char* data, qsizetype size = -1);
 
 enum class ColumnKind { Text, Number, DateTime, YesNo, Blob };
 
-ColumnKind kindOfDeclaredType(const char* declaredType);
 
 struct TableColumn {
     QString name;

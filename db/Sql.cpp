@@ -101,6 +101,8 @@ std::vector<Token> tokenize(const QString& sql)
     return tokens;
 }
 
+namespace {
+
 bool isWord(const Token& t, const char* word)
 {
     return t.kind == Kind::Word && t.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
@@ -124,12 +126,15 @@ bool isComparison(const Token& t)
     return (t.kind == Kind::Punct && ops.contains(t.text)) || isWord(t, "like");
 }
 
+// A name token without its brackets or quotes.
 QString nameOf(const Token& t)
 {
     if (t.kind == Kind::Bracket) return t.text.mid(1, t.text.size() - 2);
     if (t.kind == Kind::Double) return t.text.mid(1, t.text.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""));
     return t.text;
 }
+
+} // namespace
 
 QString textOf(const Token& t)
 {
