@@ -340,6 +340,24 @@ protected:
 class ExplorerTwins : public OnTwin, public ::testing::WithParamInterface<Twin> {
 protected:
     const Twin& twin() const override { return GetParam(); }
+
+    // A new explorer listing Dance, Debate and Derby (and nothing else
+    // stored) under D in that order, with these rows selected; null when
+    // it could not be opened.
+    ExplorerForm* openOnThreeNames(const std::vector<int>& selected)
+    {
+        env.exec(QStringLiteral("delete from %1").arg(twin().table));
+        add({{"Dance", {}}, {"Debate", {}}, {"Derby", {}}});
+        ExplorerForm* w = open();
+        if (!w) return nullptr;
+        QTreeWidget* list = w->LstStudenInformation;
+        explorer::clickLetter(w->TreClassView, QStringLiteral("D"));
+        explorer::clickHeader(list, header(w));
+        EXPECT_EQ(names(w), QStringList({"Dance", "Debate", "Derby"}));
+        for (size_t i = 0; i < selected.size(); ++i)
+            explorer::clickRow(list, selected[i], i == 0 ? Qt::NoModifier : Qt::ControlModifier);
+        return w;
+    }
 };
 
 // ---------------------------------------------------------------- the letter tree
@@ -775,17 +793,10 @@ TEST_P(ExplorerTwins, ACommandOnRowsGoneMeanwhileSaysSoAndReadsTheListAgain)
     };
     for (const Command& c : commands) {
         SCOPED_TRACE(c.name);
-        env.exec(QStringLiteral("delete from %1").arg(twin().table));
-        add({{"Dance", {}}, {"Debate", {}}, {"Derby", {}}});
-        auto* w = open();
+        auto* w = openOnThreeNames(c.selected);
         ASSERT_NE(w, nullptr);
         const int before = int(twin().opened().size());
         QTreeWidget* list = w->LstStudenInformation;
-        explorer::clickLetter(w->TreClassView, QStringLiteral("D"));
-        explorer::clickHeader(list, header(w));
-        ASSERT_EQ(names(w), QStringList({"Dance", "Debate", "Derby"}));
-        for (size_t i = 0; i < c.selected.size(); ++i)
-            explorer::clickRow(list, c.selected[i], i == 0 ? Qt::NoModifier : Qt::ControlModifier);
         for (const int row : c.gone)
             env.exec(QStringLiteral("delete from %1 where %2 = %3")
                          .arg(twin().table, twin().key, list->topLevelItem(row)->text(0)));
@@ -831,17 +842,9 @@ TEST_P(ExplorerTwins, ADeleteTakesARowMadeInactiveMeanwhileForGoneAndLeavesIt)
     };
     for (const auto& c : commands) {
         SCOPED_TRACE(c.name);
-        env.exec(QStringLiteral("delete from %1").arg(twin().table));
-        add({{"Dance", {}}, {"Debate", {}}, {"Derby", {}}});
-        auto* w = open();
+        auto* w = openOnThreeNames(c.selected);
         ASSERT_NE(w, nullptr);
         const int before = int(twin().opened().size());
-        QTreeWidget* list = w->LstStudenInformation;
-        explorer::clickLetter(w->TreClassView, QStringLiteral("D"));
-        explorer::clickHeader(list, header(w));
-        ASSERT_EQ(names(w), QStringList({"Dance", "Debate", "Derby"}));
-        for (size_t i = 0; i < c.selected.size(); ++i)
-            explorer::clickRow(list, c.selected[i], i == 0 ? Qt::NoModifier : Qt::ControlModifier);
         env.exec(QStringLiteral("update %1 set Active = 0 where %2 = 'Debate'").arg(twin().table, twin().nameColumn));
         env.desktop.messages.clear();
         for (int i = 0; i < c.answers; ++i) env.desktop.answers.push_back(Answer::Yes);
