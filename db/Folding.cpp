@@ -12,7 +12,12 @@
 
 namespace db {
 
-QString folded(const QString& text) { return text.toCaseFolded(); }
+QString folded(const QString& text)
+{
+    // Decomposed first, so that a letter and its accent fold as the letter
+    // they compose; composed again, as texts are mostly typed.
+    return text.normalized(QString::NormalizationForm_D).toCaseFolded().normalized(QString::NormalizationForm_C);
+}
 
 bool isDefaultIgnorable(char32_t c)
 {

@@ -151,13 +151,7 @@ const QStringList& fixedTables()
 // fillers, tags) and the blanks around it, composed (NFC) and case folded.
 // "No\u00ADtes", "Notes\uFE0F", "Café" typed as e and an accent, and
 // "NOTES " all read as "notes".
-QString readForm(const QString& name)
-{
-    const QString shown = db::withoutIgnorables(name).trimmed();
-    // Folded in its decomposed form, so that a letter and its accent fold as
-    // the letter they compose.
-    return db::folded(shown.normalized(QString::NormalizationForm_D)).normalized(QString::NormalizationForm_C);
-}
+QString readForm(const QString& name) { return db::folded(db::withoutIgnorables(name).trimmed()); }
 
 bool sameName(const QString& a, const QString& b, NameRule rule)
 {

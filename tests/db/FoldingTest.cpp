@@ -27,6 +27,10 @@ TEST_F(FoldingTest, NamesAreOneWhateverTheCaseOfAnyLetterButAccentsCount)
         {"Report.DOC", "report.doc", true},
         {"O'Neil's notes.txt", "o'neil'S NOTES.TXT", true},
         {"ΣΟΦΊΑ", "σοφία", true},
+        // An accented letter typed as one character or as a letter and its
+        // accent, as a Mac names files.
+        {"Café.doc", "CAFE\u0301.DOC", true},
+        {"zoe\u0308", "ZOË", true},
         {"Emile.doc", "Émile.doc", false},
         {"zoe", "zoë", false},
         {"O'Neil", "ONeil", false},

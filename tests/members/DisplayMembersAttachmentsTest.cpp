@@ -220,6 +220,8 @@ TEST_F(AttachmentsTab, NamesDifferingOnlyInCaseAreOneName)
         {"Émile.doc", "émile.doc"},
         {"ZOË.txt", "zoë.TXT"},
         {"O'Neil.doc", "o'neil.DOC"},
+        // The accent typed apart from its letter, as a Mac names files.
+        {"Café.doc", "CAFE\u0301.doc"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);
