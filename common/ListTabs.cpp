@@ -182,6 +182,8 @@ namespace {
 
 constexpr const char* kAttachmentColumn = "Attachments";
 const QString kAttachmentName = QStringLiteral("AttachmentsName");
+// The cell of an attachment list's row that shows the version.
+constexpr int kVersionCell = 2;
 
 // The stored version that a row of the list shows: by the row's key, or in
 // a list of the newest version of each name by the name and version shown.
@@ -189,7 +191,7 @@ db::JetSql listedAttachmentQuery(const AttachmentRows& list, const QTreeWidgetIt
 {
     if (list.newestOfEachName) {
         return statements::ownedAttachmentVersion(list.owner, list.ownerKey, row->text(0),
-                                                  row->text(list.shownVersionCell));
+                                                  row->text(kVersionCell));
     }
     return statements::ownedAttachment(list.owner, list.ownerKey, key);
 }

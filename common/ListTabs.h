@@ -156,10 +156,10 @@ struct AttachmentRows {
     // A list of the newest version of each name: a row shows the name's
     // highest version and highest key, taken column by column, and those
     // need not be one row's. "View" and "Save As" then copy out the version
-    // the row shows (the name in the row's text, the version in the cell
-    // `shownVersionCell`); the row's key stays what "Delete" deletes.
+    // the row shows (the name in the row's text, the version in its third
+    // cell, as every attachment list shows them); the row's key stays what
+    // "Delete" deletes.
     bool newestOfEachName = false;
-    int shownVersionCell = 2;
 };
 
 // "View": writes the selected row's stored file into "temp" under its

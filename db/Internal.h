@@ -66,7 +66,6 @@ QString utf8Text(const char* data, qsizetype size = -1);
 
 enum class ColumnKind { Text, Number, DateTime, YesNo, Blob };
 
-
 struct TableColumn {
     QString name;
     ColumnKind kind;
@@ -171,8 +170,8 @@ private:
 //
 // A sort keeps as many bytes in memory as the cache may hold before it
 // writes to temporary files, so a read that sorts takes at most twice
-// kSizeKiB: under 48 MB for one connection. The pages are taken as they are read: a
-// small table costs no more than its size.
+// kSizeKiB: under 48 MB for one connection. The pages are taken as they are
+// read: a small table costs no more than its size.
 class ReadingCache {
 public:
     static constexpr int kSizeKiB = 20 * 1024;
