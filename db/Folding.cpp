@@ -16,8 +16,10 @@ QString folded(const QString& text)
 {
     // Decomposed first, so that a letter and its accent fold as the letter
     // they compose; composed again, as texts are mostly typed.
-    return text.normalized(QString::NormalizationForm_D).toCaseFolded().normalized(QString::NormalizationForm_C);
+    return caseFolded(text.normalized(QString::NormalizationForm_D)).normalized(QString::NormalizationForm_C);
 }
+
+QString caseFolded(const QString& text) { return text.toCaseFolded(); }
 
 bool isDefaultIgnorable(char32_t c)
 {
@@ -93,7 +95,8 @@ QString unmarkedFolded(const QString& text)
     }
     QString form;
     form.reserve(unmarked.size());
-    for (const char32_t c : folded(unmarked).toUcs4()) {
+    // Decomposed already, and without its marks: only its case is left.
+    for (const char32_t c : caseFolded(unmarked).toUcs4()) {
         if (const char* plain = plainSpelling(c))
             form += QLatin1String(plain);
         else

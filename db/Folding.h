@@ -14,6 +14,12 @@ namespace db {
 // and, through the database's folding function, in statements.
 QString folded(const QString& text);
 
+// The case folding alone, of the text as it stands: what folded() does to
+// a text that is in canonical form already, or to a single character,
+// whose case is all that matters where bytes are matched one character at
+// a time.
+QString caseFolded(const QString& text);
+
 // The database's folding function: every connection the program opens knows
 // `folded(x)`, which gives folded(x) for a text (NULL stays NULL, a number
 // is taken as its text). Statements compare names with it on both sides:

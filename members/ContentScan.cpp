@@ -28,7 +28,8 @@ QString textOf(char32_t c) { return QString::fromUcs4(&c, 1); }
 
 // The characters that case folding takes to one text, for every text that
 // two or more characters fold to, keyed by that text. Read once from
-// db::folded(), over every character there is.
+// the program's case folding (db::caseFolded()), over every character there
+// is.
 const QHash<QString, std::vector<char32_t>>& foldingClasses()
 {
     static const QHash<QString, std::vector<char32_t>> classes = [] {
@@ -45,7 +46,7 @@ const QHash<QString, std::vector<char32_t>>& foldingClasses()
                 units[0] = char16_t(c);
             }
             const QString one = QString::fromRawData(reinterpret_cast<const QChar*>(units), n);
-            const QString folded = db::folded(one);
+            const QString folded = db::caseFolded(one);
             if (folded != one) all[QString(folded)].push_back(c);
         }
         // Each class holds the text it folds to, where that is one character.
@@ -64,7 +65,7 @@ const QHash<QString, std::vector<char32_t>>& foldingClasses()
 std::vector<char32_t> sameLetter(char32_t c)
 {
     const auto& classes = foldingClasses();
-    const auto it = classes.constFind(db::folded(textOf(c)));
+    const auto it = classes.constFind(db::caseFolded(textOf(c)));
     std::vector<char32_t> out = it == classes.constEnd() ? std::vector<char32_t>{} : *it;
     if (std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
     return out;

@@ -14,7 +14,7 @@ class QIODevice;
 // as every encoding in which people store text would write it: UTF-8,
 // Windows' Western encoding (Windows-1252) and the system's own 8-bit
 // encoding. Ignoring case, each character of the phrase stands for every
-// character that the program's case folding (db::folded()) takes to the
+// character that the program's case folding (db::caseFolded()) takes to the
 // same letter, each in each of its spellings: "café" finds "CAFÉ", "Café"
 // and "café" written in UTF-8 or in Windows-1252 alike, and "s" also finds
 // the long s "ſ".
